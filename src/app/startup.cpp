@@ -1,0 +1,7 @@
+#include "app/startup.h"
+
+namespace vrd {
+
+int vrd_main(int, char**) { return 0; }
+
+}  // namespace vrd

@@ -1,0 +1,58 @@
+// Files the way the program's DOS services see them: names looked up
+// case-insensitively, failures sorted into the three critical-error
+// classes, and files replaced by writing a temporary file in the same
+// directory and renaming it over the old one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vrd::plat {
+
+// Critical-error classes: 1 write-protected, 2 not ready, 3 any other.
+// A missing file is never a critical error (class 0).
+enum CritClass : uint8_t { crit_none = 0, crit_write_protected = 1, crit_not_ready = 2, crit_other = 3 };
+
+CritClass crit_class_of(int err, bool writing);
+
+// A directory text as the user typed it, made native: backslashes become
+// "/", a leading "~" the home directory, a trailing separator is dropped.
+std::string native_dir(const std::string& dir);
+
+// dir joined with name; when no file of exactly that name exists, an
+// existing entry that matches it case-insensitively is used instead.
+std::string find_file(const std::string& dir, const std::string& name);
+
+struct FileResult {
+    bool ok = false;
+    CritClass crit = crit_none;
+    bool missing = false;  // ENOENT
+};
+
+// Reads the whole file. Text mode drops a carriage return before a line feed.
+FileResult read_file(const std::string& path, std::vector<uint8_t>& out, bool text_mode = false);
+
+// Replaces path with data: a temporary file beside it is written, flushed
+// and renamed over it, so a failure leaves the old file as it was. An
+// existing read-only file is made writable first.
+FileResult write_file(const std::string& path, const uint8_t* data, size_t size);
+
+bool file_exists(const std::string& path);
+bool dir_exists(const std::string& path);
+FileResult delete_file(const std::string& path);
+
+// Free bytes for an unprivileged writer of dir; 0 when unknown.
+uint64_t free_bytes(const std::string& dir);
+
+// Directory names, not sorted (the caller orders them).
+std::vector<std::string> list_dir(const std::string& dir);
+
+std::string exe_dir();      // the directory holding the executable
+std::string current_dir();
+std::string home_dir();
+
+// Test hook: the next write fails with this errno (0 clears).
+void inject_write_failure(int err);
+
+}  // namespace vrd::plat

@@ -1,0 +1,37 @@
+// The terminal back-end: raw mode on the controlling terminal, the
+// alternate screen, the BIOS keyboard emulated over the kitty keyboard
+// protocol (or decoded from legacy VT and xterm sequences), the screen
+// drawn by the diffing renderer, and the terminal restored on every way out.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace vrd::plat::term {
+
+// Takes over the terminal. False with a message when stdin/stdout is not a
+// terminal or it cannot be set up.
+bool open(std::string& error);
+
+// Restores termios, keyboard mode, cursor and the main screen, consuming
+// input that is still arriving. Safe to call twice and from a signal path.
+void close();
+
+// Draws the screen (kScreenBytes) with the cursor, writing only what
+// changed since the last draw, in one write. A terminal below 80 x 25
+// shows its one-line notice instead.
+void draw(const uint8_t* screen, CursorShape shape, int cursor_x, int cursor_y);
+
+// Reads what the terminal sent within timeout_ms and decodes it into the
+// key queue (platform/key_queue.h). Handles a pending resize.
+void pump_input(int timeout_ms);
+
+// The shift-flag byte polled from the Linux text console, or -1 elsewhere.
+int console_shift_flags();
+
+bool monochrome();
+void bell();
+
+}  // namespace vrd::plat::term

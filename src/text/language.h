@@ -1,0 +1,45 @@
+// The language file VRD72M.LNG and the message table: 940 texts loaded
+// into one pool at start-up, looked up by message number at the moment of
+// drawing.
+#pragma once
+
+#include <cstdint>
+
+#include "text/message_limits.h"
+
+namespace vrd {
+
+// Load results.
+enum LoadResult : int { load_ok = 0, load_no_pool = 1, load_critical = 2, load_failed = 6 };
+
+// Reserves the message pool; 0 reserved, 1 not enough memory.
+uint8_t memory_check();
+
+// Loads the 940 texts, from the install directory or else the current
+// directory. With report set, a critical error opening the file in the
+// install directory is shown (through the hook below) and gives 2.
+int load_language(bool report);
+
+// Shows a critical-error class as its message box and waits for a key;
+// set by the dialog layer. Nothing happens while it is unset.
+inline void (*g_language_critical_hook)(uint8_t crit) = nullptr;
+
+// The text of message n; an empty text for a number outside 0..939 or
+// before the first load.
+const char* msg(int n);
+
+// The hot key of a text: its first upper-case letter, else its first
+// character upper-cased, at position 0.
+struct HotKey {
+    char ch;
+    int pos;
+};
+HotKey hot_key(const char* text);
+
+void release_pool();
+
+// The pool's size: every text at its maximum plus its terminating zero,
+// so that every file the loader accepts fits.
+int pool_size();
+
+}  // namespace vrd
