@@ -7,18 +7,21 @@
 
 namespace vrd {
 
+// Directory texts: what the user typed (at most 28 characters) or a
+// built-in default, which on this system may be a longer native path.
+constexpr int kDirSize = 256;
+
 struct Program {
-    char start_dir[80] = {};
-    char data_dir[30] = {};
-    char install_dir[30] = {};
-    char companion_dir[30] = {};
+    char start_dir[kDirSize] = {};
+    char data_dir[kDirSize] = {};
+    char install_dir[kDirSize] = {};
+    char companion_dir[kDirSize] = {};
     char companion_check[15] = {};
     char help_files[8][15] = {};
     char ext_data[5] = {};
     char ext_system[5] = {};
     char numbers[171][4] = {};  // "%3d" of 0..170
     uint8_t quit = 0;
-    uint8_t clock_suppressed = 0;
     uint8_t colour_mode = 1;     // 1 monochrome set, 0 custom set
     uint8_t port = 0;            // 0 COM1, 1 COM2
     uint8_t crit = 0;            // critical-error code of the last file call

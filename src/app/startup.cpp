@@ -1,7 +1,236 @@
 #include "app/startup.h"
 
-namespace vrd {
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
 
-int vrd_main(int, char**) { return 0; }
+#include "app/handover.h"
+#include "app/program.h"
+#include "data/config_file.h"
+#include "data/defaults.h"
+#include "data/image.h"
+#include "data/model.h"
+#include "menu/menu_bar.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "screens/list/list_screen.h"
+#include "text/language.h"
+#include "ui/colour.h"
+#include "ui/keyboard.h"
+#include "ui/window.h"
+
+namespace vrd {
+namespace {
+
+constexpr int kHelpBufferSize = 64000;
+
+// The help buffer, reserved at start and released at shutdown.
+std::unique_ptr<uint8_t[]> g_help_buffer;
+
+enum class Exit { none, no_memory, no_language };
+
+void copy_text(char* to, size_t size, const std::string& text) {
+    std::snprintf(to, size, "%s", text.c_str());
+}
+
+// Start-up preparation.
+void prepare() {
+    cur_save_shape();
+    detect_display();
+    copy_text(g_program.start_dir, sizeof g_program.start_dir, plat::current_dir());
+
+    Program& p = g_program;
+    copy_text(p.data_dir, sizeof p.data_dir, ".");
+    copy_text(p.install_dir, sizeof p.install_dir, plat::exe_dir());
+    copy_text(p.companion_dir, sizeof p.companion_dir, ".");
+    std::snprintf(p.companion_check, sizeof p.companion_check, "FLDR.EXE");
+    std::snprintf(g_edit.data_file, sizeof g_edit.data_file, "VRD72M.DAT");
+    for (int i = 0; i < 8; ++i) std::snprintf(p.help_files[i], sizeof p.help_files[i], "VRD72M_%d.HLP", i + 1);
+
+    p.port = 0;
+    p.quit = 0;
+    p.colour_mode = 1;
+    colours_default();
+    colours_mono();
+    cur_hide();
+    for (int i = 0; i <= 170; ++i) std::snprintf(p.numbers[i], sizeof p.numbers[i], "%3d", i);
+    std::memset(g_image.bytes, 0xFF, sizeof g_image.bytes);
+    std::snprintf(p.ext_data, sizeof p.ext_data, ".DAT");
+    std::snprintf(p.ext_system, sizeof p.ext_system, ".SDT");
+}
+
+void read_options(const std::vector<std::string>& args) {
+    g_edit.memmap_option = 0;
+    g_edit.step_option = 0;
+    g_edit.v100_mode = 0;
+    for (size_t i = 1; i < args.size() && i <= 2; ++i) {
+        if (strcasecmp(args[i].c_str(), "memmap") == 0)
+            g_edit.memmap_option = 1;
+        else if (strcasecmp(args[i].c_str(), "step") == 0)
+            g_edit.step_option = 1;
+    }
+}
+
+void draw_title_screen() {
+    win_open(0);
+    win_fill_chars(0, 0);
+    win_fill_attrs(0, colour_screen);
+    win_full_frame(0, 0, 24);
+    win_text(0, 21, 5, " VRD-72M RADIO PROGRAMMING SOFTWARE");
+    win_text(0, 17, 7, "   FOR QM-612/614/212/214/616/617/216/217");
+    win_text(0, 21, 11, "        VERSION    3.01");
+    win_text(0, 21, 12, "        RELEASE    05/22/2001");
+    char line[79];
+    center_text(msg(0), line, 78);
+    win_text(0, 1, 20, line);
+    win_close(0);
+}
+
+void reset_list_position() {
+    g_edit.list_row = 0;
+    g_edit.list_column = 0;
+    g_edit.channel_index = 0;
+    g_edit.group_index = 0;
+}
+
+// How the run begins: a restore from a state file, or a cold start.
+void begin_run() {
+    const bool vrd_tmp = plat::file_exists(plat::find_file(".", kStateFile));
+    const bool sysed_tmp = plat::file_exists(plat::find_file(".", kSystemStateFile));
+    if (!vrd_tmp && !sysed_tmp) {
+        draw_title_screen();
+        wait_any_key_quiet();
+        if (g_program.config_trunked) {
+            std::memcpy(g_image.bytes + kModelBlock, g_program.remembered_model, 6);
+            g_edit.handover_return = 0;
+            hand_over(3, 0);
+        }
+    }
+    g_program.config_trunked = 0;
+    if (vrd_tmp) {
+        restore_from_state_file();
+    } else if (sysed_tmp) {
+        restore_from_system_state_file();
+    } else {
+        std::memcpy(g_image.bytes + kModelBlock, g_program.remembered_model, kModelBlockSize);
+        g_image.bytes[kModelBlock + 6] |= 0xE0;
+        default_data(g_program.remembered_missing != 0);
+        reset_list_position();
+        show_base_screen();
+    }
+}
+
+void main_loop() {
+    for (;;) {
+        if (g_edit.main_mode == 0) {
+            run_list_screen();
+            g_keys.help_topic = 1000;
+        }
+        if (g_edit.main_mode == 1) {
+            win_open(0);
+            run_menu_bar();
+            update_clock(2);
+            win_close(0);
+        }
+        if (g_program.quit) return;
+        g_edit.main_mode = g_edit.main_mode == 0 ? 1 : 0;
+    }
+}
+
+void shutdown() {
+    g_help_buffer.reset();
+    release_pool();
+    win_release_all();
+    try {
+        if (g_program.startup_step >= 21) write_config_file();
+    } catch (const plat::InputEnded&) {
+        // A key script that ended inside the error box: the file is as written.
+    }
+    win_open(0);
+    win_fill_chars(0, ' ');
+    win_fill_attrs(0, 7);
+    win_close(0);
+    cur_restore_shape();
+    cur_goto(0, 0);
+}
+
+// Start-up from the memory check to the main loop; returns how it ended
+// early, if it did.
+Exit start_up(const std::vector<std::string>& args) {
+    g_edit.handover_return = 0;
+    g_screen.clock_off = 0;
+    if (memory_check() != 0) return Exit::no_memory;
+    g_help_buffer.reset(new (std::nothrow) uint8_t[kHelpBufferSize]);
+    if (!g_help_buffer) return Exit::no_memory;
+    read_options(args);
+    read_config_file();
+    g_edit.mobile = model_index(g_program.remembered_model + 1) < 4 ? 1 : 0;
+    if (load_language(false) != load_ok) return Exit::no_language;
+    build_menu_tables();
+    set_region_pointers();
+    g_program.startup_step = 21;
+    begin_run();
+    build_menu_tables();
+    g_program.config_trunked = 0;
+    return Exit::none;
+}
+
+void reset_state() {
+    g_program = Program{};
+    reset_image_and_state();
+    screen_reset();
+    keyboard_reset();
+    release_pool();
+    g_help_buffer.reset();
+}
+
+}  // namespace
+
+int vrd_main(int argc, char** argv) {
+    plat::Options options;
+    std::string error;
+    if (!plat::parse_options(argc, argv, options, error)) {
+        std::fprintf(stderr, "vrd72m: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(plat::help_text().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::puts("vrd72m 3.01");
+        return 0;
+    }
+    if (!plat::start(options, error)) {
+        std::fprintf(stderr, "vrd72m: %s\n", error.c_str());
+        return 2;
+    }
+
+    reset_state();
+    prepare();
+    Exit exit = Exit::none;
+    try {
+        exit = start_up(options.args);
+        if (exit == Exit::none) main_loop();
+    } catch (const plat::InputEnded&) {
+        // The key script is used up: the run ends as if the user quit.
+    }
+    shutdown();
+    plat::stop();
+
+    switch (exit) {
+    case Exit::no_memory:
+        std::fputs("Program too big to fit in memory.\n", stdout);
+        return 1;
+    case Exit::no_language:
+        std::fputs("\nERROR: \"VRD72M.LNG\" \n", stdout);
+        return 1;
+    case Exit::none:
+        break;
+    }
+    return 0;
+}
 
 }  // namespace vrd

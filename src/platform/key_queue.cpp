@@ -1,5 +1,7 @@
 #include "platform/key_queue.h"
 
+#include "platform/platform.h"
+
 namespace vrd::plat {
 namespace {
 
@@ -52,6 +54,8 @@ uint16_t key_queue_take() {
     g_queue.buffer.pop_front();
     return k;
 }
+
+uint8_t shift_flags_now() { return g_queue.shift; }
 
 bool key_queue_empty() { return g_queue.events.empty() && g_queue.buffer.empty(); }
 

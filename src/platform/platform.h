@@ -47,6 +47,12 @@ std::string help_text();
 // line number) and start returns false before anything is touched.
 bool start(const Options& options, std::string& error);
 
+// Why the last start() failed: the key script (its file, a token in it, or
+// the --screen file), after which the program exits with status 2 before
+// it starts, or the terminal.
+enum class StartError : uint8_t { none, script, terminal };
+StartError start_error();
+
 // Brings everything back: the terminal is restored (keyboard mode, cursor,
 // main screen, termios) and pending terminal replies are consumed; the
 // headless back-end writes its final snapshot. Safe to call more than once.
@@ -90,6 +96,9 @@ constexpr uint8_t kAlt = 0x08;
 struct InputEnded {};
 
 uint8_t shift_flags();
+// The shift flags as they stand, without taking the next input event: the
+// starting point of a wait for a modifier to go down and up again.
+uint8_t shift_flags_now();
 bool key_waiting();
 uint16_t read_key();  // waits for a key
 

@@ -1,0 +1,70 @@
+#include "app/handover.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/program.h"
+#include "data/data_file.h"
+#include "data/defaults.h"
+#include "data/image.h"
+#include "data/model.h"
+#include "screens/list/list_screen.h"
+#include "ui/window.h"
+
+namespace vrd {
+namespace {
+
+void delete_state(const char* name) {
+    delete_data_file(name, true);
+    delete_data_file(kCompanionStateFile, true);
+}
+
+void reset_list_position() {
+    g_edit.list_row = 0;
+    g_edit.list_column = 0;
+    g_edit.channel_index = 0;
+    g_edit.group_index = 0;
+}
+
+}  // namespace
+
+// The companions are started by a later part of the program frame; until
+// then a hand-over does not take place and the caller carries on.
+void hand_over(int, int) {}
+
+void restore_from_state_file() {
+    default_data(true);
+    read_data_file(kStateFile, true);
+    delete_state(kStateFile);
+    if (g_edit.handover_return == 0) {
+        default_data(false);
+        g_edit.main_mode = 0;
+        g_edit.menu_bar_pos = 0;
+        std::memset(g_edit.menu_pos, 0, sizeof g_edit.menu_pos);
+        g_edit.option1 = g_edit.option2 = g_edit.trunked = 0;
+        reset_list_position();
+        std::snprintf(g_edit.data_file, sizeof g_edit.data_file, "VRD72M.DAT");
+        derive_flags();
+    }
+    show_base_screen();
+    update_clock(0);
+}
+
+void restore_from_system_state_file() {
+    read_data_file(kSystemStateFile, true);
+    delete_state(kSystemStateFile);
+    if (g_edit.handover_return != 0) {
+        g_edit.handover_return = 0;
+    } else {
+        std::snprintf(g_edit.data_file, sizeof g_edit.data_file, "VRD72M.DAT");
+        clear_image();
+        default_data(true);
+        std::memcpy(g_image.bytes + kModelBlock, g_program.remembered_model, kModelBlockSize);
+        g_image.bytes[0x00AE] |= 0x40;
+        band_default_table();
+    }
+    reset_list_position();
+    show_base_screen();
+}
+
+}  // namespace vrd

@@ -1,0 +1,122 @@
+#include "data/config_file.h"
+
+#include <cstring>
+#include <vector>
+
+#include "app/program.h"
+#include "data/image.h"
+#include "data/model.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "ui/colour.h"
+#include "ui/window.h"
+
+namespace vrd {
+namespace {
+
+constexpr const char* kConfigName = "VRD72M.BK";
+constexpr int kDirField = 28;
+
+struct DirField {
+    int offset;
+    char* target;
+};
+
+// The directory fields of the record and the settings they hold.
+void dir_fields(DirField (&fields)[3]) {
+    fields[0] = {12, g_program.data_dir};
+    fields[1] = {40, g_program.install_dir};
+    fields[2] = {68, g_program.companion_dir};
+}
+
+void show_critical() {
+    if (g_program.crit && g_config_critical_hook) g_config_critical_hook(g_program.crit);
+    g_program.crit = 0;
+}
+
+bool printable_field(const uint8_t* p) {
+    int i = 0;
+    while (i < kDirField && p[i] >= 0x20 && p[i] != 0x7F) ++i;
+    for (; i < kDirField; ++i)
+        if (p[i] != 0) return false;
+    return true;
+}
+
+// A record the program wrote has zeros in its spare bytes, flags of 0 or 1
+// and text in its directory fields; anything else is not applied.
+bool plausible(const uint8_t* r) {
+    if (r[96] != 0 || r[106] || r[107] || r[108] || r[109]) return false;
+    if (r[10] > 1 || r[11] > 1 || r[97] > 1) return false;
+    return printable_field(r + 12) && printable_field(r + 40) && printable_field(r + 68);
+}
+
+void apply(const uint8_t* r) {
+    std::memcpy(g_colours.custom, r, 10);
+    g_program.colour_mode = r[10];
+    g_program.port = plat::serial_ports() < 2 ? 0 : r[11];
+    DirField fields[3];
+    dir_fields(fields);
+    for (const DirField& f : fields) {
+        // An empty field keeps the built-in default.
+        if (r[f.offset] == 0) continue;
+        std::memset(f.target, 0, kDirSize);
+        std::memcpy(f.target, r + f.offset, kDirField);
+    }
+    g_program.config_trunked = r[97];
+    std::memcpy(g_program.remembered_model, r + 98, kModelBlockSize);
+
+    if (g_screen.monochrome) {
+        g_program.colour_mode = 1;
+        colours_mono();
+    } else if (g_program.colour_mode == 1) {
+        colours_mono();
+    } else {
+        colours_apply_custom();
+    }
+}
+
+}  // namespace
+
+void read_config_file() {
+    std::memset(g_program.remembered_model, 0xFF, sizeof g_program.remembered_model);
+    g_program.crit = 0;
+    std::vector<uint8_t> bytes;
+    plat::FileResult r = plat::read_file(plat::find_file(".", kConfigName), bytes);
+    g_program.crit = r.crit;
+    if (g_program.crit) {
+        show_critical();
+    } else if (!r.ok) {
+        g_program.config_trunked = 0;
+    } else if (bytes.size() >= size_t(kConfigSize) && plausible(bytes.data())) {
+        apply(bytes.data());
+    }
+    g_program.remembered_missing = model_index(g_program.remembered_model + 1) == 255 ? 1 : 0;
+}
+
+void build_config_record(uint8_t* record) {
+    std::memset(record, 0, kConfigSize);
+    std::memcpy(record, g_colours.custom, 10);
+    record[10] = g_program.colour_mode;
+    record[11] = g_program.port;
+    DirField fields[3];
+    dir_fields(fields);
+    for (const DirField& f : fields) {
+        // A directory too long for its field (only a built-in default can
+        // be) is written empty and reads back as that default.
+        size_t len = strnlen(f.target, kDirSize);
+        if (len <= size_t(kDirField)) std::memcpy(record + f.offset, f.target, len);
+    }
+    record[97] = g_edit.trunked;
+    std::memcpy(record + 98, g_image.bytes + kModelBlock, kModelBlockSize);
+}
+
+void write_config_file() {
+    uint8_t record[kConfigSize];
+    build_config_record(record);
+    g_program.crit = 0;
+    plat::FileResult r = plat::write_file(plat::find_file(".", kConfigName), record, kConfigSize);
+    g_program.crit = r.crit;
+    show_critical();
+}
+
+}  // namespace vrd

@@ -1,0 +1,44 @@
+// The menu bar on row 0 and its six pull-down menus: their tables, built
+// from the language texts, and the bar's loop.
+#pragma once
+
+#include <cstdint>
+
+namespace vrd {
+
+constexpr int kMenuCount = 6;
+constexpr int kMaxItems = 8;
+
+struct MenuItem {
+    uint16_t message;
+    int hot_pos;
+    char hot;
+};
+
+struct Menu {
+    uint16_t title;
+    MenuItem items[kMaxItems];
+    int count;
+    int column;  // of its box
+    int width;   // of its box
+};
+
+struct MenuTables {
+    Menu menus[kMenuCount];
+    MenuItem answer_yes;  // message 84
+    MenuItem answer_no;   // message 85
+};
+
+inline MenuTables g_menus;
+
+// Recomputes the menu tables, hot keys and geometry from the current texts.
+void build_menu_tables();
+
+// Draws the menu bar line into row 0 of window n.
+void menu_bar_line(int n);
+
+// Runs the menu bar until the user leaves it; the command code that ended
+// it is left in `cmd`.
+void run_menu_bar();
+
+}  // namespace vrd
