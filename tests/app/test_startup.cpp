@@ -1,0 +1,199 @@
+// Start-up, the title screen, the main loop's first screen, the
+// configuration file and the early exits, run in-process on key scripts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "app/startup.h"
+#include "data/config_file.h"
+#include "data/image.h"
+#include "platform/headless.h"
+#include "support/temp_dir.h"
+#include "ui/colour.h"
+
+namespace vrd {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_all(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_all(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+
+// A run of the whole program in a fresh current directory holding the
+// shipped language file.
+struct Run : ::testing::Test {
+    TempDir dir;
+    CurrentDir cwd{dir.path};
+    int status = -1;
+    std::string out;
+
+    void SetUp() override {
+        fs::copy_file(fs::path(VRD_SOURCE_DIR) / "share" / "VRD72M.LNG", dir.path / "VRD72M.LNG");
+    }
+
+    void run(const std::string& script, std::vector<std::string> args = {}) {
+        plat::script::reset();
+        plat::script::use_text(script);
+        args.insert(args.begin(), {"vrd72m", "--clock", "2026-02-03 09:05:07"});
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        ::testing::internal::CaptureStdout();
+        status = vrd_main(int(argv.size()), argv.data());
+        out = ::testing::internal::GetCapturedStdout();
+    }
+
+    // The lines of snapshot n (1-based), or of the final screen for 0.
+    std::vector<std::string> snap(int n) const {
+        const std::string& all = plat::script::snapshots();
+        std::string head = n ? "=== snap " + std::to_string(n) + " ===\n" : "=== final ===\n";
+        size_t at = all.find(head);
+        std::vector<std::string> lines;
+        if (at == std::string::npos) return lines;
+        at += head.size();
+        for (int i = 0; i < 25; ++i) {
+            size_t end = all.find('\n', at);
+            lines.push_back(all.substr(at, end - at));
+            at = end + 1;
+        }
+        return lines;
+    }
+};
+
+// Column of a text in a line of UTF-8 (counted in characters).
+int column_of(const std::string& line, const std::string& text) {
+    size_t at = line.find(text);
+    if (at == std::string::npos) return -1;
+    int col = 0;
+    for (size_t i = 0; i < at; ++i) col += (uint8_t(line[i]) & 0xC0) != 0x80;
+    return col;
+}
+
+TEST_F(Run, TitleScreenThenTheListScreen) {
+    run("snap Enter snap");
+    EXPECT_EQ(status, 0);
+    auto title = snap(1);
+    ASSERT_EQ(title.size(), 25u);
+    EXPECT_EQ(column_of(title[5], "VRD-72M RADIO PROGRAMMING SOFTWARE"), 22);
+    EXPECT_EQ(column_of(title[7], "FOR QM-612/614/212/214/616/617/216/217"), 20);
+    EXPECT_EQ(column_of(title[11], "VERSION    3.01"), 29);
+    EXPECT_EQ(column_of(title[12], "RELEASE    05/22/2001"), 29);
+    EXPECT_EQ(title[0].substr(0, 3), "╔");
+    EXPECT_EQ(column_of(title[24], "╝"), 79);
+    EXPECT_EQ(column_of(title[13], "║"), 0);
+
+    auto list = snap(2);
+    EXPECT_EQ(column_of(list[23], "[ 02/03/2026 09:05 ]"), 30);
+    EXPECT_EQ(column_of(list[1], "╔"), 0);
+    EXPECT_EQ(column_of(list[3], "╠"), 0);
+    EXPECT_EQ(column_of(list[7], "  1"), 7);
+    EXPECT_EQ(column_of(list[22], " 16"), 7);
+    EXPECT_EQ(fs::file_size(dir.path / "VRD72M.BK"), 110u);
+}
+
+TEST_F(Run, TitleLineIsMessageZeroCentred) {
+    run("snap");
+    auto title = snap(1);
+    std::string row = title[20];
+    // The text stands between the frame's sides, centred in 78 columns.
+    std::string inner = row.substr(3, row.size() - 6);
+    size_t first = inner.find_first_not_of(' ');
+    ASSERT_NE(first, std::string::npos);
+    size_t last = inner.find_last_not_of(' ');
+    size_t left = first;
+    size_t right = inner.size() - 1 - last;
+    EXPECT_LE(left > right ? left - right : right - left, 1u) << row;
+}
+
+TEST_F(Run, AltTogglesTheMenuBarAndTheClockStays) {
+    run("Enter snap Alt snap Alt snap");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(snap(1)[0], "");
+    EXPECT_NE(snap(2)[0], "");
+    EXPECT_EQ(snap(3)[0], "");
+}
+
+TEST_F(Run, MissingOrBrokenLanguageFileEndsWithItsErrorAndKeepsTheSettings) {
+    write_all(dir.path / "VRD72M.BK", "previous settings");
+    fs::remove(dir.path / "VRD72M.LNG");
+    run("Enter");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(out, "\nERROR: \"VRD72M.LNG\" \n");
+    EXPECT_EQ(read_all(dir.path / "VRD72M.BK"), "previous settings");
+
+    std::string broken;
+    for (int i = 0; i < 939; ++i) broken += std::string(1, '\0') + "t\r\n";
+    write_all(dir.path / "VRD72M.LNG", broken);
+    run("Enter");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(read_all(dir.path / "VRD72M.BK"), "previous settings");
+}
+
+TEST_F(Run, UnknownScriptTokenExitsWithStatus2BeforeStarting) {
+    run("Enter Bogus");
+    EXPECT_EQ(status, 2);
+    EXPECT_FALSE(fs::exists(dir.path / "VRD72M.BK"));
+}
+
+TEST_F(Run, CommandLineOptions) {
+    struct Case {
+        std::vector<std::string> args;
+        uint8_t memmap, step;
+    } cases[] = {
+        {{}, 0, 0},
+        {{"MEMMAP"}, 1, 0},
+        {{"Step", "memmap"}, 1, 1},
+        {{"other", "x", "memmap"}, 0, 0},
+    };
+    // The "--" words before them (--clock) do not count as arguments.
+    for (const Case& c : cases) {
+        run("", c.args);
+        EXPECT_EQ(g_edit.memmap_option, c.memmap) << (c.args.empty() ? "" : c.args[0]);
+        EXPECT_EQ(g_edit.step_option, c.step) << (c.args.empty() ? "" : c.args[0]);
+    }
+}
+
+TEST_F(Run, ConfigurationFileIsAppliedAndWrittenBack) {
+    std::string record(110, '\0');
+    const char custom[10] = {0x17, 0x70, 0x30, 0x20, 0x30, 0x4F, 0x70, 0x70, 0x0E, 0x08};
+    record.replace(0, 10, custom, 10);
+    record.replace(12, 4, "data");
+    record.replace(68, 7, "~/tools");
+    record.replace(98, 8, std::string("M0614\x06\xFF\x01", 8));
+    write_all(dir.path / "VRD72M.BK", record);
+    run("Enter");
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(g_colours.live.screen, 0x17);
+    EXPECT_EQ(g_colours.live.pick, 0x4F);
+    EXPECT_STREQ(g_program.data_dir, "data");
+    EXPECT_STREQ(g_program.companion_dir, "~/tools");
+    EXPECT_EQ(g_edit.mobile, 1);
+    std::string written = read_all(dir.path / "VRD72M.BK");
+    ASSERT_EQ(written.size(), 110u);
+    EXPECT_EQ(written.substr(0, 40), record.substr(0, 40));
+    EXPECT_EQ(written.substr(68, 30), record.substr(68, 30));
+    EXPECT_EQ(written.substr(99, 4), "0614");  // the remembered model came back
+}
+
+TEST_F(Run, ShortOrGarbageConfigurationChangesNothing) {
+    for (std::string bad : {std::string("short"), std::string(110, '\x7A'), std::string()}) {
+        write_all(dir.path / "VRD72M.BK", bad);
+        run("");
+        ASSERT_EQ(status, 0);
+        EXPECT_EQ(g_program.colour_mode, 1);
+        EXPECT_EQ(g_colours.live.screen, 15);  // the monochrome set
+        EXPECT_STREQ(g_program.data_dir, ".");
+        EXPECT_EQ(fs::file_size(dir.path / "VRD72M.BK"), 110u);
+    }
+}
+
+}  // namespace
+}  // namespace vrd
