@@ -1,0 +1,376 @@
+#include "data/tables.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "data/feedback.h"
+#include "data/image.h"
+#include "text/language.h"
+
+namespace vrd {
+
+namespace {
+
+constexpr uint8_t kEmpty = 0xFF;
+constexpr uint8_t kMarkFunction = '5';
+constexpr int kMsgFreeMemory = 753;
+
+uint8_t* at(int offset) { return g_image.bytes + offset; }
+uint8_t* entry(int i) { return at(kEntryTable + kEntrySize * i); }
+uint8_t* group_record(int i) { return at(kGroupTable + kGroupRecordSize * i); }
+uint8_t* channel_record(int i) { return at(kChannelTable + kChannelRecordSize * i); }
+
+bool valid(uint8_t index) { return index < kMaxChannels; }
+
+bool four_ff(const uint8_t* p) { return p[0] == kEmpty && p[1] == kEmpty && p[2] == kEmpty && p[3] == kEmpty; }
+
+// Counters hold 0xFF for none; anything above 250 only comes from a
+// damaged file and is read as a full table so that nothing is added.
+int counter_value(uint16_t offset) {
+    uint8_t v = g_image.bytes[offset];
+    if (v == kEmpty) return 0;
+    return v > kMaxChannels ? kMaxChannels : v;
+}
+
+void count_up(uint16_t offset) {
+    uint8_t& v = g_image.bytes[offset];
+    v = v == kEmpty ? 1 : uint8_t(v + 1);
+}
+
+void count_down(uint16_t offset) {
+    uint8_t& v = g_image.bytes[offset];
+    v = v <= 1 || v == kEmpty ? kEmpty : uint8_t(v - 1);
+}
+
+
+// Entries in use, however the directory reads: the packed front of the
+// table up to its first empty entry.
+int packed_entries() {
+    int n = 0;
+    while (n < kMaxChannels && entry(n)[entry_group] != kEmpty) ++n;
+    return n;
+}
+
+int find_entry(uint8_t g, uint8_t c) {
+    if (!valid(g) || !valid(c)) return -1;
+    int limit = existence_scan_limit();
+    for (int i = 0; i < limit; ++i) {
+        const uint8_t* e = entry(i);
+        if (e[entry_group] == g + 1 && e[entry_channel] == c + 1) return i;
+    }
+    return -1;
+}
+
+int find_group_entry(uint8_t g) {
+    if (!valid(g)) return -1;
+    int limit = existence_scan_limit();
+    for (int i = 0; i < limit; ++i)
+        if (entry(i)[entry_group] == g + 1) return i;
+    return -1;
+}
+
+// Record indices are read from the image; an index outside the table
+// (a damaged file) is treated as no record, so nothing is written
+// beyond it.
+int group_record_of_entry(int i) {
+    uint8_t r = entry(i)[entry_group_record];
+    return valid(r) ? r : -1;
+}
+
+int channel_record_of_entry(int i) {
+    uint8_t r = entry(i)[entry_channel_record];
+    return valid(r) ? r : -1;
+}
+
+int find_group_record(uint8_t g) {
+    for (int i = 0; i < kMaxGroups; ++i)
+        if (group_record(i)[group_number] == g + 1) return i;
+    return -1;
+}
+
+uint8_t bitmap_op(uint16_t bitmap, int index, FlagOp op) {
+    uint8_t& byte = g_image.bytes[bitmap + index / 8];
+    uint8_t mask = uint8_t(1u << (index % 8));
+    switch (op) {
+    case flag_read: break;
+    case flag_set: byte = uint8_t(byte | mask); break;
+    case flag_clear: byte = uint8_t(byte & ~mask); break;
+    case flag_toggle: byte = uint8_t(byte ^ mask); break;
+    }
+    return (byte & mask) ? 1 : 0;
+}
+
+bool mark_names(uint16_t group_at, uint16_t channel_at, uint8_t g, uint8_t c) {
+    return g_image.bytes[group_at] == g && g_image.bytes[channel_at] == c;
+}
+
+void clear_mark(uint16_t group_at, uint16_t channel_at) {
+    g_image.bytes[group_at] = kEmpty;
+    g_image.bytes[channel_at] = kEmpty;
+}
+
+int highest_used(int (*is_free)(int)) {
+    for (int i = kMaxChannels - 1; i >= 0; --i)
+        if (!is_free(i)) return i;
+    return -1;
+}
+
+int group_record_free(int i) { return four_ff(group_record(i)); }
+int channel_record_free(int i) { return four_ff(channel_record(i)); }
+
+// Moves every channel of group g numbered from `from` (1-based) upwards
+// by delta, clearing the marks of each under its old number first.
+void renumber_from(uint8_t g, int from, int delta) {
+    int limit = existence_scan_limit();
+    for (int i = 0; i < limit; ++i) {
+        uint8_t* e = entry(i);
+        if (e[entry_group] != g + 1 || e[entry_channel] < from) continue;
+        clear_marks(g, uint8_t(e[entry_channel] - 1), false);
+        e[entry_channel] = uint8_t(e[entry_channel] + delta);
+        int r = channel_record_of_entry(i);
+        if (r >= 0) channel_record(r)[channel_number] = e[entry_channel];
+    }
+}
+
+}  // namespace
+
+int existence_scan_limit() {
+    uint16_t pages = g_image.word(kDirectory + 2);
+    if (pages == 0xFFFF) return 0;
+    int limit = int(pages) * 64 - 128;
+    if (limit > 192) return kMaxChannels;
+    return limit < 0 ? 0 : limit;
+}
+
+uint8_t channel_exists(uint8_t g, uint8_t c) { return find_entry(g, c) >= 0 ? 1 : 0; }
+
+uint8_t group_exists(uint8_t g) { return find_group_entry(g) >= 0 ? 1 : 0; }
+
+int entry_position(uint8_t g, uint8_t c) { return find_entry(g, c); }
+
+int insertion_position(uint8_t g, uint8_t c) {
+    int n = packed_entries();
+    int p = 0;
+    while (p < n) {
+        const uint8_t* e = entry(p);
+        bool after = e[entry_group] > g + 1 || (e[entry_group] == g + 1 && e[entry_channel] > c + 1);
+        if (after) break;
+        ++p;
+    }
+    return p;
+}
+
+uint16_t entry_offset(uint8_t g, uint8_t c) {
+    int i = find_entry(g, c);
+    return i < 0 ? 0 : uint16_t(kEntryTable + kEntrySize * i);
+}
+
+uint16_t channel_record_offset(uint8_t g, uint8_t c) {
+    int i = find_entry(g, c);
+    int r = i < 0 ? -1 : channel_record_of_entry(i);
+    return r < 0 ? 0 : uint16_t(kChannelTable + kChannelRecordSize * r);
+}
+
+uint16_t group_record_offset(uint8_t g) {
+    int i = find_group_entry(g);
+    int r = i < 0 ? -1 : group_record_of_entry(i);
+    return r < 0 ? 0 : uint16_t(kGroupTable + kGroupRecordSize * r);
+}
+
+int channel_record_index(uint8_t g, uint8_t c) {
+    uint16_t off = channel_record_offset(g, c);
+    return off == 0 ? -1 : (off - kChannelTable) / kChannelRecordSize;
+}
+
+uint8_t channel_count(uint8_t g) {
+    uint16_t off = group_record_offset(g);
+    if (off == 0) return 0;
+    uint8_t n = g_image.bytes[off + group_count];
+    return n == kEmpty ? 0 : n;
+}
+
+int total_channels() {
+    int sum = 0;
+    for (int g = 0; g < kMaxGroups; ++g) sum += channel_count(uint8_t(g));
+    return sum;
+}
+
+int free_bytes() { return (kMaxChannels - counter_value(kChannelCounter)) * kChannelRecordSize; }
+
+void free_memory_text(char* out, size_t size) {
+    char bytes[24];
+    std::snprintf(bytes, sizeof bytes, "%d bytes", free_bytes());
+    std::snprintf(out, size, "%20s : %-13s", msg(kMsgFreeMemory), bytes);
+}
+
+uint8_t row_is_empty(uint8_t g, uint8_t c) {
+    uint16_t off = channel_record_offset(g, c);
+    return off == 0 || four_ff(at(off + channel_rx_freq)) ? 1 : 0;
+}
+
+int first_channel_of_group(uint8_t g) {
+    int i = find_group_entry(g);
+    return i < 0 ? -1 : entry(i)[entry_channel] - 1;
+}
+
+uint8_t group_flag(uint8_t g, FlagOp op) {
+    uint16_t off = group_record_offset(g);
+    if (off == 0) return 0;
+    return bitmap_op(kGroupFlags, (off - kGroupTable) / kGroupRecordSize, op);
+}
+
+uint8_t channel_flag(uint8_t g, uint8_t c, FlagOp op) {
+    int r = channel_record_index(g, c);
+    return r < 0 ? 0 : bitmap_op(kChannelFlags, r, op);
+}
+
+uint8_t add_channel(uint8_t g, uint8_t c) {
+    if (!valid(g) || !valid(c) || channel_exists(g, c)) return 2;
+    int used = packed_entries();
+    if (used >= kMaxChannels || counter_value(kChannelCounter) >= kMaxChannels) return 2;
+    int channel_rec = first_free_record(1);
+    int group_rec = find_group_record(g);
+    bool new_group = group_rec < 0;
+    if (new_group) group_rec = first_free_record(0);
+    if (channel_rec < 0 || group_rec < 0) return 2;
+
+    if (new_group) count_up(kGroupCounter);
+    int p = insertion_position(g, c);
+    std::memmove(entry(p + 1), entry(p), size_t(kEntrySize * (kMaxChannels - 1 - p)));
+    count_up(kChannelCounter);
+    uint8_t* e = entry(p);
+    e[entry_group] = uint8_t(g + 1);
+    e[entry_channel] = uint8_t(c + 1);
+    e[entry_group_record] = uint8_t(group_rec);
+    e[entry_channel_record] = uint8_t(channel_rec);
+
+    uint8_t* gr = group_record(group_rec);
+    gr[group_number] = uint8_t(g + 1);
+    gr[group_count] = gr[group_count] == kEmpty ? 1 : uint8_t(gr[group_count] + 1);
+
+    uint8_t* cr = channel_record(channel_rec);
+    cr[channel_number] = uint8_t(c + 1);
+    cr[channel_group] = uint8_t(g + 1);
+    recompute_directory();
+    return 0;
+}
+
+uint8_t delete_channel(uint8_t g, uint8_t c) {
+    int p = find_entry(g, c);
+    if (p < 0) return 2;
+    // The group's record is found through its first entry, which may be
+    // the one removed below: take both record indices first.
+    int channel_rec = channel_record_of_entry(p);
+    int group_rec = group_record_of_entry(find_group_entry(g));
+    bool last_of_group = channel_count(g) <= 1;
+
+    if (channel_rec >= 0) bitmap_op(kChannelFlags, channel_rec, flag_set);
+    if (last_of_group && group_rec >= 0) bitmap_op(kGroupFlags, group_rec, flag_set);
+
+    std::memmove(entry(p), entry(p + 1), size_t(kEntrySize * (kMaxChannels - 1 - p)));
+    std::memset(entry(kMaxChannels - 1), kEmpty, kEntrySize);
+    if (channel_rec >= 0) std::memset(channel_record(channel_rec), kEmpty, kChannelRecordSize);
+    count_down(kChannelCounter);
+
+    if (group_rec >= 0) {
+        uint8_t* gr = group_record(group_rec);
+        if (last_of_group) {
+            std::memset(gr, kEmpty, kGroupRecordSize);
+            count_down(kGroupCounter);
+        } else {
+            gr[group_count] = uint8_t(gr[group_count] - 1);
+        }
+    }
+    clear_marks(g, c, false);
+    recompute_directory();
+    return 0;
+}
+
+uint8_t open_gap(uint8_t g, uint8_t c) {
+    if (!valid(c) || channel_count(g) == 0) return 2;
+    if (channel_exists(g, kMaxChannels - 1)) {
+        feedback_beep(1);
+        return 1;
+    }
+    renumber_from(g, c + 1, +1);
+    return 0;
+}
+
+uint8_t close_gap(uint8_t g, uint8_t c) {
+    if (!valid(c) || channel_count(g) == 0) return 2;
+    delete_channel(g, c);
+    renumber_from(g, c + 2, -1);
+    return 0;
+}
+
+void clear_marks(uint8_t g, uint8_t c, bool all) {
+    if (all || mark_names(kSecondMarkGroup, kSecondMarkChannel, g, c)) clear_mark(kSecondMarkGroup, kSecondMarkChannel);
+    if (all || mark_names(kFirstMarkGroup, kFirstMarkChannel, g, c)) clear_mark(kFirstMarkGroup, kFirstMarkChannel);
+}
+
+uint8_t first_mark_counts() { return g_image.bytes[kModeByte] == '0' ? 1 : 0; }
+
+uint8_t second_mark_counts() {
+    if (std::memchr(at(kKeyFunctions), kMarkFunction, kKeyFunctionsSize)) return 1;
+    bool keypad_in_use = (g_image.bytes[kKeypadOption] & 0x40) == 0;
+    return keypad_in_use && std::memchr(at(kKeypadList), kMarkFunction, kKeypadListSize) ? 1 : 0;
+}
+
+void clear_marks_not_counting() {
+    if (!first_mark_counts()) clear_mark(kFirstMarkGroup, kFirstMarkChannel);
+    if (!second_mark_counts()) clear_mark(kSecondMarkGroup, kSecondMarkChannel);
+}
+
+int first_free_record(int kind) {
+    int (*is_free)(int) = kind == 0 ? group_record_free : channel_record_free;
+    for (int i = 0; i < kMaxChannels; ++i)
+        if (is_free(i)) return i;
+    return -1;
+}
+
+void set_default_channel() {
+    uint8_t& dg = g_image.bytes[kDefaultGroup];
+    uint8_t& dc = g_image.bytes[kDefaultChannel];
+    int g = -1;
+    if (dg == kEmpty) {
+        for (int i = 0; i < kMaxGroups && g < 0; ++i)
+            if (group_exists(uint8_t(i))) g = i;
+    } else if (dg >= 1 && dg <= kMaxGroups && group_exists(uint8_t(dg - 1))) {
+        g = dg - 1;
+    }
+    if (g < 0) return;
+    if (dc == kEmpty) dc = uint8_t(first_channel_of_group(uint8_t(g)) + 1);
+    if (dg == kEmpty) dg = uint8_t(g + 1);
+}
+
+void clear_all_tables() {
+    std::memset(at(0x0300), kEmpty, 0x0400);
+    std::memset(at(kGroupTable), kEmpty, 0x1000);
+    std::memset(at(kChannelTable), kEmpty, 0x3000);
+    std::memset(at(kGroupFlags), kEmpty, 0x40);
+    g_image.bytes[kGroupCounter] = kEmpty;
+    g_image.bytes[kChannelCounter] = kEmpty;
+    clear_marks(0, 0, true);
+    recompute_directory();
+}
+
+void recompute_directory() {
+    if (g_image.bytes[kGroupCounter] == kEmpty) {
+        for (int w = 0; w < 6; ++w) g_image.set_word(uint16_t(kDirectory + 2 * w), 0xFFFF);
+        return;
+    }
+    int channels = g_image.bytes[kChannelCounter];
+    int last_group = highest_used(group_record_free);
+    int last_channel = highest_used(channel_record_free);
+    const uint16_t words[6] = {
+        kEntryTable >> 8,
+        uint16_t(((kEntrySize * channels - 1) >> 8) + (kEntryTable >> 8)),
+        kGroupTable >> 8,
+        uint16_t(((kGroupRecordSize * (last_group + 1) - 1) >> 8) + (kGroupTable >> 8)),
+        kChannelTable >> 8,
+        uint16_t(((kChannelRecordSize * (last_channel + 1) - 1) >> 8) + (kChannelTable >> 8)),
+    };
+    for (int w = 0; w < 6; ++w) g_image.set_word(uint16_t(kDirectory + 2 * w), words[w]);
+}
+
+}  // namespace vrd

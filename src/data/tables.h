@@ -1,0 +1,134 @@
+// The group and channel tables of the image: the table directory, the
+// sorted entry table, the group and channel records, their flag bitmaps,
+// the two marked channels and the default channel reference. Every other
+// module reaches groups and channels only through these operations.
+// Groups and channels are 0-based here (0..249) and 1-based in the image.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vrd {
+
+constexpr int kMaxChannels = 250;
+constexpr int kMaxGroups = 250;
+
+// Image offsets.
+constexpr uint16_t kDirectory = 0x0000;  // six little-endian words
+constexpr uint16_t kGroupCounter = 0x000E;
+constexpr uint16_t kChannelCounter = 0x000F;
+constexpr uint16_t kModeByte = 0x0020;
+constexpr uint16_t kFirstMarkGroup = 0x002B;
+constexpr uint16_t kFirstMarkChannel = 0x002C;
+constexpr uint16_t kGroupFlags = 0x0040;
+constexpr uint16_t kChannelFlags = 0x0060;
+constexpr uint16_t kSecondMarkChannel = 0x0088;
+constexpr uint16_t kSecondMarkGroup = 0x0089;
+constexpr uint16_t kKeypadOption = 0x0090;  // bit 6: keypad list not in use
+constexpr uint16_t kKeyFunctions = 0x0110;
+constexpr int kKeyFunctionsSize = 11;
+constexpr uint16_t kKeypadList = 0x0130;
+constexpr int kKeypadListSize = 16;
+constexpr uint16_t kDefaultGroup = 0x01EE;
+constexpr uint16_t kDefaultChannel = 0x01EF;
+constexpr uint16_t kEntryTable = 0x0300;
+constexpr uint16_t kGroupTable = 0x1000;
+constexpr uint16_t kChannelTable = 0x2000;
+
+constexpr int kEntrySize = 4;
+constexpr int kGroupRecordSize = 16;
+constexpr int kChannelRecordSize = 48;
+
+// Bytes of an entry.
+enum EntryByte : int { entry_group = 0, entry_channel = 1, entry_group_record = 2, entry_channel_record = 3 };
+
+// Bytes of a group record.
+enum GroupByte : int { group_number = 0, group_count = 1, group_name = 2, group_ref_group = 12, group_ref_channel = 13 };
+
+// Bytes of a channel record; the receive/transmit frequency pair starts at
+// channel_rx_freq.
+enum ChannelByte : int {
+    channel_number = 0, channel_group = 1, channel_name = 2,
+    channel_rx_freq = 12, channel_tx_freq = 16, channel_rx_step = 20, channel_tx_step = 21,
+    channel_rx_tone = 22, channel_tx_tone = 24,
+    channel_number_byte = 30, channel_six_state = 31, channel_flag_byte = 32, channel_sub_value = 33,
+};
+
+constexpr int kNameSize = 10;
+
+// Lookups. Offsets are image offsets, 0 when the channel or group does not
+// exist; positions and indices are -1 then.
+uint8_t channel_exists(uint8_t g, uint8_t c);
+uint8_t group_exists(uint8_t g);
+int entry_position(uint8_t g, uint8_t c);
+int insertion_position(uint8_t g, uint8_t c);
+uint16_t entry_offset(uint8_t g, uint8_t c);
+uint16_t channel_record_offset(uint8_t g, uint8_t c);
+uint16_t group_record_offset(uint8_t g);
+int channel_record_index(uint8_t g, uint8_t c);
+uint8_t channel_count(uint8_t g);
+int total_channels();
+int free_bytes();
+
+// The free memory line of the list and channel detail screens: message
+// 753 and "%d bytes" of the free bytes, as "%20s : %-13s".
+void free_memory_text(char* out, size_t size);
+
+// How many entries the existence tests look at, from word 1 of the
+// directory.
+int existence_scan_limit();
+
+// 1 when the channel does not exist or its receive frequency is unset:
+// such a row shows empty on the screens.
+uint8_t row_is_empty(uint8_t g, uint8_t c);
+
+// The lowest channel of group g, or -1 when it has none.
+int first_channel_of_group(uint8_t g);
+
+// Flag bitmap bits of existing records; the result is the bit after the
+// operation, 0 when the record does not exist (and nothing changes).
+enum FlagOp : uint8_t { flag_read, flag_set, flag_clear, flag_toggle };
+uint8_t group_flag(uint8_t g, FlagOp op = flag_read);
+uint8_t channel_flag(uint8_t g, uint8_t c, FlagOp op = flag_read);
+
+// Creates channel c of group g: 0 created; 2 refused because it exists
+// already, the image holds 250 channels, an index is above 249 or no free
+// record is left (the image is then unchanged).
+uint8_t add_channel(uint8_t g, uint8_t c);
+
+// Deletes channel c of group g: 0 deleted, 2 when it does not exist.
+uint8_t delete_channel(uint8_t g, uint8_t c);
+
+// Renumbers the channels c and above of group g up by one: 0 done, 1
+// refused with a beep because channel 250 is in use, 2 when the group has
+// no channels.
+uint8_t open_gap(uint8_t g, uint8_t c);
+
+// Deletes channel c of group g if it exists and renumbers the channels
+// above it down by one: 0 done, 2 when the group has no channels.
+uint8_t close_gap(uint8_t g, uint8_t c);
+
+// Clears each mark that names (g, c), or both marks with all set.
+void clear_marks(uint8_t g, uint8_t c, bool all);
+
+// Whether a mark counts: the first while the mode byte holds "0", the
+// second while function "5" is assigned to a key.
+uint8_t first_mark_counts();
+uint8_t second_mark_counts();
+
+// Clears the marks that do not count, as every screen does that shows them.
+void clear_marks_not_counting();
+
+// Index of the first free group (kind 0) or channel (kind 1) record, or -1.
+int first_free_record(int kind);
+
+// Fills the default channel reference when unset, from the existing groups.
+void set_default_channel();
+
+// Empties every table, both bitmaps and both marks.
+void clear_all_tables();
+
+// Recomputes the six directory words from the counters and the records.
+void recompute_directory();
+
+}  // namespace vrd

@@ -1,0 +1,361 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/feedback_recorder.h"
+#include "data/image.h"
+#include "data/tables.h"
+
+namespace vrd {
+namespace {
+
+uint8_t* img() { return g_image.bytes; }
+const uint8_t* entry_at(int i) { return img() + kEntryTable + kEntrySize * i; }
+
+std::vector<uint16_t> directory() {
+    std::vector<uint16_t> w;
+    for (int i = 0; i < 6; ++i) w.push_back(g_image.word(uint16_t(2 * i)));
+    return w;
+}
+
+// Channel numbers (1-based) of group g in entry order.
+std::vector<int> numbers_of(uint8_t g) {
+    std::vector<int> out;
+    for (int i = 0; i < kMaxChannels; ++i)
+        if (entry_at(i)[entry_group] == g + 1) out.push_back(entry_at(i)[entry_channel]);
+    return out;
+}
+
+void add_numbers(uint8_t g, const std::vector<int>& numbers) {
+    for (int n : numbers) ASSERT_EQ(add_channel(g, uint8_t(n - 1)), 0) << n;
+}
+
+// The invariants every operation must keep.
+void expect_consistent() {
+    int entries = 0;
+    int groups_in_entries[kMaxGroups] = {};
+    bool group_record_referenced[kMaxGroups] = {};
+    for (int i = 0; i < kMaxChannels; ++i) {
+        const uint8_t* e = entry_at(i);
+        if (e[entry_group] == 0xFF) {
+            for (int j = i; j < kMaxChannels; ++j) EXPECT_EQ(entry_at(j)[entry_group], 0xFF) << "gap at " << j;
+            break;
+        }
+        ++entries;
+        if (i > 0) {
+            const uint8_t* prev = entry_at(i - 1);
+            EXPECT_LT(prev[0] * 256 + prev[1], e[0] * 256 + e[1]) << "unsorted at " << i;
+        }
+        const uint8_t* cr = img() + kChannelTable + kChannelRecordSize * e[entry_channel_record];
+        EXPECT_EQ(cr[channel_number], e[entry_channel]);
+        EXPECT_EQ(cr[channel_group], e[entry_group]);
+        const uint8_t* gr = img() + kGroupTable + kGroupRecordSize * e[entry_group_record];
+        EXPECT_EQ(gr[group_number], e[entry_group]);
+        ++groups_in_entries[e[entry_group] - 1];
+        group_record_referenced[e[entry_group_record]] = true;
+    }
+    uint8_t counter = img()[kChannelCounter];
+    EXPECT_EQ(counter == 0xFF ? 0 : counter, entries);
+    int used_groups = 0;
+    for (int r = 0; r < kMaxGroups; ++r) {
+        const uint8_t* gr = img() + kGroupTable + kGroupRecordSize * r;
+        if (gr[0] == 0xFF) continue;
+        ++used_groups;
+        EXPECT_TRUE(group_record_referenced[r]) << "record " << r;
+        EXPECT_EQ(gr[group_count], groups_in_entries[gr[group_number] - 1]);
+    }
+    uint8_t gcounter = img()[kGroupCounter];
+    EXPECT_EQ(gcounter == 0xFF ? 0 : gcounter, used_groups);
+}
+
+class Tables : public ::testing::Test {
+protected:
+    void SetUp() override { reset_image_and_state(); }
+    test::FeedbackRecorder feedback;
+};
+
+TEST_F(Tables, FirstChannelAndLastDeletion) {
+    std::memset(img() + kGroupFlags, 0, 0x40);
+    ASSERT_EQ(add_channel(4, 9), 0);
+    EXPECT_EQ(img()[kGroupCounter], 1);
+    EXPECT_EQ(img()[kChannelCounter], 1);
+    EXPECT_EQ(directory(), (std::vector<uint16_t>{3, 3, 16, 16, 32, 32}));
+    const uint8_t want_entry[4] = {5, 10, 0, 0};
+    EXPECT_EQ(std::memcmp(entry_at(0), want_entry, 4), 0);
+    EXPECT_EQ(img()[kGroupTable + group_count], 1);
+    EXPECT_EQ(img()[kChannelTable + channel_rx_freq], 0xFF) << "the rest of the record stays as found";
+    EXPECT_EQ(channel_record_offset(4, 9), kChannelTable);
+    EXPECT_EQ(group_record_offset(4), kGroupTable);
+    EXPECT_EQ(free_bytes(), 249 * 48);
+    expect_consistent();
+
+    ASSERT_EQ(delete_channel(4, 9), 0);
+    EXPECT_EQ(img()[kGroupCounter], 0xFF);
+    EXPECT_EQ(img()[kChannelCounter], 0xFF);
+    EXPECT_EQ(directory(), (std::vector<uint16_t>(6, 0xFFFF)));
+    EXPECT_EQ(img()[kChannelFlags] & 1, 1) << "a deleted record carries the fresh flag";
+    EXPECT_EQ(img()[kGroupFlags] & 1, 1) << "the group went with its only channel";
+    for (int i = 0; i < kGroupRecordSize; ++i) EXPECT_EQ(img()[kGroupTable + i], 0xFF);
+    EXPECT_FALSE(group_exists(4));
+    EXPECT_EQ(free_bytes(), 250 * 48);
+}
+
+TEST_F(Tables, EntriesStaySortedAndPointAtTheirRecords) {
+    const int adds[][2] = {{3, 7}, {0, 2}, {3, 1}, {0, 0}, {249, 249}, {3, 4}};
+    for (auto& a : adds) ASSERT_EQ(add_channel(uint8_t(a[0]), uint8_t(a[1])), 0);
+    expect_consistent();
+    EXPECT_EQ(numbers_of(3), (std::vector<int>{2, 5, 8}));
+    EXPECT_EQ(channel_count(3), 3);
+    EXPECT_EQ(channel_count(1), 0);
+    EXPECT_EQ(total_channels(), 6);
+    EXPECT_EQ(insertion_position(3, 4), 4) << "at or before (3, 4): two of group 0 and channels 2, 5 of group 3";
+    EXPECT_EQ(insertion_position(0, 0), 1);
+    // Records are taken in creation order: (3, 4) was the sixth channel.
+    EXPECT_EQ(channel_record_index(3, 4), 5);
+    EXPECT_EQ(add_channel(3, 4), 2) << "an existing channel is not added twice";
+    EXPECT_EQ(add_channel(250, 0), 2);
+    EXPECT_EQ(first_channel_of_group(3), 1);
+}
+
+TEST_F(Tables, FreedRecordsAreReusedLowestFirst) {
+    add_numbers(0, {1});
+    add_numbers(1, {1});
+    add_numbers(2, {1});
+    ASSERT_EQ(delete_channel(0, 0), 0);
+    EXPECT_EQ(first_free_record(0), 0);
+    EXPECT_EQ(first_free_record(1), 0);
+
+    add_numbers(7, {4});
+    EXPECT_EQ(group_record_offset(7), kGroupTable);
+    EXPECT_EQ(channel_record_offset(7, 3), kChannelTable);
+    // Groups whose records lie behind the freed one keep updating their own.
+    add_numbers(2, {2});
+    EXPECT_EQ(group_record_offset(2), kGroupTable + 2 * kGroupRecordSize);
+    EXPECT_EQ(channel_count(2), 2);
+    EXPECT_EQ(channel_count(7), 1);
+    EXPECT_EQ(first_free_record(1), 4);
+    expect_consistent();
+}
+
+TEST_F(Tables, DeletingOneOfSeveralKeepsTheGroup) {
+    add_numbers(5, {1, 2, 3});
+    ASSERT_EQ(delete_channel(5, 0), 0) << "the group's first entry, through which its record is found";
+    EXPECT_EQ(channel_count(5), 2);
+    EXPECT_EQ(img()[kGroupCounter], 1);
+    EXPECT_EQ(delete_channel(5, 0), 2);
+    expect_consistent();
+}
+
+struct GapCase {
+    const char* name;
+    bool open;
+    std::vector<int> before;
+    int at;  // channel number (1-based)
+    std::vector<int> after;
+    uint8_t result;
+};
+
+class Gaps : public Tables, public ::testing::WithParamInterface<GapCase> {};
+
+TEST_P(Gaps, Renumber) {
+    const GapCase& k = GetParam();
+    add_numbers(6, k.before);
+    add_numbers(2, {1, 3});  // a neighbour group that must not move
+    uint8_t c = uint8_t(k.at - 1);
+    uint8_t r = k.open ? open_gap(6, c) : close_gap(6, c);
+    EXPECT_EQ(r, k.result);
+    EXPECT_EQ(numbers_of(6), k.after);
+    EXPECT_EQ(numbers_of(2), (std::vector<int>{1, 3}));
+    expect_consistent();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, Gaps,
+    ::testing::Values(GapCase{"OpenAt3", true, {1, 2, 3, 5}, 3, {1, 2, 4, 6}, 0},
+                      GapCase{"OpenAboveAll", true, {1, 2}, 9, {1, 2}, 0},
+                      GapCase{"OpenWith250", true, {1, 250}, 1, {1, 250}, 1},
+                      GapCase{"OpenEmptyGroup", true, {}, 1, {}, 2},
+                      GapCase{"CloseAt2", false, {1, 2, 4}, 2, {1, 3}, 0},
+                      GapCase{"CloseAtMissing", false, {1, 3, 4}, 2, {1, 2, 3}, 0},
+                      GapCase{"CloseAt250", false, {1, 250}, 250, {1}, 0},
+                      GapCase{"CloseEmptyGroup", false, {}, 1, {}, 2}),
+    [](const ::testing::TestParamInfo<GapCase>& c) { return std::string(c.param.name); });
+
+TEST_F(Tables, OpenGapRefusalBeepsAndRenumberingClearsMarks) {
+    add_numbers(0, {1, 2, 3, 5});
+    img()[kFirstMarkGroup] = 0;
+    img()[kFirstMarkChannel] = 2;   // channel 3 moves: cleared
+    img()[kSecondMarkGroup] = 0;
+    img()[kSecondMarkChannel] = 0;  // channel 1 stays: kept
+    ASSERT_EQ(open_gap(0, 2), 0);
+    EXPECT_EQ(img()[kFirstMarkGroup], 0xFF);
+    EXPECT_EQ(img()[kFirstMarkChannel], 0xFF);
+    EXPECT_EQ(img()[kSecondMarkChannel], 0);
+    EXPECT_EQ(test::g_beeps, 0);
+
+    add_numbers(0, {250});
+    EXPECT_EQ(open_gap(0, 0), 1);
+    EXPECT_EQ(test::g_beeps, 1);
+}
+
+TEST_F(Tables, TwoHundredFiftyChannelsFillTheTable) {
+    for (int i = 0; i < kMaxChannels; ++i) ASSERT_EQ(add_channel(uint8_t(i % 10), uint8_t(i / 10)), 0) << i;
+    EXPECT_EQ(free_bytes(), 0);
+    EXPECT_EQ(total_channels(), 250);
+    EXPECT_EQ(first_free_record(1), -1);
+    EXPECT_EQ(directory(), (std::vector<uint16_t>{3, 6, 16, 16, 32, 78}));
+    EXPECT_EQ(existence_scan_limit(), 250);
+    EXPECT_TRUE(channel_exists(9, 24)) << "the last entry is inside the scan";
+
+    uint8_t before[kImageSize];
+    std::memcpy(before, img(), kImageSize);
+    EXPECT_EQ(add_channel(100, 0), 2);
+    EXPECT_EQ(std::memcmp(before, img(), kImageSize), 0);
+    expect_consistent();
+}
+
+TEST_F(Tables, ExistenceScanFollowsDirectoryWordOne) {
+    const struct {
+        uint16_t word;
+        int limit;
+    } cases[] = {{0xFFFF, 0}, {0, 0}, {2, 0}, {3, 64}, {4, 128}, {5, 192}, {6, 250}, {0x1234, 250}};
+    for (auto& k : cases) {
+        g_image.set_word(2, k.word);
+        EXPECT_EQ(existence_scan_limit(), k.limit) << k.word;
+    }
+    // 65 channels take a second page: the 65th entry must be found.
+    for (int i = 0; i < 65; ++i) add_numbers(uint8_t(i), {1});
+    EXPECT_EQ(g_image.word(2), 4);
+    EXPECT_TRUE(channel_exists(64, 0));
+    // A stale directory hides what lies beyond its pages.
+    g_image.set_word(2, 3);
+    EXPECT_FALSE(channel_exists(64, 0));
+    EXPECT_TRUE(channel_exists(63, 0));
+}
+
+TEST_F(Tables, MarksCountOnlyWhileTheirSettingsAllowThem) {
+    const struct {
+        uint8_t mode;
+        uint8_t key_function;   // written into the key-function list
+        uint8_t keypad;         // written into the keypad list
+        uint8_t option;         // byte 0x0090
+        uint8_t first, second;
+    } cases[] = {
+        {'0', 'O', 'O', 0x00, 1, 0},
+        {'1', '5', 'O', 0x00, 0, 1},
+        {0xFF, 'O', '5', 0x00, 0, 1},
+        {'0', 'O', '5', 0x40, 1, 0},
+    };
+    for (auto& k : cases) {
+        reset_image_and_state();
+        img()[kModeByte] = k.mode;
+        img()[kKeyFunctions + 10] = k.key_function;
+        img()[kKeypadList + 15] = k.keypad;
+        img()[kKeypadOption] = k.option;
+        EXPECT_EQ(first_mark_counts(), k.first);
+        EXPECT_EQ(second_mark_counts(), k.second);
+        img()[kFirstMarkGroup] = img()[kFirstMarkChannel] = 1;
+        img()[kSecondMarkGroup] = img()[kSecondMarkChannel] = 2;
+        clear_marks_not_counting();
+        EXPECT_EQ(img()[kFirstMarkChannel], k.first ? 1 : 0xFF);
+        EXPECT_EQ(img()[kFirstMarkGroup], k.first ? 1 : 0xFF);
+        EXPECT_EQ(img()[kSecondMarkChannel], k.second ? 2 : 0xFF);
+    }
+}
+
+TEST_F(Tables, ClearMarksByNameOrAll) {
+    img()[kFirstMarkGroup] = 3;
+    img()[kFirstMarkChannel] = 4;
+    img()[kSecondMarkGroup] = 4;
+    img()[kSecondMarkChannel] = 3;
+    clear_marks(4, 3, false);
+    EXPECT_EQ(img()[kSecondMarkGroup], 0xFF);
+    EXPECT_EQ(img()[kFirstMarkGroup], 3) << "the group and channel bytes are not swapped";
+    clear_marks(0, 0, true);
+    EXPECT_EQ(img()[kFirstMarkChannel], 0xFF);
+}
+
+TEST_F(Tables, DefaultChannelIsFilledOnlyWhenUnset) {
+    add_numbers(3, {7, 2});
+    add_numbers(8, {1});
+    set_default_channel();
+    EXPECT_EQ(img()[kDefaultGroup], 4);
+    EXPECT_EQ(img()[kDefaultChannel], 2) << "the lowest channel of the first group";
+
+    img()[kDefaultGroup] = 9;
+    img()[kDefaultChannel] = 0xFF;
+    set_default_channel();
+    EXPECT_EQ(img()[kDefaultChannel], 1);
+
+    img()[kDefaultGroup] = 20;  // a group without channels
+    img()[kDefaultChannel] = 0xFF;
+    set_default_channel();
+    EXPECT_EQ(img()[kDefaultGroup], 20);
+    EXPECT_EQ(img()[kDefaultChannel], 0xFF);
+}
+
+TEST_F(Tables, FlagBitsOfExistingRecords) {
+    add_numbers(1, {1, 2});
+    std::memset(img() + kGroupFlags, 0, 0x40);
+    EXPECT_EQ(channel_flag(1, 1, flag_set), 1);
+    EXPECT_EQ(img()[kChannelFlags], 0x02);
+    EXPECT_EQ(channel_flag(1, 1, flag_toggle), 0);
+    EXPECT_EQ(group_flag(1, flag_toggle), 1);
+    EXPECT_EQ(group_flag(1, flag_clear), 0);
+    EXPECT_EQ(channel_flag(1, 5, flag_set), 0) << "no record, nothing written";
+    for (int i = 0; i < 0x40; ++i) EXPECT_EQ(img()[kGroupFlags + i], 0) << i;
+}
+
+TEST_F(Tables, ClearAllEmptiesEveryTable) {
+    add_numbers(0, {1, 2});
+    add_numbers(9, {5});
+    img()[kFirstMarkGroup] = img()[kFirstMarkChannel] = 0;
+    img()[kModeByte] = '0';
+    img()[0x06FF] = 0;
+    clear_all_tables();
+    EXPECT_EQ(directory(), (std::vector<uint16_t>(6, 0xFFFF)));
+    EXPECT_EQ(img()[kGroupCounter], 0xFF);
+    EXPECT_EQ(img()[kFirstMarkChannel], 0xFF);
+    EXPECT_EQ(img()[0x06FF], 0xFF);
+    EXPECT_EQ(img()[kModeByte], '0');
+    EXPECT_FALSE(channel_exists(0, 0));
+    EXPECT_EQ(total_channels(), 0);
+}
+
+TEST_F(Tables, DamagedRecordIndicesAreNotFollowed) {
+    add_numbers(0, {1});
+    img()[kEntryTable + entry_channel_record] = 0xFE;
+    img()[kEntryTable + entry_group_record] = 0xFA;
+    uint8_t before[kImageSize];
+    std::memcpy(before, img(), kImageSize);
+    EXPECT_TRUE(channel_exists(0, 0));
+    EXPECT_EQ(channel_record_offset(0, 0), 0);
+    EXPECT_EQ(group_record_offset(0), 0);
+    EXPECT_EQ(channel_flag(0, 0, flag_toggle), 0);
+    EXPECT_EQ(std::memcmp(before, img(), kImageSize), 0);
+    ASSERT_EQ(delete_channel(0, 0), 0);
+    // Only the entry, the counter and the directory changed: nothing was
+    // written through the bad indices.
+    EXPECT_EQ(std::memcmp(before + kGroupTable, img() + kGroupTable, 0x4000), 0);
+    EXPECT_EQ(std::memcmp(before + 0x5000, img() + 0x5000, kImageSize - 0x5000), 0);
+}
+
+TEST_F(Tables, FreeMemoryLine) {
+    add_numbers(0, {1});
+    char line[64];
+    free_memory_text(line, sizeof line);
+    std::string text = line;
+    ASSERT_GE(text.size(), 36u) << "the message is right-aligned in 20";
+    EXPECT_EQ(text.substr(text.size() - 16), " : 11952 bytes  ");
+}
+
+TEST_F(Tables, DamagedCounterIsReadAsFull) {
+    img()[kChannelCounter] = 251;
+    EXPECT_EQ(free_bytes(), 0);
+    EXPECT_EQ(add_channel(0, 0), 2);
+}
+
+}  // namespace
+}  // namespace vrd

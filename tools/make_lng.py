@@ -1,0 +1,231 @@
+#!/usr/bin/env python3
+"""Builds the language file and the maximum-length table from the sources.
+
+Reads share/lang/*.txt (one message a line: NNN<TAB>MAX<TAB>TEXT, lines
+beginning with "#" are comments), checks them, brings the sum of the maxima
+to exactly 23,645 and writes
+  share/VRD72M.LNG             for each message "NNN ", a zero byte, the
+                               CP437 text, CR LF (the loader ignores what
+                               stands outside a text, so the numbering is
+                               only for the reader);
+  src/text/message_limits.cpp  the table kMessageMax built into the program.
+
+  --partial  messages missing from the sources (texts still to come) become
+             empty texts of maximum 1, so that the rest can be checked
+  --check    verify that the written files are up to date; write nothing
+  --root DIR the repository (default: the directory above this script)
+
+Prints the sum and every problem; exits 1 on a problem.
+"""
+
+import argparse
+import glob
+import os
+import sys
+
+MESSAGE_COUNT = 940
+MAX_SUM = 23645
+MAX_LIMIT = 78
+# The first maxima are fixed by the program's screens.
+FIXED_MAX = [78, 12, 12, 15, 18, 18, 18, 25, 25, 25, 20, 25, 13, 13, 16, 30]
+# Beyond this the sources are off by more than the adjustment should hide.
+ADJUST_WARN = 300
+
+
+def parse_sources(paths, problems):
+    """Returns {number: (max, text, where)} from the source files."""
+    messages = {}
+    for path in paths:
+        try:
+            with open(path, encoding="utf-8", newline="") as f:
+                lines = f.read().split("\n")
+        except (OSError, UnicodeDecodeError) as e:
+            problems.append(f"{path}: cannot read: {e}")
+            continue
+        if lines and lines[-1] == "":
+            lines.pop()
+        for lineno, line in enumerate(lines, 1):
+            where = f"{os.path.basename(path)}:{lineno}"
+            if line.endswith("\r"):
+                line = line[:-1]
+            if line.startswith("#") or line.strip() == "":
+                continue
+            parts = line.split("\t")
+            if len(parts) != 3:
+                problems.append(f"{where}: expected NNN<TAB>MAX<TAB>TEXT, found {len(parts)} field(s)")
+                continue
+            num_s, max_s, text = parts
+            if not num_s.isdigit() or not max_s.isdigit():
+                problems.append(f"{where}: number and maximum must be decimal digits")
+                continue
+            num, mx = int(num_s), int(max_s)
+            if num >= MESSAGE_COUNT:
+                problems.append(f"{where}: message {num} is beyond {MESSAGE_COUNT - 1}")
+                continue
+            if num in messages:
+                problems.append(f"{where}: message {num} already given at {messages[num][2]}")
+                continue
+            messages[num] = (mx, text, where)
+    return messages
+
+
+def check_message(num, mx, text, where, problems):
+    try:
+        text.encode("cp437")
+    except UnicodeEncodeError as e:
+        problems.append(f"{where}: message {num}: {text[e.start:e.end]!r} has no CP437 code")
+    if not 1 <= mx <= MAX_LIMIT:
+        problems.append(f"{where}: message {num}: maximum {mx} is outside 1..{MAX_LIMIT}")
+    if len(text) > mx:
+        problems.append(f"{where}: message {num}: text of {len(text)} characters exceeds its maximum {mx}")
+    if num < len(FIXED_MAX) and mx != FIXED_MAX[num]:
+        problems.append(f"{where}: message {num}: maximum must be {FIXED_MAX[num]}, not {mx}")
+
+
+def adjust(maxima, lengths, adjustable):
+    """Moves the sum of maxima to MAX_SUM one byte at a time.
+
+    Slack is given first to the messages with the least room beyond their
+    text and taken first from those with the most, so translators keep room
+    where it is scarce; ties go to the lower number. Returns the bytes that
+    could not be placed (0 when the sum was reached).
+    """
+    diff = MAX_SUM - sum(maxima)
+    while diff != 0:
+        if diff > 0:
+            cands = [n for n in adjustable if maxima[n] < MAX_LIMIT]
+            if not cands:
+                break
+            level = min(maxima[n] - lengths[n] for n in cands)
+            step = [n for n in cands if maxima[n] - lengths[n] == level]
+        else:
+            cands = [n for n in adjustable if maxima[n] > max(lengths[n], 1)]
+            if not cands:
+                break
+            level = max(maxima[n] - lengths[n] for n in cands)
+            step = [n for n in cands if maxima[n] - lengths[n] == level]
+        for n in step[:abs(diff)]:
+            maxima[n] += 1 if diff > 0 else -1
+        diff += -len(step[:abs(diff)]) if diff > 0 else len(step[:abs(diff)])
+    return diff
+
+
+def build_lng(texts):
+    out = bytearray()
+    for num, text in enumerate(texts):
+        out += f"{num:03d} ".encode("ascii") + b"\0" + text.encode("cp437") + b"\r\n"
+    return bytes(out)
+
+
+def build_limits(maxima):
+    lines = [
+        "// Generated by tools/make_lng.py from share/lang/*.txt; do not edit.",
+        "// The maximum length of every message, chosen with the English texts.",
+        '#include "text/message_limits.h"',
+        "",
+        "namespace vrd {",
+        "",
+        f"const uint8_t kMessageMax[{MESSAGE_COUNT}] = {{",
+    ]
+    for start in range(0, MESSAGE_COUNT, 10):
+        row = ", ".join(f"{m:2d}" for m in maxima[start:start + 10])
+        lines.append(f"    /* {start:3d} */ {row},")
+    lines += ["};", "", "}  // namespace vrd", ""]
+    return "\n".join(lines).encode("ascii")
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--partial", action="store_true")
+    ap.add_argument("--check", action="store_true")
+    ap.add_argument("--root", default=os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    args = ap.parse_args(argv)
+
+    problems = []
+    sources = sorted(glob.glob(os.path.join(args.root, "share", "lang", "*.txt")))
+    if not sources:
+        problems.append("no sources in share/lang/*.txt")
+    messages = parse_sources(sources, problems)
+
+    missing = [n for n in range(MESSAGE_COUNT) if n not in messages]
+    texts, maxima, adjustable = [], [], []
+    for num in range(MESSAGE_COUNT):
+        if num in messages:
+            mx, text, where = messages[num]
+            check_message(num, mx, text, where, problems)
+            if num >= len(FIXED_MAX):
+                adjustable.append(num)
+        else:
+            mx, text = (FIXED_MAX[num] if num < len(FIXED_MAX) else 1), ""
+        texts.append(text)
+        maxima.append(min(max(mx, 1), MAX_LIMIT))
+
+    if missing:
+        ranges = format_ranges(missing)
+        if args.partial:
+            print(f"partial: {len(missing)} message(s) still to come: {ranges}")
+        else:
+            problems.append(f"{len(missing)} message(s) missing: {ranges}")
+
+    source_sum = sum(maxima)
+    print(f"sum of maxima in the sources: {source_sum} (target {MAX_SUM}, difference {MAX_SUM - source_sum:+d})")
+    if problems:
+        report(problems)
+        return 1
+
+    if not missing and abs(MAX_SUM - source_sum) > ADJUST_WARN:
+        print(f"warning: the sources are {MAX_SUM - source_sum:+d} bytes off; choose the maxima with the texts")
+    lengths = [len(t) for t in texts]
+    left = adjust(maxima, lengths, adjustable)
+    if left:
+        problems.append(f"cannot bring the sum to {MAX_SUM}: {left:+d} byte(s) have no room")
+        report(problems)
+        return 1
+    print(f"sum of maxima written: {sum(maxima)}")
+
+    outputs = [
+        (os.path.join(args.root, "share", "VRD72M.LNG"), build_lng(texts)),
+        (os.path.join(args.root, "src", "text", "message_limits.cpp"), build_limits(maxima)),
+    ]
+    for path, data in outputs:
+        rel = os.path.relpath(path, args.root)
+        if args.check:
+            try:
+                with open(path, "rb") as f:
+                    current = f.read()
+            except OSError:
+                current = None
+            if current != data:
+                problems.append(f"{rel} is not up to date; run tools/make_lng.py")
+        else:
+            with open(path, "wb") as f:
+                f.write(data)
+            print(f"wrote {rel}")
+    if problems:
+        report(problems)
+        return 1
+    if args.check:
+        print("outputs are up to date")
+    return 0
+
+
+def format_ranges(nums):
+    out, start, prev = [], nums[0], nums[0]
+    for n in nums[1:] + [None]:
+        if n is not None and n == prev + 1:
+            prev = n
+            continue
+        out.append(str(start) if start == prev else f"{start}-{prev}")
+        if n is not None:
+            start = prev = n
+    return ", ".join(out)
+
+
+def report(problems):
+    for p in problems:
+        print(f"problem: {p}", file=sys.stderr)
+    print(f"{len(problems)} problem(s)", file=sys.stderr)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
