@@ -6,7 +6,9 @@
 
 #include "data/image.h"
 #include "data/model.h"
+#include "menu/menu_commands.h"
 #include "text/language.h"
+#include "text/legend.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
 #include "ui/window.h"
@@ -14,7 +16,7 @@
 namespace vrd {
 namespace {
 
-enum MenuIndex { menu_file, menu_model, menu_edit, menu_transfer, menu_setup, menu_help };
+constexpr int kMenuWindow = 1;
 
 struct MenuSource {
     uint16_t title;
@@ -46,7 +48,7 @@ bool item_present(uint16_t message) {
     return true;
 }
 
-int text_width(const Menu& m) {
+int longest_item(const Menu& m) {
     int w = 0;
     for (int i = 0; i < m.count; ++i) w = std::max(w, int(std::strlen(msg(m.items[i].message))));
     return w;
@@ -67,6 +69,61 @@ int title_length(int menu, int limit) {
     return std::min(len, limit);
 }
 
+// ---- Drawing --------------------------------------------------------------
+
+// Single-line box characters by the directions a cell connects to.
+uint8_t line_char(bool up, bool down, bool left, bool right) {
+    struct Join {
+        bool up, down, left, right;
+        uint8_t ch;
+    };
+    static constexpr Join kJoins[] = {
+        {true, true, false, false, 0xB3},  {false, false, true, true, 0xC4}, {false, true, false, true, 0xDA},
+        {false, true, true, false, 0xBF},  {true, false, false, true, 0xC0},  {true, false, true, false, 0xD9},
+        {true, true, false, true, 0xC3},   {true, true, true, false, 0xB4},   {false, true, true, true, 0xC2},
+        {true, false, true, true, 0xC1},   {true, true, true, true, 0xC5},
+    };
+    for (const Join& j : kJoins)
+        if (j.up == up && j.down == down && j.left == left && j.right == right) return j.ch;
+    return ' ';
+}
+
+// Row 1 joins the title tab of row 0 to the box below it: the box's top
+// line is open where the tab and the box overlap, and the corners follow
+// from where the tab's sides and the box's sides meet that line.
+void draw_join_row(int n, int tab_x, int tab_w, int box_x, int box_w) {
+    const int t0 = tab_x, t1 = tab_x + tab_w - 1;
+    const int b0 = box_x, b1 = box_x + box_w - 1;
+    const int from = std::min(t0, b0), to = std::max(t1, b1);
+    const int open_from = std::max(t0, b0), open_to = std::min(t1, b1);
+    auto line_at = [&](int x) { return x >= from && x <= to && !(x > open_from && x < open_to); };
+    for (int x = from; x <= to; ++x) {
+        char cell[2] = {' ', 0};
+        if (line_at(x))
+            cell[0] = char(line_char(x == t0 || x == t1, x == b0 || x == b1, line_at(x - 1), line_at(x + 1)));
+        win_text_attr(n, x, 1, colour_menu, cell);
+    }
+}
+
+void draw_menu_legend(int n) {
+    static constexpr uint16_t kPairs[][2] = {{34, 35}, {39, 47}, {44, 49}, {45, 50}};
+    char line[kLegendBytes] = "";
+    for (const auto& p : kPairs) {
+        char item[160];
+        std::snprintf(item, sizeof item, "%s%s:%s", line[0] ? "  " : "", msg(p[0]), msg(p[1]));
+        append_with_limit(line, item);
+    }
+    draw_legend(n, line, "");
+}
+
+// Row of item i in its box: the file menu has separators after items 4 and 5.
+int item_row(int menu, int i) {
+    if (menu != 0) return 2 + i;
+    return i <= 4 ? 2 + i : i == 5 ? 8 : 4 + i;
+}
+
+int box_height(int menu, int count) { return menu == 0 ? 12 : 2 + count; }
+
 }  // namespace
 
 void build_menu_tables() {
@@ -77,10 +134,10 @@ void build_menu_tables() {
         menu.count = 0;
         for (int i = 0; i < src.count; ++i)
             if (item_present(src.items[i])) menu.items[menu.count++] = item_of(src.items[i]);
-        menu.width = text_width(menu) + 4;
+        menu.width = longest_item(menu) + 4;
     }
     Menu* menus = g_menus.menus;
-    menus[menu_model].count = g_edit.v100_mode ? 4 : 8;
+    menus[menu_model].count = model_menu_rows();
     menus[menu_model].width = model_menu_width();
 
     menus[menu_file].column = 0;
@@ -101,7 +158,7 @@ void menu_bar_line(int n) {
         len += std::snprintf(line + len, sizeof line - size_t(len), " %s ", msg(kMenuSources[m].title));
     const uint8_t* s = g_edit.serial;
     const bool unset = s[0] == 0xFF && s[1] == 0xFF && s[2] == 0xFF && s[3] == 0xFF;
-    if (g_edit.serial_valid == 1 && !unset) {
+    if (g_edit.serial_valid == 1 && !unset && len < int(sizeof line)) {
         unsigned long serial = (unsigned long)s[0] << 24 | (unsigned long)s[1] << 16 | (unsigned long)s[2] << 8 | s[3];
         std::snprintf(line + len, sizeof line - size_t(len), " ESN=%-10lu", serial);
     }
@@ -109,7 +166,7 @@ void menu_bar_line(int n) {
 
     char help[96];
     std::snprintf(help, sizeof help, "  F1=%s  ", msg(647));
-    int help_len = std::min(int(std::strlen(help)), 80);
+    const int help_len = std::min(int(std::strlen(help)), 80);
 
     char row[81];
     std::memset(row, ' ', 80);
@@ -119,15 +176,133 @@ void menu_bar_line(int n) {
     win_text_attr(n, 0, 0, colour_bar, row);
 }
 
-void run_menu_bar() {
-    win_open(1);
-    win_copy(1, 0);
-    menu_bar_line(1);
-    win_close(1);
+void draw_menu_box(int menu, int selected, void (*draw_items)(int n, int menu, int selected)) {
+    const Menu& m = g_menus.menus[menu];
+    win_open(kMenuWindow);
+    win_copy(kMenuWindow, 0);
+    const int n = kMenuWindow;
+
+    char tab[96];
+    if (menu == menu_help)
+        std::snprintf(tab, sizeof tab, "\xB3 F1=%s \xB3", msg(m.title));
+    else
+        std::snprintf(tab, sizeof tab, "\xB3 %s \xB3", msg(m.title));
+    const int tab_w = int(std::strlen(tab));
+    // The help menu's tab stands at the right edge of its box.
+    const int tab_x = menu == menu_help ? m.column + m.width - tab_w : m.column;
+    menu_bar_line(n);
+    win_text_attr(n, tab_x, 0, colour_menu, tab);
+
+    const int h = box_height(menu, m.count);
+    for (int r = 2; r < h; ++r) win_frame_row_attr(n, m.column, r, colour_menu, m.width, "\xB3 \xB3");
+    win_frame_row_attr(n, m.column, h, colour_menu, m.width, "\xC0\xC4\xD9");
+    if (menu == menu_file)
+        for (int r : {7, 9}) win_frame_row_attr(n, m.column, r, colour_menu, m.width, "\xC3\xC4\xB4");
+    draw_join_row(n, tab_x, tab_w, m.column, m.width);
+    win_shadow(n, m.column, 1, m.width, h);
+    draw_items(n, menu, selected);
+    draw_menu_legend(n);
+    win_close(kMenuWindow);
+}
+
+namespace {
+
+void draw_plain_items(int n, int menu, int selected) {
+    const Menu& m = g_menus.menus[menu];
+    for (int i = 0; i < m.count; ++i) {
+        const int y = item_row(menu, i);
+        const char* text = msg(m.items[i].message);
+        win_text(n, m.column + 2, y, text);
+        if (text[0]) win_put_cell(n, m.column + 2 + m.items[i].hot_pos, y, colour_menu, uint8_t(m.items[i].hot));
+        if (i == selected) win_attr_run(n, m.column + 2, y, colour_field, m.width - 4);
+    }
+}
+
+// The help words while a menu is open, by its item.
+void set_help_context(int menu, int item) {
+    Keys& k = g_keys;
+    const int count = g_menus.menus[menu].count;
+    switch (menu) {
+    case menu_file: k.help_chapter = 10; k.help_topic = uint16_t(item + 2); break;
+    case menu_edit:
+        k.help_chapter = uint16_t(item + 120);
+        k.help_topic = 1000;
+        if (item == count - 1) { k.help_chapter = 12; k.help_topic = 259; }
+        if (item == count - 2) { k.help_chapter = 12; k.help_topic = 258; }
+        break;
+    case menu_transfer:
+        k.help_chapter = 13;
+        k.help_topic = uint16_t(355 + item);
+        if (item == 4) { k.help_chapter = 132; k.help_topic = 1000; }
+        if (item == 5) k.help_topic = 359;
+        if (item == 6) k.help_topic = 1000;
+        break;
+    case menu_setup: {
+        static constexpr uint16_t kTopics[] = {387, 1000, 397, 398};
+        k.help_chapter = item == 1 ? 141 : 14;
+        k.help_topic = kTopics[item & 3];
+        break;
+    }
+    case menu_help: k.help_chapter = 16; k.help_topic = uint16_t(item); break;
+    default: break;
+    }
+}
+
+int hot_key_item(const Menu& m) {
+    const uint16_t c = g_keys.key_char;
+    if (c == 0) return -1;
+    const uint16_t upper = c >= 'a' && c <= 'z' ? uint16_t(c - 32) : c;
+    for (int i = 0; i < m.count; ++i)
+        if (m.items[i].hot && uint8_t(m.items[i].hot) == upper) return i;
+    return -1;
+}
+
+// The common loop of a pull-down menu; returns the code that ended it.
+int16_t run_pull_down(int menu) {
+    Menu& m = g_menus.menus[menu];
+    uint8_t& pos = g_edit.menu_pos[menu];
+    if (m.count == 0) return CMD_ESC;
+    if (pos >= m.count) pos = uint8_t(m.count - 1);
     for (;;) {
+        draw_menu_box(menu, pos, draw_plain_items);
+        set_help_context(menu, pos);
         read_command();
+        int hot = hot_key_item(m);
+        if (hot >= 0) {
+            pos = uint8_t(hot);
+            g_keys.cmd = CMD_ENTER;
+        }
         const int16_t c = g_keys.cmd;
+        if (c == CMD_ESC || c == CMD_LEFT || c == CMD_RIGHT || c == CMD_MENU) return c;
+        if (c == CMD_UP) pos = uint8_t((pos + m.count - 1) % m.count);
+        if (c == CMD_DOWN) pos = uint8_t((pos + 1) % m.count);
+        if (c == CMD_ENTER) {
+            draw_menu_box(menu, pos, draw_plain_items);
+            set_help_context(menu, pos);
+            run_menu_command(menu, m.items[pos].message, pos);
+            if (g_keys.cmd == CMD_ESC) {
+                if (menu == menu_file) menu_bar_line(0);
+                return CMD_ESC;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void run_menu_bar() {
+    for (;;) {
+        uint8_t& pos = g_edit.menu_bar_pos;
+        if (pos >= kMenuCount) pos = 0;
+        win_open(2);
+        win_copy(2, 0);
+        menu_bar_line(2);
+        win_close(2);
+        const int16_t c = pos == menu_model ? run_model_menu() : run_pull_down(pos);
+        g_keys.cmd = c;
         if (c == CMD_ESC || c == CMD_MENU) return;
+        if (c == CMD_LEFT) pos = uint8_t((pos + 5) % 6);
+        if (c == CMD_RIGHT) pos = uint8_t((pos + 1) % 6);
     }
 }
 

@@ -7,6 +7,8 @@
 namespace vrd {
 
 constexpr int kMenuCount = 6;
+
+enum MenuIndex { menu_file, menu_model, menu_edit, menu_transfer, menu_setup, menu_help };
 constexpr int kMaxItems = 8;
 
 struct MenuItem {
@@ -36,6 +38,11 @@ void build_menu_tables();
 
 // Draws the menu bar line into row 0 of window n.
 void menu_bar_line(int n);
+
+// Draws the box of a menu over a copy of window 0 and shows it: the bar
+// line, the title tab, the frame, the items (drawn by draw_items) and the
+// menus' key legend.
+void draw_menu_box(int menu, int selected, void (*draw_items)(int n, int menu, int selected));
 
 // Runs the menu bar until the user leaves it; the command code that ended
 // it is left in `cmd`.

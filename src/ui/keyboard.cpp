@@ -285,6 +285,11 @@ void read_command() {
     global_key_step();
 }
 
+void global_key(int16_t code) {
+    g_keys.cmd = code;
+    global_key_step();
+}
+
 void wait_any_key() { wait_key(true); }
 
 void wait_any_key_quiet() { wait_key(false); }

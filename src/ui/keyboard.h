@@ -79,6 +79,10 @@ inline GlobalTasks g_tasks;
 void keyboard_reset();
 
 void read_command();
+
+// Runs the global-key step for a code as if its key had been read: the
+// menu items that are the same commands as F1, F3, F4 and F5 use it.
+void global_key(int16_t code);
 void wait_any_key();
 void wait_any_key_quiet();
 void beep(int count);

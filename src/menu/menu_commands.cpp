@@ -1,0 +1,131 @@
+#include "menu/menu_commands.h"
+
+#include <cstdio>
+
+#include "app/handover.h"
+#include "data/image.h"
+#include "data/model.h"
+#include "menu/menu_bar.h"
+#include "text/language.h"
+#include "ui/colour.h"
+#include "ui/keyboard.h"
+#include "ui/window.h"
+
+namespace vrd {
+namespace {
+
+void save_current() { global_key(CMD_F4); }
+void hand_over_f5() { global_key(CMD_F5); }
+void end_work() { global_key(CMD_F3); }
+void help_topic_item() { global_key(CMD_F1); }
+void edit_hand_over() { hand_over(4, 0); }
+
+// Transfer items 0 to 5: hand-over types 6 to 9, 1 and 5.
+void transfer_hand_over() {
+    static constexpr int kTypes[] = {6, 7, 8, 9, 1, 5};
+    const int pos = g_edit.menu_pos[menu_transfer];
+    g_keys.help_chapter = uint16_t(14 + pos);
+    if (pos < 6) hand_over(kTypes[pos], 0);
+}
+
+struct MenuCommand {
+    int menu;
+    uint16_t message;  // the item's text, which stays with its command
+    void (*run)();     // nullptr: not available in this version; the menu stays open
+};
+
+constexpr MenuCommand kCommands[] = {
+    {menu_file, 81, nullptr},          // new data
+    {menu_file, 86, nullptr},          // open
+    {menu_file, 96, save_current},     // save, as F4
+    {menu_file, 103, nullptr},         // save under a new name
+    {menu_file, 48, nullptr},          // delete
+    {menu_file, 113, hand_over_f5},    // hand-over type 2, as F5
+    {menu_file, 125, nullptr},         // DOS shell
+    {menu_file, 127, end_work},        // end of work, as F3
+    {menu_edit, 133, nullptr},
+    {menu_edit, 134, nullptr},
+    {menu_edit, 135, nullptr},
+    {menu_edit, 136, nullptr},
+    {menu_edit, 137, nullptr},
+    {menu_edit, 138, edit_hand_over},
+    {menu_edit, 139, nullptr},         // test frequencies
+    {menu_edit, 140, nullptr},
+    {menu_transfer, 500, transfer_hand_over},
+    {menu_transfer, 522, transfer_hand_over},
+    {menu_transfer, 529, transfer_hand_over},
+    {menu_transfer, 532, transfer_hand_over},
+    {menu_transfer, 547, transfer_hand_over},
+    {menu_transfer, 614, transfer_hand_over},
+    {menu_transfer, 617, nullptr},     // full memory map
+    {menu_setup, 619, nullptr},
+    {menu_setup, 623, nullptr},
+    {menu_setup, 645, nullptr},
+    {menu_setup, 646, nullptr},
+    {menu_help, 648, help_topic_item},
+    {menu_help, 656, help_topic_item},
+};
+
+}  // namespace
+
+void run_menu_command(int menu, uint16_t message, int) {
+    for (const MenuCommand& c : kCommands) {
+        if (c.menu != menu || c.message != message) continue;
+        if (c.run) c.run();
+        return;
+    }
+}
+
+namespace {
+
+void draw_model_items(int n, int menu, int selected) {
+    const Menu& m = g_menus.menus[menu];
+    for (int row = 0; row < m.count; ++row) {
+        char line[80];
+        menu_line(line, sizeof line, model_of_row(row));
+        const int y = 2 + row;
+        win_text(n, m.column + 2, y, line);
+        win_put_cell(n, m.column + 2, y, colour_menu, uint8_t('1' + row));
+        if (row == selected) win_attr_run(n, m.column + 2, y, colour_field, m.width - 4);
+    }
+}
+
+}  // namespace
+
+int16_t run_model_menu() {
+    const int rows = model_menu_rows();
+    int row = row_of_model(image_model_index());
+    if (row >= rows) row = rows - 1;
+    for (;;) {
+        g_edit.menu_pos[menu_model] = uint8_t(row);
+        draw_menu_box(menu_model, row, draw_model_items);
+        g_keys.help_chapter = 11;
+        g_keys.help_topic = uint16_t(10 + row);
+        read_command();
+        int16_t c = g_keys.cmd;
+        if (c == CMD_DIGIT) {
+            const int digit = g_keys.key_char - '1';
+            if (digit >= 0 && digit < rows) {
+                row = digit;
+                c = CMD_ENTER;
+            }
+        }
+        if (c == CMD_ESC || c == CMD_LEFT || c == CMD_RIGHT || c == CMD_MENU) return c;
+        if (c == CMD_UP) row = (row + rows - 1) % rows;
+        if (c == CMD_DOWN) row = (row + 1) % rows;
+        if (c != CMD_ENTER) continue;
+        draw_menu_box(menu_model, row, draw_model_items);
+        g_keys.cmd = CMD_ENTER;
+        if (g_model_change_flow) g_model_change_flow(model_of_row(row));
+        row = row_of_model(image_model_index());
+        if (row >= rows) row = rows - 1;
+        derived_flags_after_change(false);
+        if (g_edit.trunked) hand_over(3, 0);
+        if (g_keys.cmd == CMD_ESC) {
+            menu_bar_line(0);
+            return CMD_ESC;
+        }
+    }
+}
+
+}  // namespace vrd
