@@ -3,17 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/program.h"
-#include "app/startup.h"
 #include "data/config_file.h"
 #include "data/image.h"
-#include "platform/headless.h"
-#include "support/temp_dir.h"
+#include "support/program_run.h"
 #include "ui/colour.h"
 
 namespace vrd {
@@ -21,63 +17,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_all(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+struct Startup : ProgramRun {};
 
-void write_all(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+std::string read_all(const fs::path& p) { return read_file_bytes(p.string()); }
+void write_all(const fs::path& p, const std::string& bytes) { write_file_bytes(p.string(), bytes); }
 
-// A run of the whole program in a fresh current directory holding the
-// shipped language file.
-struct Run : ::testing::Test {
-    TempDir dir;
-    CurrentDir cwd{dir.path};
-    int status = -1;
-    std::string out;
-
-    void SetUp() override {
-        fs::copy_file(fs::path(VRD_SOURCE_DIR) / "share" / "VRD72M.LNG", dir.path / "VRD72M.LNG");
-    }
-
-    void run(const std::string& script, std::vector<std::string> args = {}) {
-        plat::script::reset();
-        plat::script::use_text(script);
-        args.insert(args.begin(), {"vrd72m", "--clock", "2026-02-03 09:05:07"});
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        ::testing::internal::CaptureStdout();
-        status = vrd_main(int(argv.size()), argv.data());
-        out = ::testing::internal::GetCapturedStdout();
-    }
-
-    // The lines of snapshot n (1-based), or of the final screen for 0.
-    std::vector<std::string> snap(int n) const {
-        const std::string& all = plat::script::snapshots();
-        std::string head = n ? "=== snap " + std::to_string(n) + " ===\n" : "=== final ===\n";
-        size_t at = all.find(head);
-        std::vector<std::string> lines;
-        if (at == std::string::npos) return lines;
-        at += head.size();
-        for (int i = 0; i < 25; ++i) {
-            size_t end = all.find('\n', at);
-            lines.push_back(all.substr(at, end - at));
-            at = end + 1;
-        }
-        return lines;
-    }
-};
-
-// Column of a text in a line of UTF-8 (counted in characters).
-int column_of(const std::string& line, const std::string& text) {
-    size_t at = line.find(text);
-    if (at == std::string::npos) return -1;
-    int col = 0;
-    for (size_t i = 0; i < at; ++i) col += (uint8_t(line[i]) & 0xC0) != 0x80;
-    return col;
-}
-
-TEST_F(Run, TitleScreenThenTheListScreen) {
+TEST_F(Startup, TitleScreenThenTheListScreen) {
     run("snap Enter snap");
     EXPECT_EQ(status, 0);
     auto title = snap(1);
@@ -99,7 +44,7 @@ TEST_F(Run, TitleScreenThenTheListScreen) {
     EXPECT_EQ(fs::file_size(dir.path / "VRD72M.BK"), 110u);
 }
 
-TEST_F(Run, TitleLineIsMessageZeroCentred) {
+TEST_F(Startup, TitleLineIsMessageZeroCentred) {
     run("snap");
     auto title = snap(1);
     std::string row = title[20];
@@ -113,7 +58,7 @@ TEST_F(Run, TitleLineIsMessageZeroCentred) {
     EXPECT_LE(left > right ? left - right : right - left, 1u) << row;
 }
 
-TEST_F(Run, AltTogglesTheMenuBarAndTheClockStays) {
+TEST_F(Startup, AltTogglesTheMenuBarAndTheClockStays) {
     run("Enter snap Alt snap Alt snap");
     EXPECT_EQ(status, 0);
     EXPECT_EQ(snap(1)[0], "");
@@ -121,7 +66,7 @@ TEST_F(Run, AltTogglesTheMenuBarAndTheClockStays) {
     EXPECT_EQ(snap(3)[0], "");
 }
 
-TEST_F(Run, MissingOrBrokenLanguageFileEndsWithItsErrorAndKeepsTheSettings) {
+TEST_F(Startup, MissingOrBrokenLanguageFileEndsWithItsErrorAndKeepsTheSettings) {
     write_all(dir.path / "VRD72M.BK", "previous settings");
     fs::remove(dir.path / "VRD72M.LNG");
     run("Enter");
@@ -137,13 +82,13 @@ TEST_F(Run, MissingOrBrokenLanguageFileEndsWithItsErrorAndKeepsTheSettings) {
     EXPECT_EQ(read_all(dir.path / "VRD72M.BK"), "previous settings");
 }
 
-TEST_F(Run, UnknownScriptTokenExitsWithStatus2BeforeStarting) {
+TEST_F(Startup, UnknownScriptTokenExitsWithStatus2BeforeStarting) {
     run("Enter Bogus");
     EXPECT_EQ(status, 2);
     EXPECT_FALSE(fs::exists(dir.path / "VRD72M.BK"));
 }
 
-TEST_F(Run, CommandLineOptions) {
+TEST_F(Startup, CommandLineOptions) {
     struct Case {
         std::vector<std::string> args;
         uint8_t memmap, step;
@@ -161,7 +106,7 @@ TEST_F(Run, CommandLineOptions) {
     }
 }
 
-TEST_F(Run, ConfigurationFileIsAppliedAndWrittenBack) {
+TEST_F(Startup, ConfigurationFileIsAppliedAndWrittenBack) {
     std::string record(110, '\0');
     const char custom[10] = {0x17, 0x70, 0x30, 0x20, 0x30, 0x4F, 0x70, 0x70, 0x0E, 0x08};
     record.replace(0, 10, custom, 10);
@@ -183,7 +128,7 @@ TEST_F(Run, ConfigurationFileIsAppliedAndWrittenBack) {
     EXPECT_EQ(written.substr(99, 4), "0614");  // the remembered model came back
 }
 
-TEST_F(Run, ShortOrGarbageConfigurationChangesNothing) {
+TEST_F(Startup, ShortOrGarbageConfigurationChangesNothing) {
     for (std::string bad : {std::string("short"), std::string(110, '\x7A'), std::string()}) {
         write_all(dir.path / "VRD72M.BK", bad);
         run("");

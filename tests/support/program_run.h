@@ -1,0 +1,37 @@
+// Runs the whole program in-process on a key script, in a fresh current
+// directory that holds the shipped language file, and reads back its
+// snapshots and screen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace vrd {
+
+struct ProgramRun : ::testing::Test {
+    TempDir dir;
+    CurrentDir cwd{dir.path};
+    int status = -1;
+    std::string out;  // what the program printed
+
+    void SetUp() override;
+
+    // Runs vrd72m with the clock stopped at 2026-02-03 09:05:07 and the
+    // words args after the program name.
+    void run(const std::string& script, std::vector<std::string> args = {});
+
+    // The 25 lines of snapshot n (1-based), or of the final screen for 0.
+    std::vector<std::string> snap(int n) const;
+};
+
+// Column of text in a line of UTF-8, counted in characters; -1 if absent.
+int column_of(const std::string& line, const std::string& text);
+
+std::string read_file_bytes(const std::string& path);
+void write_file_bytes(const std::string& path, const std::string& bytes);
+
+}  // namespace vrd
