@@ -79,4 +79,19 @@ void set_region_pointers();
 // for tests.
 void reset_image_and_state();
 
+// Signalling option bits (bits 5 to 7 of 0x00AD).
+constexpr uint8_t kSignalOption1 = 0x3;
+constexpr uint8_t kSignalOption2 = 0x6;
+constexpr uint8_t kSignalNone = 0x7;
+uint8_t signalling_bits();
+
+// System type: the low nibble of 0x00AE; any value but 1 counts as trunked.
+uint8_t system_type();
+
+// The option-1 and option-2 flags from the signalling bits of a loaded image.
+void derive_flags();
+
+// The radio's serial number is no longer known.
+void clear_serial();
+
 }  // namespace vrd

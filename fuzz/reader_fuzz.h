@@ -1,0 +1,42 @@
+// Shared by the reader fuzz targets: the input goes to a file in a private
+// directory, the reader runs on a fresh image, and a rejected file must
+// leave the image as it was.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/program.h"
+#include "data/image.h"
+
+namespace vrd::fuzz {
+
+inline const std::string& directory() {
+    static const std::string dir = [] {
+        char pattern[] = "/tmp/vrd_fuzz_XXXXXX";
+        if (!::mkdtemp(pattern)) std::abort();
+        return std::string(pattern);
+    }();
+    return dir;
+}
+
+// Writes the input as dir/name; the data directory is dir.
+inline std::string put_input(const char* name, const uint8_t* data, size_t size) {
+    std::strcpy(g_program.data_dir, directory().c_str());
+    const std::string path = directory() + "/" + name;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) std::abort();
+    if (size && std::fwrite(data, 1, size, f) != size) std::abort();
+    std::fclose(f);
+    return path;
+}
+
+inline void expect_unchanged_image() {
+    for (uint8_t b : g_image.bytes)
+        if (b != 0xFF) std::abort();
+}
+
+}  // namespace vrd::fuzz

@@ -1,0 +1,246 @@
+#include "data/data_file.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "data/defaults.h"
+#include "data/file_messages.h"
+#include "data/image.h"
+#include "data/model.h"
+#include "platform/files.h"
+#include "ui/keyboard.h"
+
+namespace vrd {
+namespace {
+
+constexpr uint8_t kSignature[10] = {'V', 'R', 'D', '7', '2', 'm', 0xFF, 0xFF, 0xFF, 0xFF};
+constexpr uint8_t kSignatureOld[10] = {'V', 'R', 'D', '7', '2', 'M', 0xFF, 0xFF, 0xFF, 0xFF};
+constexpr int kVersionAt = 10;
+constexpr int kModelFieldAt = 15;
+constexpr int kOptionsAt = 25;
+constexpr int kOptionsSize = 25;
+constexpr int kNameField = 15;
+
+constexpr int kNotDataFileMessage = 95;
+constexpr int kNotDataFileWindow = 25;
+constexpr int kOldVersionFirst = 512;
+constexpr int kOldVersionCount = 5;
+constexpr int kOldVersionWindow = 43;
+
+// The fields of the state file in their order, each the bytes of one item
+// of the editing state.
+struct StateField {
+    uint8_t* (*at)(EditState&);
+    uint8_t size;
+};
+
+uint8_t* bytes_of(char* text) { return reinterpret_cast<uint8_t*>(text); }
+
+constexpr StateField kStateFields[] = {
+    {[](EditState& e) { return bytes_of(e.data_file); }, kNameField},
+    {[](EditState& e) { return bytes_of(e.system_file); }, kNameField},
+    {[](EditState& e) { return &e.handover_type; }, 1},
+    {[](EditState& e) { return &e.memmap_option; }, 1},
+    {[](EditState& e) { return &e.step_option; }, 1},
+    {[](EditState& e) { return &e.pass_a; }, 1},
+    {[](EditState& e) { return &e.list_column; }, 1},
+    {[](EditState& e) { return &e.list_row; }, 1},
+    {[](EditState& e) { return &e.channel_index; }, 1},
+    {[](EditState& e) { return &e.group_index; }, 1},
+    {[](EditState& e) { return &e.main_mode; }, 1},
+    {[](EditState& e) { return &e.menu_bar_pos; }, 1},
+    {[](EditState& e) { return e.menu_pos; }, 6},
+    {[](EditState& e) { return &e.trunked; }, 1},
+    {[](EditState& e) { return &e.mobile; }, 1},
+    {[](EditState& e) { return &e.option1; }, 1},
+    {[](EditState& e) { return &e.option2; }, 1},
+    {[](EditState& e) { return &e.handover_return; }, 1},
+    {[](EditState& e) { return &e.type3; }, 1},
+    {[](EditState& e) { return &e.serial_valid; }, 1},
+    {[](EditState& e) { return e.serial; }, 4},
+    {[](EditState& e) { return &e.header_option; }, 1},
+    {[](EditState& e) { return &e.edit_menu; }, 1},
+    {[](EditState& e) { return &e.pass_b; }, 1},
+    {[](EditState& e) { return &e.pass_c; }, 1},
+    {[](EditState& e) { return &e.v100_mode; }, 1},
+    {[](EditState& e) { return &e.pass_d; }, 1},
+};
+
+// Names relative to the data directory, or as given (a bare name is taken
+// in the current directory); either found case-insensitively.
+std::string path_of(const char* name, bool as_given) {
+    if (!as_given) return plat::find_file(g_program.data_dir, name);
+    const std::string given = name;
+    const size_t slash = given.rfind('/');
+    if (slash == std::string::npos) return plat::find_file(".", given);
+    return plat::find_file(slash == 0 ? "/" : given.substr(0, slash), given.substr(slash + 1));
+}
+
+void show_critical() {
+    g_file_messages.critical_error(g_program.crit);
+    g_program.crit = 0;
+}
+
+// Opening the file: 0 with its bytes, or the result of the failure, with a
+// critical error shown.
+int load(const std::string& path, std::vector<uint8_t>& bytes) {
+    g_program.crit = 0;
+    const plat::FileResult r = plat::read_file(path, bytes);
+    g_program.crit = r.crit;
+    if (g_program.crit) {
+        show_critical();
+        return file_reported;
+    }
+    return r.ok ? file_done : file_invalid;
+}
+
+bool signature_accepted(const uint8_t* header) {
+    return std::memcmp(header, kSignature, 10) == 0 || std::memcmp(header, kSignatureOld, 10) == 0;
+}
+
+// A header this program accepts: either signature and a model of the table.
+bool header_valid(const std::vector<uint8_t>& bytes) {
+    return bytes.size() >= size_t(kHeaderSize) && signature_accepted(bytes.data()) &&
+           header_model_check(bytes.data() + kModelFieldAt);
+}
+
+int reject_data_file() {
+    g_file_messages.message_box(kNotDataFileMessage, kNotDataFileWindow);
+    return file_invalid;
+}
+
+void copy_name(char (&target)[kNameField], const char* name) {
+    std::memset(target, 0, sizeof target);
+    std::strncpy(target, name, sizeof target - 1);
+}
+
+void restore_state(const uint8_t* p) {
+    for (const StateField& f : kStateFields) {
+        std::memcpy(f.at(g_edit), p, f.size);
+        p += f.size;
+    }
+    // Names from a companion's file need not be terminated.
+    g_edit.data_file[kNameField - 1] = 0;
+    g_edit.system_file[kNameField - 1] = 0;
+}
+
+void store_state(uint8_t* p) {
+    for (const StateField& f : kStateFields) {
+        std::memcpy(p, f.at(g_edit), f.size);
+        p += f.size;
+    }
+}
+
+void take_data_header(const uint8_t* header, const char* name) {
+    g_edit.header_option = (header[kOptionsAt] & 1) == 0 ? 1 : 0;
+    copy_name(g_edit.data_file, name);
+    clear_serial();
+}
+
+// Values that data of older versions may hold unset.
+void repair_loaded_image() {
+    g_image.tone_sets = g_image.bytes + kToneSets;
+    uint8_t* b6000 = g_image.bytes + kBlock6000;
+    if (b6000[27] == 0xFF) b6000[27] = 0;
+    if (g_image.bytes[0x01E9] == 0xFF) g_image.bytes[0x01E9] = 0;
+    if (b6000[67] == 0xFF) b6000[67] = 90;
+}
+
+void build_data_file(uint8_t* out) {
+    std::memcpy(out, kSignature, 10);
+    std::memcpy(out + kVersionAt, g_edit.v100_mode ? "V0100" : "V0301", 5);
+    std::memcpy(out + kModelFieldAt, g_image.bytes + kModelBlock, kModelBlockSize);
+    out[kModelFieldAt + 8] = 0xFF;
+    out[kModelFieldAt + 9] = 0xFF;
+    std::memset(out + kOptionsAt, 0xFF, kOptionsSize);
+    std::memcpy(out + kHeaderSize, g_image.bytes, kImageSize);
+}
+
+}  // namespace
+
+bool header_model_check(const uint8_t* model_field) { return model_index(model_field + 1) != kNoModel; }
+
+int read_data_file(const char* name, bool state_file) {
+    std::vector<uint8_t> bytes;
+    const int opened = load(path_of(name, state_file), bytes);
+    if (opened != file_done) return opened;
+
+    // A file of another length is no file this program or a companion
+    // wrote; it is rejected whole rather than mixed into the image.
+    if (state_file) {
+        if (bytes.size() != size_t(kStateFileSize)) return file_invalid;
+        restore_state(bytes.data());
+        std::memcpy(g_image.bytes, bytes.data() + kStateHeaderSize, kImageSize);
+    } else {
+        if (bytes.size() != size_t(kDataFileSize) || !header_valid(bytes)) return reject_data_file();
+        std::memcpy(g_image.bytes, bytes.data() + kHeaderSize, kImageSize);
+        take_data_header(bytes.data(), name);
+    }
+
+    g_keys.cmd = CMD_ESC;
+    derive_flags();
+    if (!state_file && g_image.bytes[kVersionDigit] < '3')
+        g_file_messages.message_lines(kOldVersionFirst, kOldVersionCount, kOldVersionWindow);
+    repair_loaded_image();
+    if (!state_file) upgrade_older_data();
+    return file_done;
+}
+
+int read_system_header(const char* name, bool as_given) {
+    std::vector<uint8_t> bytes;
+    const int opened = load(path_of(name, as_given), bytes);
+    if (opened != file_done) return opened;
+    if (!header_valid(bytes)) return reject_data_file();
+
+    copy_name(g_edit.system_file, name);
+    std::memcpy(g_image.bytes + kModelBlock, bytes.data() + kModelFieldAt, kModelBlockSize);
+    g_image.bytes[0x00AE] = uint8_t((g_image.bytes[0x00AE] & 0xF0) | 2);
+    g_file_cmd.open_kind = 2;
+    g_keys.cmd = CMD_ESC;
+    return file_done;
+}
+
+int write_data_file(const char* name, int handover_type) {
+    const bool state_file = handover_type != 0;
+    static uint8_t out[kStateFileSize];
+    size_t size = 0;
+    if (state_file) {
+        g_edit.handover_type = uint8_t(handover_type);
+        store_state(out);
+        std::memcpy(out + kStateHeaderSize, g_image.bytes, kImageSize);
+        size = kStateFileSize;
+    } else {
+        build_data_file(out);
+        size = kDataFileSize;
+    }
+
+    g_program.crit = 0;
+    const plat::FileResult r = plat::write_file(path_of(name, state_file), out, size);
+    g_program.crit = r.crit;
+    if (g_program.crit) {
+        show_critical();
+        return file_reported;
+    }
+    if (!r.ok) return file_invalid;
+
+    // The state file leaves the name of the data in use as it is.
+    if (!state_file) copy_name(g_edit.data_file, name);
+    g_keys.cmd = g_keys.global_task == task_quick_save ? CMD_DONE : CMD_ESC;
+    if (g_file_cmd.file_dialog) {
+        g_keys.cmd = CMD_ESC;
+        g_file_cmd.file_dialog = 0;
+    }
+    return file_done;
+}
+
+int delete_data_file(const char* name, bool as_given) {
+    g_program.crit = 0;
+    const plat::FileResult r = plat::delete_file(path_of(name, as_given));
+    g_program.crit = r.crit;
+    if (g_program.crit) show_critical();
+    return r.ok ? 0 : 1;
+}
+
+}  // namespace vrd

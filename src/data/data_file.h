@@ -1,0 +1,50 @@
+// The data file (".DAT": a 50-byte header and the image), the header of a
+// system data file (".SDT") and the state file that carries the editing
+// state and the image across a hand-over: readers and writers byte for
+// byte, with the reader's checks.
+#pragma once
+
+#include <cstdint>
+
+namespace vrd {
+
+constexpr int kHeaderSize = 50;
+constexpr int kDataFileSize = kHeaderSize + 32768;  // 32,818
+constexpr int kStateHeaderSize = 63;
+constexpr int kStateFileSize = kStateHeaderSize + 32768;  // 32,831
+
+// Results of the file operations.
+enum FileStatus : int { file_done = 0, file_reported = 1, file_invalid = 2 };
+
+// State of the file commands that the readers and writers read or set.
+struct FileCommandState {
+    uint8_t file_dialog = 0;  // set while the directory dialog or quick save runs
+    uint8_t open_kind = 0;    // 0 none, 1 data file, 2 system data file opened
+};
+
+inline FileCommandState g_file_cmd;
+
+// With state_file set, reads the file name as given as a state file;
+// otherwise reads name in the data directory as a data file. 0 read, 1 a
+// critical error was shown, 2 missing or not a valid file (message 95 for
+// a data file that is not one). A failed read leaves the image and the
+// editing state as they were.
+int read_data_file(const char* name, bool state_file);
+
+// handover_type 0 writes a data file into the data directory, 1 to 9 the
+// state file of that type under the name as given. 0 written, 1 a critical
+// error was shown, 2 the file could not be created.
+int write_data_file(const char* name, int handover_type);
+
+// Reads the header of a system data file (in the data directory, or as
+// given): the image takes its model block as trunked data. Results as for
+// read_data_file.
+int read_system_header(const char* name, bool as_given);
+
+// 0 deleted, 1 not deleted.
+int delete_data_file(const char* name, bool as_given);
+
+// The model field of a header names a model of the table (in this mode).
+bool header_model_check(const uint8_t* model_field);
+
+}  // namespace vrd

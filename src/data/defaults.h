@@ -1,0 +1,43 @@
+// A valid image from nothing: clearing it, the default values of the
+// common block and the settings blocks, the band's default test
+// frequencies, the default key functions, new data for the file menu, and
+// the upgrade of data that an older version wrote.
+#pragma once
+
+#include <cstdint>
+
+namespace vrd {
+
+constexpr uint16_t kTestTable = 0x0140;  // 16 entries of 10 bytes
+constexpr int kTestTableSize = 160;
+constexpr uint16_t kVersionText = 0x00BB;  // "V3.01" or "V1.00"
+constexpr uint16_t kVersionDigit = 0x00BC;
+
+// Every byte 0xFF except byte 0x00A6 and bit 3 of 0x5800.
+void clear_image();
+
+// Writes every default value; with_default_model also installs QM-612 on
+// band type 4 and clears the serial number. The group and channel tables
+// are left as they are.
+void default_data(bool with_default_model);
+
+// The test frequency table of the image's band type (all 0xFF for a type
+// outside 4 to 10).
+void band_default_table();
+
+// The key-function lists of the kind (mobile flag).
+void key_function_defaults();
+
+// The three tone set records at 0x0800.
+void tone_set_defaults();
+
+// New data once the user has agreed: keeps the model, clears the image,
+// writes the defaults, names the data "VRD72M.DAT", clears the serial
+// number; the command code becomes CMD_ESC. The caller rebuilds the menu
+// tables afterwards.
+void new_data();
+
+// Brings data of a version before 3 up to date, after a data file is read.
+void upgrade_older_data();
+
+}  // namespace vrd

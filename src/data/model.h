@@ -1,0 +1,113 @@
+// The model table and what follows from the model: the model index of a
+// code, the texts naming a model and its band, the model menu's row order,
+// the flags derived from the model block, and the model change (its check
+// and its application to the image). The menu and the dialogs of the
+// change flow draw nothing from here; they pass their selections in.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vrd {
+
+constexpr uint8_t kNoModel = 255;
+constexpr int kModelCount = 8;
+
+struct ModelEntry {
+    const char* name;         // "QM-612"
+    const char* code;         // first code, written into the model block
+    const char* second_code;  // also recognised
+    bool mobile;
+    const char* band_word;    // "VHF", "UHF", "800MHz", "900MHz"
+    uint8_t band_rows;        // rows of the band step (0: no band step)
+    uint8_t first_band_type;  // band type of row 0
+};
+
+// In model index order; indices 0 to 3 are the mobiles.
+extern const ModelEntry kModels[kModelCount];
+
+// Model index of the 4 characters after the first of a model code: 0..7,
+// or 255 when no model matches. In V1.00 mode indices 0 and 1 are skipped.
+uint8_t model_index(const uint8_t* code4);
+
+// Model index of the image's model block (its code at 0x00A8).
+uint8_t image_model_index();
+
+// Band type: the low nibble of image byte 0x00AC.
+uint8_t band_type();
+
+// Range text of a band type for a model ("470 - 512MHz" for QM-214 with
+// type 7); nullptr for a type without a range (9, 10, others).
+const char* range_text(uint8_t model, uint8_t type);
+
+// Name of the image's model, "H" appended for QM-612 and QM-614 while bit 7
+// of 0x00AE is clear; empty for model index 255. out holds at least 8.
+void model_name(char* out);
+
+// "VHF : 146 - 174MHz", "800MHz", ... of the image's band type and model;
+// out (at least 24) is left unchanged for a band type outside 4..10.
+void band_text(char* out);
+
+// "%d.%s[%s:%s]": index + 1, name, message 2 (mobile) or 1 (portable),
+// band word.
+void menu_line(char* out, size_t size, int index);
+
+// Model menu: 4 rows in V1.00 mode, else 8.
+int model_menu_rows();
+uint8_t model_of_row(int row);       // row 0..7 -> model index
+int row_of_model(uint8_t index);     // index 0..7 -> row; 255 -> row 0
+int model_menu_start_row();          // the image's model's row, within the rows shown
+
+// Mobile flag from the model index (unchanged for 255), trunked flag from
+// the system type; the hand-over return flag is set when newly_loaded and
+// the trunked flag changed, else cleared.
+void derived_flags_after_change(bool newly_loaded);
+
+// What the model change flow collected.
+struct ModelChange {
+    uint8_t model = 0;        // chosen model index
+    uint8_t band_row = 0;     // VHF and UHF models only
+    uint8_t signalling = 0;   // 0 none, 1 option 1, 2 option 2
+    uint8_t answer = 0;       // yes/no step: 0 first button, 1 second
+    uint8_t system_type = 1;  // 0 conventional, 1 trunked
+    bool was_trunked = false; // the image's system type when the flow began
+};
+
+// First selections of the flow's steps, taken from the image.
+int band_row_of_image(uint8_t model);  // row of the image's band type, else 0
+int signalling_of_image();             // 011 -> 1, 110 -> 2, else 0
+int answer_of_image();                 // 0 when 0x00A6 is 0, else 1
+int system_type_of_image();            // the system type nibble minus 1
+
+// Band type that the change writes.
+uint8_t new_band_type(const ModelChange& sel);
+
+// Band line of the confirmation: the range text for VHF and UHF, else the
+// band word.
+const char* new_band_text(const ModelChange& sel);
+
+// The change check: message numbers of the warning lines (130 band, 928
+// kind, 932 answer; or 83 alone), and whether the left answer deletes all
+// groups and channels.
+struct ChangeCheck {
+    int lines[3] = {};
+    int count = 0;
+    bool delete_tables = false;
+};
+ChangeCheck model_change_check(const ModelChange& sel);
+
+// Asks about the warning lines (two beeps, confirm on window 28); true for
+// the left answer. Set by the dialog layer; while unset every change goes on.
+inline bool (*g_model_change_confirm)(const int* lines, int count) = nullptr;
+
+// Empties the group and channel tables and clears the serial number.
+void delete_all_groups_and_channels();
+
+// Writes the change into the image (steps 1 to 12).
+void apply_model_change(const ModelChange& sel);
+
+// Check, ask, delete when needed, apply; the command code becomes 0.
+// Returns false when the user cancelled (nothing changed).
+bool commit_model_change(const ModelChange& sel);
+
+}  // namespace vrd
