@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "screens/list/list_screen.h"
+#include "setup/connect.h"
 #include "text/language.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
@@ -177,6 +178,12 @@ Exit start_up(const std::vector<std::string>& args) {
     return Exit::none;
 }
 
+// Each subsystem connects its dialogs and its global tasks to the layers
+// below it, once the program state has been reset.
+void connect_subsystems() {
+    connect_dialogs();
+}
+
 void reset_state() {
     g_program = Program{};
     reset_image_and_state();
@@ -209,6 +216,7 @@ int vrd_main(int argc, char** argv) {
     }
 
     reset_state();
+    connect_subsystems();
     prepare();
     Exit exit = Exit::none;
     try {

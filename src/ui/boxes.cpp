@@ -1,0 +1,282 @@
+#include "ui/boxes.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+#include "text/language.h"
+#include "text/legend.h"
+#include "ui/colour.h"
+#include "ui/keyboard.h"
+#include "ui/window.h"
+
+namespace vrd {
+namespace {
+
+constexpr int kMsgWarning = 82;
+constexpr int kMsgError = 88;
+constexpr int kMsgFileExists = 98;
+constexpr int kMsgPathNotFound = 89;
+constexpr int kMsgOnePort1 = 620;
+constexpr int kMsgOnePort2 = 621;
+constexpr int kMsgPressKey = 722;
+constexpr int kMsgLeftAnswer = 84;
+constexpr int kMsgRightAnswer = 85;
+constexpr int kMsgAnswered = 33;
+constexpr int kMsgWriteProtected = 99;
+constexpr int kMsgDiskError = 91;
+
+// The screen under a critical-error box is saved here and put back.
+constexpr int kCriticalWindow = 9;
+
+const char* text_or_empty(const char* text) { return text ? text : ""; }
+
+// text centred in width cells from (x, y); characters only, or in attr.
+void centred(int n, int x, int y, int width, const char* text) {
+    char line[81];
+    center_text(text_or_empty(text), line, std::min(width, 80));
+    win_text(n, x, y, line);
+}
+
+void centred_attr(int n, int x, int y, int width, uint8_t attr, const char* text) {
+    char line[81];
+    center_text(text_or_empty(text), line, std::min(width, 80));
+    win_text_attr(n, x, y, attr, line);
+}
+
+void clear_legend(int n) { draw_legend(n, "", ""); }
+
+// The geometry of the three notices: box and text columns.
+struct Notice {
+    int box_x, box_w, text_x, text_w;
+    bool blinking;
+    bool clears_legend;
+    bool always_two_rows;
+};
+
+constexpr Notice kWaitBox{19, 44, 20, 42, true, true, false};
+constexpr Notice kNoticeBox{21, 40, 23, 38, true, false, false};
+constexpr Notice kPauseBox{20, 40, 21, 38, false, true, true};
+
+void notice(const Notice& b, const char* text1, const char* text2) {
+    const bool second = text2 && text2[0];
+    win_open(kBoxWindow);
+    box_plain(kBoxWindow, b.box_x, 8, b.box_w, second || b.always_two_rows ? 6 : 5, colour_window);
+    const uint8_t attr = b.blinking ? uint8_t(colour_window + 128) : colour_window;
+    centred_attr(kBoxWindow, b.text_x, 10, b.text_w, attr, text1);
+    if (second) centred_attr(kBoxWindow, b.text_x, 11, b.text_w, attr, text2);
+    if (b.clears_legend) clear_legend(kBoxWindow);
+    win_close(kBoxWindow);
+}
+
+}  // namespace
+
+void box_wait(const char* text1, const char* text2) { notice(kWaitBox, text1, text2); }
+
+void box_notice(const char* text1, const char* text2) { notice(kNoticeBox, text1, text2); }
+
+void box_pause(const char* text1, const char* text2) {
+    beep(1);
+    notice(kPauseBox, text1, text2);
+    wait_any_key();
+}
+
+void box_error(const char* text) {
+    beep(2);
+    win_open(kBoxWindow);
+    box_plain(kBoxWindow, 17, 8, 52, 9, colour_error);
+    centred(kBoxWindow, 21, 10, 44, msg(kMsgError));
+    centred(kBoxWindow, 19, 12, 48, text);
+    centred(kBoxWindow, 21, 14, 44, msg(kMsgPressKey));
+    clear_legend(kBoxWindow);
+    win_close(kBoxWindow);
+}
+
+void box_error_list() {
+    beep(2);
+    win_open(kBoxWindow);
+    box_plain(kBoxWindow, 20, 7, 42, 10, colour_error);
+    centred(kBoxWindow, 21, 9, 40, msg(kMsgWarning));
+    centred(kBoxWindow, 21, 11, 40, msg(kMsgOnePort1));
+    centred(kBoxWindow, 21, 12, 40, msg(kMsgOnePort2));
+    centred(kBoxWindow, 21, 14, 40, msg(kMsgPressKey));
+    clear_legend(kBoxWindow);
+    win_close(kBoxWindow);
+}
+
+void box_error_path(const char* path) {
+    // A longer path would run over the frame and the box; it is cut to the
+    // frame's inside.
+    constexpr int kPathShown = 28;
+    char shown[kPathShown + 1];
+    std::snprintf(shown, sizeof shown, "%s", text_or_empty(path));
+    beep(2);
+    win_open(kBoxWindow);
+    box_plain(kBoxWindow, 20, 8, 48, 9, colour_error);
+    centred(kBoxWindow, 21, 10, 46, msg(kMsgWarning));
+    centred(kBoxWindow, 21, 12, 46, msg(kMsgPathNotFound));
+    centred(kBoxWindow, 21, 13, 46, msg(kMsgPressKey));
+    win_frame_row(kBoxWindow, 28, 14, 30, "[ ]");
+    win_text(kBoxWindow, 29, 14, shown);
+    clear_legend(kBoxWindow);
+    win_close(kBoxWindow);
+}
+
+void error_box_message(int n) { box_error(msg(n)); }
+
+void box_error_messages(int window, int first, int count) {
+    // The box ends on row count + 14, so at most ten messages fit above the
+    // legend line.
+    constexpr int kMostLines = 10;
+    if (window < 0 || window + 1 >= kWindowCount) return;
+    count = std::clamp(count, 0, kMostLines);
+    const int box = window + 1;
+    beep(2);
+    win_open(window);
+    win_open(box);
+    win_frame_row_attr(box, 17, 7, colour_error, 50, kFrameTop);
+    for (int r = 8; r <= count + 13; ++r) win_frame_row_attr(box, 17, r, colour_error, 50, kFrameInner);
+    win_frame_row_attr(box, 17, count + 14, colour_error, 50, kFrameBottom);
+    win_shadow(box, 17, 7, 50, count + 8);
+    centred(box, 19, 9, 46, msg(kMsgWarning));
+    for (int i = 0; i < count; ++i) centred(box, 19, 11 + i, 46, msg(first + i));
+    centred(box, 19, count + 12, 46, msg(kMsgPressKey));
+    clear_legend(box);
+    win_close(box);
+    wait_any_key();
+    win_close(window);
+}
+
+void show_critical_error(uint8_t crit) {
+    if (crit == 0) return;
+    message_in_window(crit == 1 ? kMsgWriteProtected : kMsgDiskError, kCriticalWindow);
+}
+
+void message_in_window(int n, int window) {
+    win_open(window);
+    error_box_message(n);
+    wait_any_key();
+    win_close(window);
+}
+
+// ---- confirm ----------------------------------------------------------------
+
+namespace {
+
+constexpr int kConfirmLines = 3;
+constexpr int kConfirmWidth = 44;
+constexpr int kConfirmWidest = 70;
+// A longer line could not be centred in the widest box.
+constexpr int kConfirmLineMax = kConfirmWidest - 6;
+constexpr int kTitleMessages[] = {0, kMsgWarning, kMsgFileExists, kMsgError};
+// Help topics whose questions start on the left answer.
+constexpr uint16_t kLeftFirstTopics[] = {3, 7, 9, 26, 355, 356};
+constexpr int kConfirmLegendSet = 51;
+constexpr int kConfirmLegendVariant = 6;
+
+struct ConfirmLayout {
+    char lines[kConfirmLines][kConfirmLineMax + 1];
+    int count;
+    const char* title;  // nullptr without a title
+    int x, w;
+};
+
+ConfirmLayout confirm_layout(const char* line1, const char* line2, const char* line3, int title_kind) {
+    ConfirmLayout l{};
+    int longest = 0;
+    for (const char* line : {line1, line2, line3}) {
+        if (!line || !line[0]) continue;
+        std::snprintf(l.lines[l.count], sizeof l.lines[0], "%s", line);
+        longest = std::max(longest, int(std::strlen(l.lines[l.count])));
+        ++l.count;
+    }
+    l.w = longest > kConfirmWidth - 2 ? std::min(longest + 6, kConfirmWidest) : kConfirmWidth;
+    l.x = 40 - l.w / 2;
+    if (title_kind > 0 && title_kind < int(std::size(kTitleMessages))) l.title = msg(kTitleMessages[title_kind]);
+    return l;
+}
+
+// One answer button: "[ label ]" centred in width from x, its hot letter
+// marked, the field colour over it when it is the current answer.
+void answer_button(int n, int x, int y, int width, uint8_t attr, const char* label, bool current) {
+    char bracketed[40];
+    std::snprintf(bracketed, sizeof bracketed, "[ %s ]", label);
+    char line[81];
+    center_text(bracketed, line, std::clamp(width, 0, 80));
+    win_text_attr(n, x, y, attr, line);
+    if (!line[0]) return;
+    const int start = x + int(std::strspn(line, " "));
+    const HotKey hot = hot_key(label);
+    if (label[0]) win_put_cell(n, start + 2 + hot.pos, y, attr, uint8_t(label[hot.pos]));
+    if (current) win_attr_run(n, start, y, colour_field, int(std::strlen(bracketed)));
+}
+
+void draw_confirm(int n, const ConfirmLayout& l, uint8_t attr, bool left, const char* right_label) {
+    const int title_rows = l.title ? 2 : 0;
+    win_open(n);
+    box_plain(n, l.x, 7, l.w, l.count + 6 + title_rows, attr);
+    if (l.title) centred(n, l.x + 1, 9, l.w - 2, l.title);
+    for (int i = 0; i < l.count; ++i) centred_attr(n, l.x + 1, 9 + title_rows + i, l.w - 2, attr, l.lines[i]);
+    const int row = 7 + l.count + 3 + title_rows;
+    answer_button(n, l.x + 1, row, l.w / 2 - 2, attr, msg(kMsgLeftAnswer), left);
+    answer_button(n, l.x + l.w / 2, row, l.w / 2 - 2, attr, right_label, !left);
+    show_legend(n, kConfirmLegendSet, kConfirmLegendVariant);
+    win_close(n);
+}
+
+uint16_t upper(uint16_t c) { return c >= 'a' && c <= 'z' ? uint16_t(c - 32) : c; }
+
+}  // namespace
+
+int confirm(int window, uint8_t attr, const char* line1, const char* line2, const char* line3, int title_kind) {
+    if (window < 0 || window + 1 >= kWindowCount) return 0;
+    Keys& k = g_keys;
+    const ConfirmLayout layout = confirm_layout(line1, line2, line3, title_kind);
+    const uint16_t left_hot = uint16_t(hot_key(msg(kMsgLeftAnswer)).ch);
+    const uint16_t right_hot = uint16_t(hot_key(msg(kMsgRightAnswer)).ch);
+    bool left = std::find(std::begin(kLeftFirstTopics), std::end(kLeftFirstTopics), k.help_topic) !=
+                std::end(kLeftFirstTopics);
+
+    win_open(window);
+    for (bool accepted = false; !accepted;) {
+        draw_confirm(window + 1, layout, attr, left, msg(kMsgRightAnswer));
+        read_command();
+        const uint16_t c = upper(k.key_char);
+        if (c != 0 && c == left_hot) {
+            left = true;
+            k.cmd = CMD_ENTER;
+        } else if (c != 0 && c == right_hot) {
+            left = false;
+            k.cmd = CMD_ENTER;
+        }
+        switch (k.cmd) {
+        case CMD_ESC:
+            win_discard(window);
+            return 0;
+        case CMD_F2:
+        case CMD_SHIFT_F2:
+        case CMD_LEFT:
+        case CMD_RIGHT:
+            left = !left;
+            break;
+        case CMD_MENU:
+            left = false;
+            accepted = true;
+            break;
+        case CMD_ENTER:
+            accepted = true;
+            break;
+        default:
+            break;
+        }
+    }
+    draw_confirm(window + 1, layout, attr, left, msg(kMsgAnswered));
+    if (left)
+        win_close(window);
+    else
+        win_discard(window);
+    return left ? 1 : 0;
+}
+
+}  // namespace vrd

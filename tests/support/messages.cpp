@@ -1,0 +1,33 @@
+#include "support/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "app/program.h"
+#include "text/language.h"
+
+namespace vrd {
+
+TestMessages::TestMessages(std::initializer_list<std::pair<int, const char*>> texts) {
+    std::map<int, std::string> by_number(texts.begin(), texts.end());
+    std::string file;
+    for (int n = 0; n < kMessageCount; ++n) {
+        file += '\0';
+        auto it = by_number.find(n);
+        if (it != by_number.end()) file += it->second;
+        file += "\r\n";
+    }
+    std::ofstream(dir.path / "VRD72M.LNG", std::ios::binary) << file;
+    release_pool();
+    EXPECT_EQ(memory_check(), 0);
+    std::snprintf(g_program.install_dir, sizeof g_program.install_dir, "%s", dir.path.c_str());
+    EXPECT_EQ(load_language(false), load_ok);
+}
+
+TestMessages::~TestMessages() { release_pool(); }
+
+}  // namespace vrd

@@ -1,0 +1,21 @@
+// A language file written for a test: chosen texts at chosen numbers, the
+// rest empty, loaded as the message table from a temporary install
+// directory. The table is released when the object goes.
+#pragma once
+
+#include <initializer_list>
+#include <utility>
+
+#include "support/temp_dir.h"
+
+namespace vrd {
+
+struct TestMessages {
+    TempDir dir;
+    explicit TestMessages(std::initializer_list<std::pair<int, const char*>> texts);
+    ~TestMessages();
+    TestMessages(const TestMessages&) = delete;
+    TestMessages& operator=(const TestMessages&) = delete;
+};
+
+}  // namespace vrd
