@@ -1,0 +1,293 @@
+#include "platform/headless.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <iterator>
+#include <optional>
+
+#include "platform/bios_keys.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+
+namespace vrd::plat::script {
+namespace {
+
+struct State {
+    std::optional<std::string> pending_script;  // from use_text
+    std::string screen_file;                    // empty: snapshots kept in memory only
+    std::string log;                            // every block written this run
+    int snaps = 0;
+    bool open = false;
+    bool final_written = false;
+    std::optional<std::vector<std::string>> final_screen;  // kept when the script ran out
+    std::vector<uint8_t> final_cells;                      // the same screen's cells
+};
+
+State g;
+
+// The modifiers: tapped alone by name, or held for one key by prefix.
+struct ModifierToken {
+    const char* name;   // the key pressed and released alone
+    const char* prefix; // held for one key
+    uint8_t bit;
+    Modifier mod;
+};
+
+constexpr ModifierToken kModifiers[] = {
+    {"Shift", "S-", kLeftShift, mod_shift},
+    {"Ctrl", "C-", kCtrl, mod_ctrl},
+    {"Alt", "A-", kAlt, mod_alt},
+};
+
+KeyEvent flags_event(uint8_t shift) { return KeyEvent{KeyEvent::flags, shift, 0}; }
+KeyEvent key_event(uint16_t word) { return KeyEvent{KeyEvent::key, 0, word}; }
+
+std::string line_error(int line, const std::string& what) {
+    return "line " + std::to_string(line) + ": " + what;
+}
+
+// A bare token names a key by its table name; the one-character names
+// (letters, digits, punctuation) stand only behind a prefix, since plain
+// characters are typed as quoted text.
+bool parse_key(const std::string& token, std::vector<KeyEvent>& events) {
+    if (token == "snap") {
+        events.push_back(KeyEvent{KeyEvent::snap, 0, 0});
+        return true;
+    }
+    for (const ModifierToken& m : kModifiers) {
+        if (token == m.name) {
+            events.push_back(flags_event(m.bit));
+            events.push_back(flags_event(0));
+            return true;
+        }
+        if (token.size() > 2 && token.compare(0, 2, m.prefix) == 0) {
+            const BiosKey* key = bios_key_by_name(std::string_view(token).substr(2));
+            uint16_t word = key ? bios_key_word(*key, m.mod) : 0;
+            if (word == 0) return false;
+            events.push_back(flags_event(m.bit));
+            events.push_back(key_event(word));
+            events.push_back(flags_event(0));
+            return true;
+        }
+    }
+    const BiosKey* key = bios_key_by_name(token);
+    if (!key || token.size() < 2 || key->plain == 0) return false;
+    events.push_back(key_event(key->plain));
+    return true;
+}
+
+// Decodes one UTF-8 sequence at s[i]; -1 when it is not valid UTF-8.
+long next_code_point(std::string_view s, size_t& i) {
+    unsigned char c = static_cast<unsigned char>(s[i++]);
+    if (c < 0x80) return c;
+    int more = c >= 0xF5 ? -1 : c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 ? 1 : -1;
+    if (more < 0) return -1;
+    long cp = c & (0x3F >> more);
+    for (int k = 0; k < more; ++k) {
+        if (i >= s.size()) return -1;
+        unsigned char d = static_cast<unsigned char>(s[i]);
+        if ((d & 0xC0) != 0x80) return -1;
+        cp = cp << 6 | (d & 0x3F);
+        ++i;
+    }
+    static constexpr long kMin[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[more] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
+    return cp;
+}
+
+// Types the characters of a quoted text; the text is already unescaped.
+bool type_text(std::string_view text, int line, std::vector<KeyEvent>& events, std::string& error) {
+    for (size_t i = 0; i < text.size();) {
+        long cp = next_code_point(text, i);
+        int code = cp < 0 ? -1 : unicode_to_cp437(char32_t(cp));
+        if (code <= 0) {
+            char hex[24];
+            std::snprintf(hex, sizeof hex, "U+%04lX", cp < 0 ? 0L : cp);
+            error = line_error(line, cp < 0 ? std::string("text is not valid UTF-8")
+                                            : std::string("character ") + hex + " has no CP437 code");
+            return false;
+        }
+        events.push_back(key_event(bios_key_for_char(uint8_t(code))));
+    }
+    return true;
+}
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+void append_block(const std::string& title, const std::vector<std::string>& lines) {
+    std::string block = "=== " + title + " ===\n";
+    for (const std::string& l : lines) block += l + "\n";
+    g.log += block;
+    if (g.screen_file.empty()) return;
+    if (std::FILE* f = std::fopen(g.screen_file.c_str(), "ab")) {
+        std::fwrite(block.data(), 1, block.size(), f);
+        std::fclose(f);
+    }
+}
+
+bool read_script(const std::string& file, std::string& text, std::string& error) {
+    if (file == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        return true;
+    }
+    std::vector<uint8_t> bytes;
+    FileResult r = read_file(file, bytes);
+    if (!r.ok) {
+        error = "cannot read key script '" + file + "': " + std::strerror(r.missing ? ENOENT : errno);
+        return false;
+    }
+    text.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+}  // namespace
+
+bool parse(std::string_view script, std::vector<KeyEvent>& events, std::string& error) {
+    events.clear();
+    int line = 1;
+    size_t i = 0;
+    while (i < script.size()) {
+        char c = script[i];
+        if (c == '\n') {
+            ++line;
+            ++i;
+        } else if (is_space(c)) {
+            ++i;
+        } else if (c == '#') {
+            while (i < script.size() && script[i] != '\n') ++i;
+        } else if (c == '"') {
+            int start_line = line;
+            std::string text;
+            ++i;
+            while (i < script.size() && script[i] != '"') {
+                if (script[i] == '\n') ++line;
+                // Only \" and \\ are escapes; any other backslash is typed,
+                // so DOS paths can be written as they are.
+                if (script[i] == '\\' && i + 1 < script.size() &&
+                    (script[i + 1] == '"' || script[i + 1] == '\\'))
+                    ++i;
+                text += script[i++];
+            }
+            if (i >= script.size()) {
+                error = line_error(start_line, "text without its closing '\"'");
+                return false;
+            }
+            ++i;
+            if (!type_text(text, start_line, events, error)) return false;
+        } else {
+            size_t end = i;
+            while (end < script.size() && !is_space(script[end]) && script[end] != '#') ++end;
+            std::string token(script.substr(i, end - i));
+            if (!parse_key(token, events)) {
+                error = line_error(line, "unknown key '" + token + "'");
+                return false;
+            }
+            i = end;
+        }
+    }
+    return true;
+}
+
+bool open(const Options& options, std::string& error) {
+    std::string text;
+    if (g.pending_script) {
+        text = std::move(*g.pending_script);
+        g.pending_script.reset();
+    } else if (!read_script(options.keys_file, text, error)) {
+        return false;
+    }
+    std::vector<KeyEvent> events;
+    if (!parse(text, events, error)) return false;
+
+    g.screen_file = options.screen_file;
+    if (!g.screen_file.empty()) {
+        std::FILE* f = std::fopen(g.screen_file.c_str(), "wb");
+        if (!f) {
+            error = "cannot write screen file '" + g.screen_file + "': " + std::strerror(errno);
+            return false;
+        }
+        std::fclose(f);
+    }
+    g.log.clear();
+    g.snaps = 0;
+    g.final_written = false;
+    g.final_screen.reset();
+    g.final_cells.clear();
+    key_queue_reset();
+    for (const KeyEvent& e : events) key_queue_push(e);
+    g.open = true;
+    return true;
+}
+
+void close() {
+    if (!g.open || g.final_written) return;
+    g.final_written = true;
+    append_block("final", g.final_screen ? *g.final_screen : screen_lines());
+}
+
+void snap() { append_block("snap " + std::to_string(++g.snaps), screen_lines()); }
+
+void input_used_up() {
+    if (!g.final_screen) {
+        g.final_screen = screen_lines();
+        g.final_cells.assign(screen(), screen() + kScreenBytes);
+    }
+    throw InputEnded{};
+}
+
+bool pending() { return g.pending_script.has_value(); }
+
+void use_text(std::string script) { g.pending_script = std::move(script); }
+
+std::vector<std::string> screen_lines() {
+    std::vector<std::string> lines;
+    const uint8_t* cells = screen();
+    for (int y = 0; y < kRows; ++y) {
+        std::string line;
+        size_t kept = 0;
+        for (int x = 0; x < kCols; ++x) {
+            uint8_t code = cells[(y * kCols + x) * 2];
+            append_utf8(line, cp437_to_unicode(code));
+            if (code != 0 && code != ' ') kept = line.size();
+        }
+        line.resize(kept);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+uint8_t cell_char(int x, int y) {
+    if (x < 0 || x >= kCols || y < 0 || y >= kRows) return 0;
+    return screen()[(y * kCols + x) * 2];
+}
+
+uint8_t cell_attr(int x, int y) {
+    if (x < 0 || x >= kCols || y < 0 || y >= kRows) return 0;
+    return screen()[(y * kCols + x) * 2 + 1];
+}
+
+uint8_t final_cell_attr(int x, int y) {
+    if (x < 0 || x >= kCols || y < 0 || y >= kRows) return 0;
+    const uint8_t* cells = g.final_cells.empty() ? screen() : g.final_cells.data();
+    return cells[(y * kCols + x) * 2 + 1];
+}
+
+const std::string& snapshots() { return g.log; }
+
+void reset() {
+    stop();
+    g = State{};
+    key_queue_reset();
+    inject_write_failure(0);
+    uint8_t* cells = screen();
+    for (int i = 0; i < kScreenBytes; i += 2) {
+        cells[i] = ' ';
+        cells[i + 1] = 7;
+    }
+    cursor_shape(CursorShape::normal);
+    cursor_goto(0, 0);
+}
+
+}  // namespace vrd::plat::script

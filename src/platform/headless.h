@@ -1,0 +1,66 @@
+// The headless back-end: the keyboard reads a key script that is parsed
+// whole at start, the screen lives in memory only, and snapshots of it are
+// appended to the --screen file. Also what tests need to run the program
+// in-process: a script given as a string, the screen as text and cells,
+// and a full reset of the layer between runs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/key_queue.h"
+#include "platform/platform.h"
+
+namespace vrd::plat::script {
+
+// Turns a key script into keyboard events. On a token it does not know,
+// false with "line N: unknown key 'TOKEN'" (or a like message) in error.
+bool parse(std::string_view script, std::vector<KeyEvent>& events, std::string& error);
+
+// ---- The back-end, as platform.cpp drives it ----------------------------
+
+// Reads the script (the string given by use_text, else options.keys_file,
+// "-" being standard input), queues its events and truncates the --screen
+// file. False with a message in error when either cannot be done.
+bool open(const Options& options, std::string& error);
+
+// Writes the "=== final ===" block, once per run.
+void close();
+
+// A snapshot event was reached: appends "=== snap N ===" and the screen.
+void snap();
+
+// The script is used up: keeps the screen as it stands for the final
+// block and throws InputEnded.
+[[noreturn]] void input_used_up();
+
+// A script given by use_text is waiting for the next start().
+bool pending();
+
+// ---- For tests -----------------------------------------------------------
+
+// The next start() runs headless on this script instead of a --keys file.
+void use_text(std::string script);
+
+// The screen as 25 lines of UTF-8, trailing blanks removed.
+std::vector<std::string> screen_lines();
+
+// The CP437 code and the attribute of a cell.
+uint8_t cell_char(int x, int y);
+uint8_t cell_attr(int x, int y);
+
+// The attribute of a cell of the screen as it stood when the script ran
+// out (the current screen when it has not).
+uint8_t final_cell_attr(int x, int y);
+
+// Everything the run wrote (or would have written) to the --screen file.
+const std::string& snapshots();
+
+// Brings the whole layer back to its state before the first start: key
+// queue, screen, cursor, tick count, snapshots, pending script, injected
+// file failure. Lets several in-process runs follow each other.
+void reset();
+
+}  // namespace vrd::plat::script

@@ -1,0 +1,49 @@
+// The key decoder of the terminal back-end: turns the bytes a terminal
+// sends into BIOS keyboard events (shift-flag changes and key words), as
+// the PC's keyboard would have produced them. Pure and table-driven; the
+// decoder keeps only the bytes of an unfinished sequence, the protocol
+// mode and the modifier keys held.
+//
+// Kitty mode (the terminal reports every key, modifiers alone included,
+// and their releases) gives full fidelity. In legacy mode (VT and xterm
+// sequences; tmux, xterm) a modified key arrives as one sequence, so it is
+// delivered as on the PC: the shift flags go down, the key comes, the flags
+// come up. Modifiers pressed alone cannot be seen there; as a fallback,
+// Alt with a letter (ESC and a letter), which the program otherwise
+// ignores, is delivered as Alt tapped alone, which opens the menu bar.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/key_queue.h"
+
+namespace vrd::plat {
+
+enum class KeyMode : uint8_t { legacy, kitty };
+
+struct KeyDecoder {
+    KeyMode mode = KeyMode::legacy;
+    std::string pending;   // an unfinished sequence, waiting for more bytes
+    uint8_t held = 0;      // kitty: the modifier keys held (left and right apart)
+    uint8_t shift = 0;     // the shift-flag byte last delivered
+    // Answers to the start-up query: the kitty protocol's flags (CSI ? n u)
+    // seen before the device attributes (CSI ? ... c), and the latter.
+    bool kitty_reply = false;
+    bool attributes_reply = false;
+};
+
+// How long a lone Esc (or an unfinished sequence) waits for more bytes
+// before key_decoder_timeout is due.
+constexpr int kEscTimeoutMs = 50;
+
+// Decodes the bytes; an unfinished sequence stays in pending.
+std::vector<KeyEvent> key_decoder_feed(KeyDecoder& d, std::string_view bytes);
+
+// No more bytes came: a lone ESC is the Esc key, ESC with one byte is
+// that byte with Alt, anything else unfinished is dropped.
+std::vector<KeyEvent> key_decoder_timeout(KeyDecoder& d);
+
+}  // namespace vrd::plat

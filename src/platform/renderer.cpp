@@ -1,0 +1,455 @@
+#include "platform/renderer.h"
+
+#include "platform/cp437.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <vector>
+
+namespace vrd::plat {
+namespace {
+
+constexpr int kCells = kCols * kRows;
+constexpr uint8_t kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// Monochrome styles, the pen of a monochrome terminal.
+constexpr uint8_t kBold = 1, kUnderline = 2, kBlink = 4, kReverse = 8;
+struct StyleSgr {
+    uint8_t bit, on, off;
+};
+constexpr StyleSgr kStyleSgr[] = {{kBold, 1, 22}, {kUnderline, 4, 24}, {kBlink, 5, 25}, {kReverse, 7, 27}};
+
+// A cell as it looks: code in the high byte, the pen that draws it in the
+// low byte. A blank keeps only what shows on a blank (the background, or
+// reverse and underline), so blanks that look alike compare equal.
+using Cells = std::array<uint16_t, kCells>;
+constexpr uint16_t kBlank = 0x20 << 8;
+
+uint8_t code_of(uint16_t v) { return uint8_t(v >> 8); }
+uint8_t pen_of(uint16_t v) { return uint8_t(v & 0xFF); }
+bool is_blank(uint16_t v) { return code_of(v) == 0x20; }
+
+uint8_t mono_style(uint8_t attr) {
+    uint8_t s = 0;
+    if (attr & 0x70)
+        s |= kReverse;
+    else if ((attr & 7) == 1)
+        s |= kUnderline;
+    if (attr & 0x08) s |= kBold;
+    if (attr & 0x80) s |= kBlink;
+    return s;
+}
+
+uint16_t visible(uint8_t code, uint8_t attr, bool mono) {
+    bool blank = code == 0 || code == 0x20;
+    if (mono) {
+        if ((attr & 0x77) == 0) return kBlank;  // black on black shows nothing
+        uint8_t s = mono_style(attr);
+        return blank ? uint16_t(kBlank | (s & (kReverse | kUnderline))) : uint16_t(code << 8 | s);
+    }
+    return blank ? uint16_t(kBlank | (attr & 0x70)) : uint16_t(code << 8 | attr);
+}
+
+const std::string& glyph(uint8_t code) {
+    static const std::array<std::string, 256> table = [] {
+        std::array<std::string, 256> t;
+        for (int c = 0; c < 256; ++c) append_utf8(t[c], cp437_to_unicode(uint8_t(c)));
+        return t;
+    }();
+    return table[code];
+}
+
+void num(std::string& s, int n) {
+    char buf[12];
+    auto r = std::to_chars(buf, buf + sizeof buf, n);
+    s.append(buf, r.ptr);
+}
+
+int digits(int n) { return n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : 4; }
+
+// One way of bringing the terminal to the target, tried on a copy of the
+// shown state so that several can be compared by their length.
+struct Work {
+    ShownScreen st;
+    std::string out;
+    const Cells* target;
+    const RenderOptions* opt;
+};
+
+bool fits(const Work& w, int pen, uint16_t v) {
+    if (pen < 0) return false;
+    if (!is_blank(v)) return pen == pen_of(v);
+    if (w.opt->monochrome) return (pen & (kReverse | kUnderline)) == pen_of(v);
+    return (pen & 0x70) == pen_of(v);
+}
+
+// Erasing (EL, ED, ECH, scrolling) fills with the current background but
+// drops reverse and underline, so a monochrome pen with them cannot erase.
+bool can_erase(const Work& w, int pen) {
+    return pen >= 0 && !(w.opt->monochrome && (pen & (kReverse | kUnderline)));
+}
+
+uint16_t erased(const Work& w, int pen) {
+    return w.opt->monochrome ? kBlank : uint16_t(kBlank | (pen & 0x70));
+}
+
+void sgr(Work& w, int to) {
+    int from = w.st.pen;
+    if (from == to) return;
+    std::string& s = w.out;
+    bool first = true;
+    auto add = [&](std::string& o, int n) {
+        if (!first) o += ';';
+        first = false;
+        num(o, n);
+    };
+    if (w.opt->monochrome) {
+        std::string specific = "\x1b[", reset = "\x1b[";
+        add(reset, 0);
+        for (const StyleSgr& st : kStyleSgr)
+            if (to & st.bit) add(reset, st.on);
+        reset += 'm';
+        if (from >= 0) {
+            first = true;
+            for (const StyleSgr& st : kStyleSgr)
+                if ((from ^ to) & st.bit) add(specific, to & st.bit ? st.on : st.off);
+            specific += 'm';
+        }
+        s += from >= 0 && specific.size() <= reset.size() ? specific : reset;
+    } else {
+        auto fg = [](int a) { return (a & 8 ? 90 : 30) + kAnsi[a & 7]; };
+        auto bg = [](int a) { return 40 + kAnsi[(a >> 4) & 7]; };
+        s += "\x1b[";
+        if (from < 0) {
+            add(s, 0);
+            add(s, fg(to));
+            add(s, bg(to));
+            if (to & 0x80) add(s, 5);
+        } else {
+            if ((from ^ to) & 0x0F) add(s, fg(to));
+            if ((from ^ to) & 0x70) add(s, bg(to));
+            if ((from ^ to) & 0x80) add(s, to & 0x80 ? 5 : 25);
+        }
+        s += 'm';
+    }
+    w.st.pen = to;
+}
+
+// The pen for writing cell v at (x, y): the current one when it fits;
+// for a blank, one that also fits the next cell to be written, so that
+// a background run and the text after it share one SGR.
+int pen_for(const Work& w, uint16_t v, int x, int y) {
+    if (fits(w, w.st.pen, v)) return w.st.pen;
+    if (!is_blank(v)) return pen_of(v);
+    const Cells& t = *w.target;
+    for (int i = x + 1; i < kCols; ++i) {
+        int o = y * kCols + i;
+        if (t[o] != w.st.cells[o] && !is_blank(t[o])) {
+            if (fits(w, pen_of(t[o]), v)) return pen_of(t[o]);
+            break;
+        }
+    }
+    int base = w.st.pen;
+    if (w.opt->monochrome) return ((base < 0 ? 0 : base) & ~(kReverse | kUnderline)) | pen_of(v);
+    return ((base < 0 ? 0x07 : base) & 0x8F) | pen_of(v);
+}
+
+void cup(std::string& s, int x, int y) {
+    s += "\x1b[";
+    if (y > 0) num(s, y + 1);
+    if (x > 0) {
+        s += ';';
+        num(s, x + 1);
+    }
+    s += 'H';
+}
+
+void csi_n(std::string& s, int n, char final) {
+    s += "\x1b[";
+    if (n != 1) num(s, n);
+    s += final;
+}
+
+// Moves the cursor to (x, y) the cheapest way: absolute, relative, with
+// CR and LF, or by writing again the unchanged cells in between.
+void move(Work& w, int x, int y) {
+    int cx = w.st.x, cy = w.st.y;
+    if (cx == x && cy == y) return;
+    std::string best;
+    cup(best, x, y);
+    if (cy >= 0 && cx >= 0) {
+        std::string vert;
+        int dy = y - cy;
+        if (dy > 0 && dy <= 4)
+            vert.assign(size_t(dy), '\n');
+        else if (dy > 0)
+            csi_n(vert, dy, 'B');
+        else if (dy < 0)
+            csi_n(vert, -dy, 'A');
+        std::vector<std::string> horiz(2);
+        horiz[0] = "\r";
+        if (x > 0) csi_n(horiz[0], x, 'C');
+        csi_n(horiz[1], x + 1, 'G');
+        if (cx < kCols) {
+            int dx = x - cx;
+            std::string rel;
+            if (dx > 0) csi_n(rel, dx, 'C');
+            if (dx < 0 && dx >= -3) rel.assign(size_t(-dx), '\b');
+            if (dx < -3) csi_n(rel, -dx, 'D');
+            horiz.push_back(rel);
+            if (dy == 0 && dx > 0) {
+                std::string again;
+                bool ok = true;
+                for (int i = cx; i < x && ok; ++i) {
+                    uint16_t v = w.st.cells[y * kCols + i];
+                    ok = fits(w, w.st.pen, v);
+                    again += glyph(code_of(v));
+                }
+                if (ok) horiz.push_back(again);
+            }
+        }
+        for (const std::string& h : horiz)
+            if (vert.size() + h.size() < best.size()) best = vert + h;
+    }
+    w.out += best;
+    w.st.x = x;
+    w.st.y = y;
+}
+
+void write_run(Work& w, int x, int y, int n) {
+    const Cells& t = *w.target;
+    uint16_t v = t[y * kCols + x];
+    move(w, x, y);
+    sgr(w, pen_for(w, v, x, y));
+    const std::string& g = glyph(code_of(v));
+    if (n > 1 && w.opt->repeat && code_of(v) < 0x80 && 4 + digits(n - 1) < n) {
+        w.out += g;
+        w.out += "\x1b[";
+        num(w.out, n - 1);
+        w.out += 'b';
+    } else {
+        for (int i = 0; i < n; ++i) w.out += g;
+    }
+    for (int i = 0; i < n; ++i) w.st.cells[y * kCols + x + i] = v;
+    w.st.x = x + n;
+}
+
+bool changed(const Work& w, int o) { return (*w.target)[o] != w.st.cells[o]; }
+
+// Erases from x to the end of the row when the rest of the row is one
+// blank and enough of it changed to be worth the three bytes.
+bool try_erase_line(Work& w, int x, int y) {
+    if (!w.opt->fills_terminal) return false;
+    const Cells& t = *w.target;
+    uint16_t v = t[y * kCols + x];
+    if (!is_blank(v)) return false;
+    int count = 0, first = -1, last = -1;
+    for (int i = x; i < kCols; ++i) {
+        int o = y * kCols + i;
+        if (t[o] != v) return false;
+        if (changed(w, o)) {
+            ++count;
+            if (first < 0) first = i;
+            last = i;
+        }
+    }
+    if (count < 2 || (count == 2 && last == first + 1)) return false;
+    int pen = pen_for(w, v, x, y);
+    if (!can_erase(w, pen) || erased(w, pen) != v) return false;
+    move(w, x, y);
+    sgr(w, pen);
+    w.out += "\x1b[K";
+    for (int i = x; i < kCols; ++i) w.st.cells[y * kCols + i] = v;
+    return true;
+}
+
+// Without REP a long run of blanks is erased (ECH), which leaves the
+// cursor where it is.
+bool try_erase_chars(Work& w, int x, int y, int n) {
+    uint16_t v = (*w.target)[y * kCols + x];
+    if (w.opt->repeat || !is_blank(v) || n < 8) return false;
+    int pen = pen_for(w, v, x, y);
+    if (!can_erase(w, pen) || erased(w, pen) != v) return false;
+    move(w, x, y);
+    sgr(w, pen);
+    csi_n(w.out, n, 'X');
+    for (int i = 0; i < n; ++i) w.st.cells[y * kCols + x + i] = v;
+    return true;
+}
+
+void draw_rows(Work& w) {
+    const Cells& t = *w.target;
+    for (int y = 0; y < kRows; ++y) {
+        int last = -1;
+        for (int i = kCols - 1; i >= 0 && last < 0; --i)
+            if (changed(w, y * kCols + i)) last = i;
+        int x = 0;
+        while (x <= last) {
+            while (x <= last && !changed(w, y * kCols + x)) ++x;
+            if (x > last) break;
+            if (try_erase_line(w, x, y)) break;
+            uint16_t v = t[y * kCols + x];
+            int n = 1;
+            if (code_of(v) < 0x80 && (w.opt->repeat || is_blank(v))) {
+                int end = x + 1;
+                while (end <= last && t[y * kCols + end] == v) ++end;
+                while (end - 1 > x && !changed(w, y * kCols + end - 1)) --end;
+                n = end - x;
+            }
+            if (!try_erase_chars(w, x, y, n)) write_run(w, x, y, n);
+            x += n;
+        }
+    }
+}
+
+int blank_background(const Cells& t) {
+    int count[8] = {};
+    for (uint16_t v : t)
+        if (is_blank(v)) ++count[(v >> 4) & 7];
+    return int(std::max_element(count, count + 8) - count);
+}
+
+// Clears the whole terminal in the most used background.
+void clear(Work& w) {
+    int bg = w.opt->fills_terminal ? blank_background(*w.target) : 0;
+    int pen = w.opt->monochrome ? 0 : (0x07 | bg << 4);
+    sgr(w, pen);
+    w.out += "\x1b[2J";
+    w.st.cells.fill(erased(w, pen));
+}
+
+struct Scroll {
+    int top, bottom, by;  // rows top..bottom move up by `by` (down when negative)
+    int gain;
+};
+
+bool row_equal(const Cells& a, int ya, const Cells& b, int yb) {
+    return std::memcmp(&a[ya * kCols], &b[yb * kCols], kCols * sizeof(uint16_t)) == 0;
+}
+
+// Shifts of a block of rows by k that would bring at least two changed
+// rows into place, the best few.
+std::vector<Scroll> scroll_candidates(const ShownScreen& st, const Cells& t) {
+    std::vector<Scroll> found;
+    for (int k = -(kRows - 2); k <= kRows - 2; ++k) {
+        if (k == 0) continue;
+        Scroll best{0, 0, k, 0};
+        int start = -1, gain = 0;
+        for (int y = 0; y <= kRows; ++y) {
+            bool match = y < kRows && y + k >= 0 && y + k < kRows && row_equal(t, y, st.cells, y + k);
+            if (match) {
+                if (start < 0) start = y, gain = 0;
+                if (!row_equal(t, y, st.cells, y)) ++gain;
+            } else if (start >= 0) {
+                if (gain > best.gain) {
+                    best.gain = gain;
+                    best.top = k > 0 ? start : start + k;
+                    best.bottom = k > 0 ? y - 1 + k : y - 1;
+                }
+                start = -1;
+            }
+        }
+        if (best.gain >= 2) found.push_back(best);
+    }
+    std::sort(found.begin(), found.end(), [](const Scroll& a, const Scroll& b) { return a.gain > b.gain; });
+    if (found.size() > 3) found.resize(3);
+    return found;
+}
+
+// Scrolls rows top..bottom inside a scroll region: LF at its bottom
+// margin moves them up, RI at its top margin down.
+void scroll(Work& w, const Scroll& s) {
+    int pen = w.st.pen;
+    if (!can_erase(w, pen)) sgr(w, pen < 0 ? 0x07 : pen & ~(kReverse | kUnderline));
+    std::string& o = w.out;
+    o += "\x1b[";
+    num(o, s.top + 1);
+    o += ';';
+    num(o, s.bottom + 1);
+    o += 'r';
+    int n = s.by > 0 ? s.by : -s.by;
+    cup(o, 0, s.by > 0 ? s.bottom : s.top);
+    for (int i = 0; i < n; ++i) o += s.by > 0 ? "\n" : "\x1bM";
+    o += "\x1b[r";
+    w.st.x = w.st.y = -1;
+    Cells& c = w.st.cells;
+    uint16_t blank = erased(w, w.st.pen);
+    if (s.by > 0) {
+        for (int y = s.top; y <= s.bottom; ++y)
+            for (int x = 0; x < kCols; ++x) c[y * kCols + x] = y + n <= s.bottom ? c[(y + n) * kCols + x] : blank;
+    } else {
+        for (int y = s.bottom; y >= s.top; --y)
+            for (int x = 0; x < kCols; ++x) c[y * kCols + x] = y - n >= s.top ? c[(y - n) * kCols + x] : blank;
+    }
+}
+
+void cursor_shape_seq(std::string& o, CursorShape shape, const RenderOptions& opt) {
+    if (opt.linux_console)
+        o += shape == CursorShape::block ? "\x1b[?8c" : "\x1b[?0c";
+    else
+        o += shape == CursorShape::block ? "\x1b[2 q" : "\x1b[0 q";
+}
+
+void place_cursor(Work& w, CursorShape shape, int x, int y) {
+    move(w, x, y);
+    if (w.st.cursor_on != 1) w.out += "\x1b[?25h";
+    if (w.st.shape != int(shape)) cursor_shape_seq(w.out, shape, *w.opt);
+    w.st.cursor_on = 1;
+    w.st.shape = int(shape);
+}
+
+}  // namespace
+
+uint8_t ansi_colour(uint8_t pc_colour) { return kAnsi[pc_colour & 7]; }
+
+std::string render(ShownScreen& shown, const uint8_t* frame, CursorShape shape,
+                   int cursor_x, int cursor_y, const RenderOptions& options) {
+    Cells target;
+    for (int i = 0; i < kCells; ++i) target[i] = visible(frame[2 * i], frame[2 * i + 1], options.monochrome);
+    bool cursor_on = shape != CursorShape::hidden && cursor_x >= 0 && cursor_x < kCols &&
+                     cursor_y >= 0 && cursor_y < kRows;
+
+    // The cursor goes away before drawing so that it is not seen running
+    // over the screen.
+    std::string head;
+    if (!shown.known) shown = ShownScreen{};
+    if (!cursor_on && shown.cursor_on != 0) {
+        head = "\x1b[?25l";
+        shown.cursor_on = 0;
+    }
+    auto finish = [&](Work& w) {
+        draw_rows(w);
+        if (cursor_on) place_cursor(w, shape, cursor_x, cursor_y);
+    };
+
+    Work best{shown, {}, &target, &options};
+    if (!shown.known) {
+        // Autowrap off: no write, not even to the bottom-right cell, can
+        // scroll the screen.
+        best.out = "\x1b[?7l";
+        clear(best);
+        best.st.known = true;
+        finish(best);
+    } else {
+        finish(best);
+        if (!best.out.empty() && options.fills_terminal) {
+            for (const Scroll& s : scroll_candidates(shown, target)) {
+                Work w{shown, {}, &target, &options};
+                scroll(w, s);
+                finish(w);
+                if (w.out.size() < best.out.size()) best = std::move(w);
+            }
+        }
+        if (best.out.size() > 500) {
+            Work w{shown, {}, &target, &options};
+            clear(w);
+            finish(w);
+            if (w.out.size() < best.out.size()) best = std::move(w);
+        }
+    }
+    shown = best.st;
+    return head + best.out;
+}
+
+}  // namespace vrd::plat

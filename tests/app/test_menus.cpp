@@ -1,0 +1,93 @@
+// The menu bar and its pull-down menus, driven through the whole program.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/image.h"
+#include "menu/menu_bar.h"
+#include "platform/headless.h"
+#include "support/program_run.h"
+#include "ui/colour.h"
+#include "ui/window.h"
+
+namespace vrd {
+namespace {
+
+struct Menus : ProgramRun {
+    // The text of the final screen's row y.
+    std::string row(int y) const { return snap(0)[size_t(y)]; }
+    // Whether item i of menu m is the highlighted one on the final screen.
+    static bool highlighted(int m, int i) {
+        const Menu& menu = g_menus.menus[m];
+        return plat::script::final_cell_attr(menu.column + 2, 2 + i) == colour_field;
+    }
+};
+
+TEST_F(Menus, LeftAndRightWrapAroundTheBar) {
+    run("Enter Alt Left");
+    EXPECT_NE(row(0).find("│ F1=Help │"), std::string::npos) << row(0);
+    EXPECT_EQ(g_edit.menu_bar_pos, menu_help);
+
+    run("Enter Alt Left Right");
+    EXPECT_EQ(column_of(row(0), "│ File │"), 0) << row(0);
+    EXPECT_EQ(g_edit.menu_bar_pos, menu_file);
+}
+
+TEST_F(Menus, EscAndAltLeaveTheMenuBar) {
+    for (const char* leave : {"Esc", "Alt"}) {
+        run(std::string("Enter Alt Right ") + leave);
+        EXPECT_EQ(row(0), "") << leave;
+        EXPECT_EQ(g_edit.main_mode, 0) << leave;
+        EXPECT_EQ(g_edit.menu_bar_pos, menu_model) << leave;
+    }
+}
+
+TEST_F(Menus, TransferMenuWithoutMemoryMapHasSixItems) {
+    run("Enter Alt Right Right Right Up");
+    EXPECT_EQ(g_menus.menus[menu_transfer].count, 6);
+    EXPECT_EQ(g_edit.menu_pos[menu_transfer], 5);
+    EXPECT_TRUE(highlighted(menu_transfer, 5));
+
+    run("Enter Alt Right Right Right Up", {"memmap"});
+    EXPECT_EQ(g_menus.menus[menu_transfer].count, 7);
+    EXPECT_EQ(g_edit.menu_pos[menu_transfer], 6);
+}
+
+TEST_F(Menus, FileMenuItemsStandBetweenItsSeparators) {
+    run("Enter Alt Up");
+    EXPECT_EQ(g_edit.menu_pos[menu_file], 7);
+    EXPECT_EQ(plat::script::final_cell_attr(2, 11), colour_field);  // item 7 on row 11
+    EXPECT_EQ(column_of(row(7), "├"), 0);
+    EXPECT_EQ(column_of(row(9), "├"), 0);
+    EXPECT_EQ(column_of(row(12), "└"), 0);
+}
+
+TEST_F(Menus, ALowerCaseHotKeySelectsAndStartsItsItem) {
+    // "Write to new name..." is item 3 of the file menu.
+    run("Enter Alt \"w\"");
+    EXPECT_EQ(g_edit.menu_pos[menu_file], 3);
+    EXPECT_TRUE(highlighted(menu_file, 3));
+}
+
+TEST_F(Menus, EditMenuLosesItsHandOverItemWithTheFlagClear) {
+    run("");
+    g_edit.edit_menu = 0;
+    build_menu_tables();
+    const Menu& edit = g_menus.menus[menu_edit];
+    ASSERT_EQ(edit.count, 7);
+    EXPECT_EQ(edit.items[5].message, 139);
+    EXPECT_EQ(edit.items[6].message, 140);
+    g_edit.edit_menu = 1;
+    build_menu_tables();
+    EXPECT_EQ(g_menus.menus[menu_edit].count, 8);
+}
+
+TEST_F(Menus, ModelMenuListsTheModelsInRowOrder) {
+    run("Enter Alt Right");
+    EXPECT_NE(row(2).find("1.QM-612"), std::string::npos) << row(2);
+    EXPECT_NE(row(9).find("8.QM-217"), std::string::npos) << row(9);
+    EXPECT_EQ(g_edit.menu_pos[menu_model], 0);  // the image's model, QM-612
+}
+
+}  // namespace
+}  // namespace vrd

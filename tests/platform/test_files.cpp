@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include "platform/files.h"
+#include "support/temp_dir.h"
+
+namespace vrd::plat {
+namespace {
+
+namespace fs = std::filesystem;
+
+void make_file(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+
+std::string contents(const fs::path& p) {
+    std::vector<uint8_t> out;
+    EXPECT_TRUE(read_file(p.string(), out).ok) << p;
+    return std::string(out.begin(), out.end());
+}
+
+FileResult write(const fs::path& p, const std::string& bytes) {
+    return write_file(p.string(), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+mode_t mode_of(const fs::path& p) {
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+size_t entries(const fs::path& dir) { return list_dir(dir.string()).size(); }
+
+TEST(Files, CriticalErrorClassesComeFromErrno) {
+    struct Case {
+        int err;
+        bool writing;
+        CritClass crit;
+    } cases[] = {
+        {EROFS, false, crit_write_protected}, {EROFS, true, crit_write_protected},
+        {EACCES, true, crit_write_protected}, {EACCES, false, crit_other},
+        {ENOMEDIUM, false, crit_not_ready},   {ENXIO, true, crit_not_ready},
+        {ENODEV, false, crit_not_ready},      {EIO, true, crit_not_ready},
+        {ENOSPC, true, crit_other},           {EISDIR, false, crit_other},
+        {EPERM, true, crit_other},            {ENOENT, false, crit_none},
+        {ENOENT, true, crit_none},            {0, true, crit_none},
+    };
+    for (const Case& c : cases) EXPECT_EQ(crit_class_of(c.err, c.writing), c.crit) << c.err << " " << c.writing;
+}
+
+TEST(Files, DirectoryTextsAreMadeNative) {
+    std::string home = home_dir();
+    struct Case {
+        std::string typed, native;
+    } cases[] = {
+        {"C:\\VRD72M\\DATA\\", "C:/VRD72M/DATA"},
+        {"data\\", "data"},
+        {"/", "/"},
+        {"\\", "/"},
+        {"//", "/"},
+        {"/srv/radios//", "/srv/radios"},
+        {"~", home},
+        {"~/data/", home + "/data"},
+        {"~other/x", "~other/x"},
+        {".", "."},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(native_dir(c.typed), c.native) << c.typed;
+}
+
+TEST(Files, NamesAreFoundIgnoringCaseExactNameFirst) {
+    TempDir dir;
+    make_file(dir.path / "vrd72m.lng", "lower");
+    make_file(dir.path / "Both.dat", "mixed");
+    make_file(dir.path / "BOTH.DAT", "upper");
+    std::string d = dir.path.string();
+    EXPECT_EQ(find_file(d, "VRD72M.LNG"), d + "/vrd72m.lng");
+    EXPECT_EQ(find_file(d + "/", "Vrd72m.Lng"), d + "/vrd72m.lng");
+    EXPECT_EQ(find_file(d, "BOTH.DAT"), d + "/BOTH.DAT");
+    EXPECT_EQ(find_file(d, "both.dat"), d + "/BOTH.DAT");  // several: always the same one
+    EXPECT_EQ(find_file(d, "NEW.DAT"), d + "/NEW.DAT");   // files created get the name as given
+    EXPECT_EQ(find_file(d + "/nowhere", "X.DAT"), d + "/nowhere/X.DAT");
+    CurrentDir here(dir.path);
+    EXPECT_EQ(find_file("", "VRD72M.LNG"), "vrd72m.lng");
+}
+
+TEST(Files, ReadingGivesBytesOrAClearFailure) {
+    TempDir dir;
+    make_file(dir.path / "t.txt", "a\r\nb\r\r\nc\r");
+    EXPECT_EQ(contents(dir.path / "t.txt"), "a\r\nb\r\r\nc\r");
+    std::vector<uint8_t> out;
+    ASSERT_TRUE(read_file((dir.path / "t.txt").string(), out, true).ok);
+    EXPECT_EQ(std::string(out.begin(), out.end()), "a\nb\r\nc\r");
+
+    FileResult missing = read_file((dir.path / "none").string(), out);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_TRUE(missing.missing);
+    EXPECT_EQ(missing.crit, crit_none);
+
+    FileResult directory = read_file(dir.path.string(), out);
+    EXPECT_FALSE(directory.ok);
+    EXPECT_FALSE(directory.missing);
+    EXPECT_EQ(directory.crit, crit_other);
+}
+
+TEST(Files, WritingReplacesTheFileWholeAndLeavesNoTemporary) {
+    TempDir dir;
+    fs::path p = dir.path / "VRD72M.BK";
+    mode_t mask = ::umask(022);
+    ASSERT_TRUE(write(p, std::string("new\0file", 8)).ok);
+    EXPECT_EQ(contents(p), std::string("new\0file", 8));
+    EXPECT_EQ(mode_of(p), 0644u);
+    ASSERT_TRUE(write(p, "second").ok);
+    EXPECT_EQ(contents(p), "second");
+    ASSERT_TRUE(write(p, "").ok);
+    EXPECT_EQ(contents(p), "");
+
+    // A read-only file is replaced by a writable one with its other bits.
+    ::chmod(p.c_str(), 0440);
+    ASSERT_TRUE(write(p, "was read-only").ok);
+    EXPECT_EQ(contents(p), "was read-only");
+    EXPECT_EQ(mode_of(p), 0640u);
+    ::umask(mask);
+    EXPECT_EQ(entries(dir.path), 1u);
+}
+
+TEST(Files, WritingThroughALinkKeepsTheLink) {
+    TempDir dir;
+    make_file(dir.path / "real.dat", "old");
+    fs::create_symlink("real.dat", dir.path / "link.dat");
+    ASSERT_TRUE(write(dir.path / "link.dat", "new").ok);
+    EXPECT_TRUE(fs::is_symlink(dir.path / "link.dat"));
+    EXPECT_EQ(contents(dir.path / "real.dat"), "new");
+}
+
+TEST(Files, FailedWriteLeavesTheOldFileByteForByte) {
+    TempDir dir;
+    fs::path p = dir.path / "RADIO.DAT";
+    const std::string old("\x00\xFF old data \r\n", 14);
+    make_file(p, old);
+    struct Case {
+        int err;
+        CritClass crit;
+    } cases[] = {{EIO, crit_not_ready}, {EROFS, crit_write_protected}, {EACCES, crit_write_protected},
+                 {ENOSPC, crit_other}};
+    for (const Case& c : cases) {
+        inject_write_failure(c.err);
+        FileResult r = write(p, "replacement");
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.crit, c.crit) << c.err;
+        EXPECT_EQ(contents(p), old);
+        EXPECT_EQ(entries(dir.path), 1u);
+    }
+    EXPECT_TRUE(write(p, "now it works").ok);  // the failure was for one write only
+
+    FileResult onto_dir = write(dir.path, "x");
+    EXPECT_FALSE(onto_dir.ok);
+    EXPECT_EQ(onto_dir.crit, crit_other);
+    FileResult no_dir = write(dir.path / "nowhere" / "X.DAT", "x");
+    EXPECT_FALSE(no_dir.ok);
+    EXPECT_TRUE(no_dir.missing);
+}
+
+TEST(Files, ReadOnlyDirectoryIsWriteProtected) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+    TempDir dir;
+    fs::path p = dir.path / "RADIO.DAT";
+    make_file(p, "old");
+    ::chmod(dir.path.c_str(), 0555);
+    FileResult r = write(p, "new");
+    ::chmod(dir.path.c_str(), 0755);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.crit, crit_write_protected);
+    EXPECT_EQ(contents(p), "old");
+    EXPECT_EQ(entries(dir.path), 1u);
+}
+
+TEST(Files, DeleteExistsAndList) {
+    TempDir dir;
+    make_file(dir.path / "A.DAT", "a");
+    fs::create_directory(dir.path / "sub");
+    EXPECT_TRUE(file_exists((dir.path / "A.DAT").string()));
+    EXPECT_FALSE(file_exists((dir.path / "sub").string()));
+    EXPECT_TRUE(dir_exists((dir.path / "sub").string()));
+    EXPECT_FALSE(dir_exists((dir.path / "A.DAT").string()));
+    std::vector<std::string> names = list_dir(dir.path.string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"A.DAT", "sub"}));
+    EXPECT_TRUE(list_dir((dir.path / "none").string()).empty());
+
+    EXPECT_TRUE(delete_file((dir.path / "A.DAT").string()).ok);
+    EXPECT_FALSE(file_exists((dir.path / "A.DAT").string()));
+    FileResult again = delete_file((dir.path / "A.DAT").string());
+    EXPECT_FALSE(again.ok);
+    EXPECT_TRUE(again.missing);
+    EXPECT_EQ(again.crit, crit_none);
+}
+
+TEST(Files, FreeSpaceIsWhatAnUnprivilegedWriterMayUse) {
+    TempDir dir;
+    struct statvfs vfs {};
+    ASSERT_EQ(::statvfs(dir.path.c_str(), &vfs), 0);
+    uint64_t free = free_bytes(dir.path.string());
+    EXPECT_GT(free, 0u);
+    EXPECT_LE(free, uint64_t(vfs.f_bfree) * vfs.f_frsize);
+    EXPECT_EQ(free_bytes((dir.path / "none").string()), 0u);
+}
+
+}  // namespace
+}  // namespace vrd::plat

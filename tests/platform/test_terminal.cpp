@@ -1,0 +1,240 @@
+// The terminal back-end on a pseudo-terminal: a child process opens it as
+// its controlling terminal, the test plays the terminal on the master side.
+#include "platform/terminal.h"
+
+#include "platform/key_queue.h"
+#include "platform/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace vrd::plat;
+
+namespace {
+
+struct Child {
+    pid_t pid = -1;
+    int master = -1;
+    std::string seen;  // everything the child wrote to its terminal
+
+    // Reads until the output holds what, or a second passes.
+    bool wait_for(const std::string& what, int ms = 1000) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (seen.find(what) == std::string::npos) {
+            int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count());
+            if (left <= 0 || !read_once(left)) return false;
+        }
+        return true;
+    }
+    bool read_once(int ms) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, ms) <= 0) return false;
+        char buf[4096];
+        ssize_t n = read(master, buf, sizeof buf);
+        if (n <= 0) return false;
+        seen.append(buf, size_t(n));
+        return true;
+    }
+    void send(const std::string& bytes) { ASSERT_EQ(write(master, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    // Collects the output to the end and returns the exit status.
+    int finish() {
+        while (read_once(2000)) {
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ::close(master);
+        return status;
+    }
+};
+
+Child start(const std::function<int()>& body, const char* keyboard = nullptr) {
+    Child c;
+    winsize ws{};
+    ws.ws_col = kCols;
+    ws.ws_row = kRows;
+    c.pid = forkpty(&c.master, nullptr, nullptr, &ws);
+    if (c.pid == 0) {
+        setenv("TERM", "xterm-256color", 1);
+        unsetenv("NO_COLOR");
+        if (keyboard)
+            setenv("VRD72M_KEYBOARD", keyboard, 1);
+        else
+            unsetenv("VRD72M_KEYBOARD");
+        _exit(body());
+    }
+    return c;
+}
+
+std::vector<uint8_t> screen_with(const char* text) {
+    std::vector<uint8_t> s(kScreenBytes, 0);
+    for (int i = 0; i < kCols * kRows; ++i) s[2 * i + 1] = 0x1F;
+    for (int i = 0; text[i]; ++i) s[2 * i] = uint8_t(text[i]);
+    return s;
+}
+
+// Waits in pump_input until an event arrives; the exit status tells the
+// test which: the key word's low byte, or 100 + the flags.
+int first_event() {
+    for (int i = 0; i < 100 && key_queue_empty(); ++i) term::pump_input(50);
+    if (key_queue_empty()) return 255;
+    KeyEvent e = key_queue().events.front();
+    return e.kind == KeyEvent::flags ? 100 + e.shift : e.word & 0xFF;
+}
+
+int open_draw_and_read_key() {
+    std::string error;
+    if (!term::open(error)) return 254;
+    std::vector<uint8_t> s = screen_with("READY");
+    term::draw(s.data(), CursorShape::hidden, 0, 0);
+    int result = first_event();
+    key_queue().events.pop_front();
+    int second = first_event();
+    term::close();
+    return result == 100 + kCtrl && second == 0x12 ? 0 : result;
+}
+
+bool before(const std::string& s, const char* a, const char* b) {
+    size_t i = s.find(a), j = s.rfind(b);
+    return i != std::string::npos && j != std::string::npos && i < j;
+}
+
+}  // namespace
+
+TEST(TerminalPty, KittyAnswerTurnsTheProtocolOnAndCloseTurnsItOffFirst) {
+    Child c = start(open_draw_and_read_key);
+    ASSERT_TRUE(c.wait_for("\x1b[?u\x1b[c"));
+    EXPECT_TRUE(before(c.seen, "\x1b[?1049h", "\x1b[?u"));
+    c.send("\x1b[?0u\x1b[?62;c");
+    ASSERT_TRUE(c.wait_for("\x1b[>11u"));
+    ASSERT_TRUE(c.wait_for("READY"));
+    c.send("\x1b[57442u\x1b[114;5u");
+    int status = c.finish();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(before(c.seen, "\x1b[<u", "\x1b[?1049l"));
+    EXPECT_TRUE(before(c.seen, "\x1b[?25h", "\x1b[?1049l"));
+}
+
+TEST(TerminalPty, LegacyTerminalGetsModifiersAroundTheKey) {
+    Child c = start(open_draw_and_read_key);
+    ASSERT_TRUE(c.wait_for("\x1b[c"));
+    c.send("\x1b[?62;c");
+    ASSERT_TRUE(c.wait_for("READY"));
+    c.send("\x12");  // Ctrl-R
+    int status = c.finish();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(c.seen.find("\x1b[>11u"), std::string::npos);
+    EXPECT_EQ(c.seen.find("\x1b[<u"), std::string::npos);
+    EXPECT_NE(c.seen.find("\x1b[?1049l"), std::string::npos);
+}
+
+TEST(TerminalPty, LoneEscAfterItsTimeout) {
+    Child c = start([] {
+        std::string error;
+        if (!term::open(error)) return 254;
+        std::vector<uint8_t> s = screen_with("READY");
+        term::draw(s.data(), CursorShape::hidden, 0, 0);
+        int result = first_event();
+        term::close();
+        return result;
+    }, "legacy");
+    ASSERT_TRUE(c.wait_for("READY"));
+    EXPECT_EQ(c.seen.find("\x1b[?u"), std::string::npos);  // forced: no query
+    c.send("\x1b");
+    int status = c.finish();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0x1B);
+}
+
+TEST(TerminalPty, SigtermRestoresTheTerminal) {
+    Child c = start([] {
+        std::string error;
+        if (!term::open(error)) return 254;
+        std::vector<uint8_t> s = screen_with("READY");
+        term::draw(s.data(), CursorShape::block, 3, 3);
+        for (;;) term::pump_input(1000);
+    }, "kitty");
+    ASSERT_TRUE(c.wait_for("READY"));
+    termios raw{};
+    tcgetattr(c.master, &raw);
+    EXPECT_FALSE(raw.c_lflag & ICANON);
+    kill(c.pid, SIGTERM);
+    ASSERT_TRUE(c.wait_for("\x1b[?1049l"));
+    termios after{};
+    tcgetattr(c.master, &after);
+    int status = c.finish();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    EXPECT_TRUE(after.c_lflag & ICANON);
+    EXPECT_TRUE(before(c.seen, "\x1b[<u", "\x1b[?1049l"));
+}
+
+TEST(TerminalPty, SmallTerminalShowsANoticeAndIsRedrawnWhenItGrows) {
+    Child c = start([] {
+        std::string error;
+        if (!term::open(error)) return 254;
+        std::vector<uint8_t> s = screen_with("READY");
+        term::draw(s.data(), CursorShape::hidden, 0, 0);
+        for (int i = 0; i < 40 && key_queue_empty(); ++i) term::pump_input(50);
+        term::close();
+        return 0;
+    }, "legacy");
+    ASSERT_TRUE(c.wait_for("READY"));
+    winsize small{};
+    small.ws_col = 60;
+    small.ws_row = 20;
+    ioctl(c.master, TIOCSWINSZ, &small);
+    EXPECT_TRUE(c.wait_for("Terminal too small: 80 x 25 needed, 60x20 now"));
+    c.seen.clear();
+    winsize big{};
+    big.ws_col = 100;
+    big.ws_row = 30;
+    ioctl(c.master, TIOCSWINSZ, &big);
+    EXPECT_TRUE(c.wait_for("READY"));
+    EXPECT_NE(c.seen.find("\x1b[2J"), std::string::npos);
+    c.send("q");
+    int status = c.finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(Terminal, MonochromeFromTheEnvironmentAndTerminfo) {
+    const char* old_term = getenv("TERM");
+    const char* old_nc = getenv("NO_COLOR");
+    std::string saved_term = old_term ? old_term : "", saved_nc = old_nc ? old_nc : "";
+    struct Case {
+        const char* term;
+        const char* no_colour;
+        bool mono;
+    } cases[] = {
+        {"xterm-256color", nullptr, false},
+        {"xterm-256color", "1", true},
+        {"xterm-256color", "", false},  // NO_COLOR counts only when not empty
+        {"xterm-mono", nullptr, true},
+        {"vt100", nullptr, true},
+        {"dumb", nullptr, true},
+        {"no-such-terminal", nullptr, false},
+        {"../../etc/passwd", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        setenv("TERM", c.term, 1);
+        if (c.no_colour)
+            setenv("NO_COLOR", c.no_colour, 1);
+        else
+            unsetenv("NO_COLOR");
+        EXPECT_EQ(term::monochrome(), c.mono) << c.term << " NO_COLOR=" << (c.no_colour ? c.no_colour : "(unset)");
+    }
+    old_term ? setenv("TERM", saved_term.c_str(), 1) : unsetenv("TERM");
+    old_nc ? setenv("NO_COLOR", saved_nc.c_str(), 1) : unsetenv("NO_COLOR");
+}
