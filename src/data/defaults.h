@@ -6,10 +6,11 @@
 
 #include <cstdint>
 
+#include "radio/frequency.h"
+
 namespace vrd {
 
-constexpr uint16_t kTestTable = 0x0140;  // 16 entries of 10 bytes
-constexpr int kTestTableSize = 160;
+constexpr int kTestTableSize = kTestEntries * kPairSize;  // the table at kTestTable
 constexpr uint16_t kVersionText = 0x00BB;  // "V3.01" or "V1.00"
 constexpr uint16_t kVersionDigit = 0x00BC;
 
