@@ -6,6 +6,7 @@
 #include "data/image.h"
 #include "data/model.h"
 #include "menu/menu_bar.h"
+#include "radio/test_frequency_screen.h"
 #include "text/language.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
@@ -19,6 +20,13 @@ void hand_over_f5() { global_key(CMD_F5); }
 void end_work() { global_key(CMD_F3); }
 void help_topic_item() { global_key(CMD_F1); }
 void edit_hand_over() { hand_over(4, 0); }
+
+// The VHF and UHF models list their test frequencies; the 800 and 900 MHz
+// models take them by FCC channel number, a screen not in this version.
+void edit_test_frequencies() {
+    const uint8_t m = image_model_index();
+    if (m >= 2 && m <= 5) test_frequency_screen();
+}
 
 // Transfer items 0 to 5: hand-over types 6 to 9, 1 and 5.
 void transfer_hand_over() {
@@ -49,7 +57,7 @@ constexpr MenuCommand kCommands[] = {
     {menu_edit, 136, nullptr},
     {menu_edit, 137, nullptr},
     {menu_edit, 138, edit_hand_over},
-    {menu_edit, 139, nullptr},         // test frequencies
+    {menu_edit, 139, edit_test_frequencies},
     {menu_edit, 140, nullptr},
     {menu_transfer, 500, transfer_hand_over},
     {menu_transfer, 522, transfer_hand_over},
