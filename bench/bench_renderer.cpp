@@ -15,7 +15,7 @@
 using namespace vrd::plat;
 
 int main(int argc, char** argv) {
-    std::string path = argc > 1 ? argv[1] : VRD_SOURCE_DIR "/../shared/bench/frames.bin";
+    std::string path = argc > 1 ? argv[1] : VRD_SOURCE_DIR "/tests/fixtures/frames.bin";
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (data.empty() || data.size() % kFrameBytes != 0) {

@@ -60,7 +60,7 @@ Frame composed_screen() {
 }
 
 std::vector<Frame> bench_frames() {
-    std::ifstream in(VRD_SOURCE_DIR "/../shared/bench/frames.bin", std::ios::binary);
+    std::ifstream in(VRD_FIXTURES "/frames.bin", std::ios::binary);
     std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<Frame> frames;
     for (size_t o = 0; o + kFrameBytes <= data.size(); o += kFrameBytes)
