@@ -1,14 +1,23 @@
 #include "screens/list/list_screen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "app/program.h"
 #include "data/image.h"
 #include "data/model.h"
 #include "data/tables.h"
+#include "radio/frequency.h"
+#include "radio/tone_box.h"
+#include "screens/list/list_cells.h"
 #include "text/language.h"
+#include "text/legend.h"
+#include "ui/boxes.h"
 #include "ui/colour.h"
+#include "ui/editor.h"
+#include "ui/format.h"
 #include "ui/keyboard.h"
 #include "ui/window.h"
 
@@ -16,8 +25,47 @@ namespace vrd {
 namespace {
 
 constexpr int kListWindow = 10;
+constexpr int kNumberWindow = 13;
 constexpr int kFirstListRow = 7;
 constexpr int kListRows = 16;
+constexpr int kLastRow = kListRows - 1;
+constexpr int kLastChannel = kMaxChannels - 1;
+constexpr int kLastFirstShown = kMaxChannels - kListRows;  // 234
+constexpr int kColumns = 9;
+constexpr int kLastColumn = kColumns - 1;
+constexpr int kFirstChoiceColumn = 5;
+constexpr int kMarkX = 2;
+constexpr int kNumberX = 7;
+constexpr int kNumberRight = 10;
+constexpr int kRowTextX = 11;
+constexpr uint16_t kListChapter = 128;
+constexpr int kMsgTooManyChannels = 723;
+constexpr int kWindowTooMany = 6;
+
+// The nine columns: where the cell stands, the channel field it shows, its
+// help topic; a text cell's editor width and field type, a choice cell's
+// text as the row shows it and its blank width on an empty row.
+struct Column {
+    int x;
+    int field;
+    uint16_t topic;
+    int width;
+    int type;
+    const char* choice_format;
+    int blank_width;
+};
+
+constexpr Column kColumnTable[kColumns] = {
+    {11, cell_rx_freq, 260, 9, field_decimal, nullptr, 0},
+    {23, cell_tx_freq, 261, 9, field_decimal, nullptr, 0},
+    {33, cell_rx_tone, 262, 5, field_tone, nullptr, 0},
+    {39, cell_tx_tone, 263, 5, field_tone, nullptr, 0},
+    {45, cell_name, 264, 10, field_text, nullptr, 0},
+    {56, cell_flag_bit2, 268, 0, 0, "%-4s", 4},
+    {61, cell_flag_bit0, 269, 0, 0, " %s", 2},
+    {65, cell_bitmap, 270, 0, 0, "%3s", 3},
+    {69, cell_six_state, 265, 0, 0, "%s", 10},
+};
 
 struct Title {
     int x;
@@ -29,10 +77,37 @@ constexpr Title kGroupTitles[] = {{7, 718}, {45, 718}, {15, 19}, {35, 239}, {69,
 constexpr Title kColumnTitles[] = {{7, 18},  {11, 20}, {23, 21}, {33, 22}, {39, 23}, {45, 24},
                                    {56, 30}, {61, 26}, {65, 27}, {69, 29}};
 
+// The codes with which a choice cell hands the key back to the main cycle.
+struct CodeRange {
+    int16_t low, high;
+};
+constexpr CodeRange kChoiceLeaves[] = {
+    {CMD_ESC, CMD_ESC},           {CMD_MENU, CMD_MENU},          {CMD_F7, CMD_F12},
+    {CMD_UP, CMD_END},            {CMD_SHIFT_F10, CMD_SHIFT_F8}, {CMD_SHIFT_F6, CMD_SHIFT_F3},
+};
+
+uint8_t group() { return g_edit.group_index; }
+uint8_t channel() { return g_edit.channel_index; }
+int first_shown() { return g_edit.channel_index - g_edit.list_row; }
+int cursor_y() { return kFirstListRow + g_edit.list_row; }
+const Column& current_column() { return kColumnTable[g_edit.list_column]; }
+
+// A position read from a state file may be anything: bring it back into
+// the list's ranges, with the first channel shown at most 235.
+void normalise_position() {
+    EditState& e = g_edit;
+    e.group_index = std::min<uint8_t>(e.group_index, kLastChannel);
+    e.channel_index = std::min<uint8_t>(e.channel_index, kLastChannel);
+    e.list_row = std::min<uint8_t>({e.list_row, uint8_t(kLastRow), e.channel_index});
+    if (first_shown() > kLastFirstShown) e.list_row = uint8_t(e.channel_index - kLastFirstShown);
+    e.list_column = std::min<uint8_t>(e.list_column, kLastColumn);
+}
+
 // The name shown is the current data file name up to its first "." within
 // the first 12 characters, with ".DAT".
 void normalise_file_name() {
     char* name = g_edit.data_file;
+    name[sizeof g_edit.data_file - 1] = 0;
     for (int i = 0; i < 12 && name[i]; ++i)
         if (name[i] == '.') {
             name[i] = 0;
@@ -43,7 +118,7 @@ void normalise_file_name() {
 
 void draw_header(int n) {
     char text[128];
-    char name[40];
+    char name[40] = "";
     char band[40] = "";
     model_name(name);
     band_text(band);
@@ -52,7 +127,7 @@ void draw_header(int n) {
     win_text(n, 3, 2, text);
 
     std::snprintf(text, sizeof text, "\xBA %s", msg(80));
-    int x = 62 - int(std::strlen(text));
+    const int x = 62 - int(std::strlen(text));
     win_text(n, x, 2, text);
     win_text(n, x, 1, "\xCB");
     win_text(n, x, 3, "\xCA");
@@ -60,25 +135,294 @@ void draw_header(int n) {
     std::snprintf(text, sizeof text, " : %s", g_edit.data_file);
     win_text(n, 62, 2, text);
 
-    std::snprintf(text, sizeof text, "%s : %-3d", msg(721), g_edit.group_index + 1);
+    std::snprintf(text, sizeof text, "%s : %-3d", msg(721), group() + 1);
     win_text(n, 3, 4, text);
-    char bytes[24];
-    std::snprintf(bytes, sizeof bytes, "%d bytes", free_bytes());
-    std::snprintf(text, sizeof text, "%20s : %-13s", msg(753), bytes);
+    free_memory_text(text, sizeof text);
     win_text(n, 42, 4, text);
 }
 
+void draw_number(int n, int row, uint8_t attr) {
+    char number[12];
+    std::snprintf(number, sizeof number, "%3d", first_shown() + row + 1);
+    win_text_attr(n, kNumberX, kFirstListRow + row, attr, number);
+}
+
 void draw_numbers(int n) {
-    const int first = g_edit.channel_index - g_edit.list_row;
-    for (int r = 0; r < kListRows; ++r) {
-        char number[8];
-        std::snprintf(number, sizeof number, "%3d", first + r + 1);
-        const uint8_t attr = r == g_edit.list_row ? colour_field : colour_screen;
-        win_text_attr(n, 7, kFirstListRow + r, attr, number);
+    for (int r = 0; r < kListRows; ++r) draw_number(n, r, r == g_edit.list_row ? colour_field : colour_screen);
+}
+
+bool is_marked(uint16_t group_at, uint16_t channel_at, uint8_t g, uint8_t c) {
+    return g_image.bytes[group_at] == g && g_image.bytes[channel_at] == c;
+}
+
+void draw_row(int n, int row, uint8_t c) {
+    const uint8_t g = group();
+    char marks[5];
+    std::snprintf(marks, sizeof marks, "%s%s", is_marked(kFirstMarkGroup, kFirstMarkChannel, g, c) ? "* " : "  ",
+                  is_marked(kSecondMarkGroup, kSecondMarkChannel, g, c) ? "* " : "  ");
+    win_text_attr(n, kMarkX, kFirstListRow + row, colour_screen, marks);
+    char text[kRowText + 1];
+    list_row_text(g, c, text);
+    win_text_attr(n, kRowTextX, kFirstListRow + row, colour_screen, text);
+}
+
+void redraw_current_row() {
+    win_open(kListWindow);
+    draw_row(kListWindow, g_edit.list_row, channel());
+    win_close(kListWindow);
+}
+
+// Legend set and variant for the current column and row.
+void draw_legend_for_column(int n) {
+    const uint8_t g = group();
+    const uint8_t c = channel();
+    const bool empty = row_is_empty(g, c) != 0;
+    int variant = 0;
+    if (group_exists(g)) {
+        bool later = false;
+        for (int k = c; k <= kLastChannel && !later; ++k) later = channel_exists(g, uint8_t(k)) != 0;
+        variant = later ? 12 : 13;
+    }
+    if (!empty) variant = 2;
+    int set = 1;
+    const int column = g_edit.list_column;
+    if (column == 2) {
+        set = empty ? 1 : 2;
+    } else if (column == 3) {
+        const uint16_t at = channel_record_offset(g, c);
+        set = at && !frequency_unset(g_image.bytes + at + channel_tx_freq) ? 2 : 1;
+    } else if (column >= kFirstChoiceColumn) {
+        set = empty ? 3 : 4;
+    }
+    show_legend(n, set, variant);
+}
+
+void draw_header_and_legend() {
+    win_open(kListWindow);
+    draw_header(kListWindow);
+    draw_legend_for_column(kListWindow);
+    win_close(kListWindow);
+}
+
+void advance_column() {
+    if (g_edit.list_column == kLastColumn) {
+        g_edit.list_column = 0;
+        g_keys.cmd = CMD_DOWN;
+    } else {
+        ++g_edit.list_column;
     }
 }
 
+bool own_frequency_set(int column) {
+    const uint16_t at = channel_record_offset(group(), channel());
+    return at && !frequency_unset(g_image.bytes + at + (column == 2 ? channel_rx_freq : channel_tx_freq));
+}
+
+bool is_blank(const char* text) { return all_spaces(text, int(std::strlen(text))) == 1; }
+
+// F2 in a tone cell picks the tone from the box; leaving the box without a
+// choice stores nothing.
+void choose_tone(char* text) {
+    tone_box(text);
+    if (g_keys.cmd != CMD_ENTER) {
+        g_keys.cmd = CMD_LETTER;
+        return;
+    }
+    store_cell(text, g_edit.list_column, group(), channel(), int(std::strlen(text)));
+    advance_column();
+}
+
+void edit_text_cell() {
+    const Column& col = current_column();
+    const int column = g_edit.list_column;
+    char text[kCellText];
+    char before[kCellText];
+    format_cell(col.field, group(), channel(), text);
+    std::memcpy(before, text, sizeof before);
+    const int16_t result = edit_line(col.x, cursor_y(), colour_screen, col.width, col.type, text);
+    const int16_t cmd = g_keys.cmd;
+    if (cmd == CMD_F2 && (column == 2 || column == 3)) {
+        if (own_frequency_set(column)) choose_tone(text);
+        return;
+    }
+    if (cmd != CMD_ENTER) return;
+    if (result >= 0 && std::strcmp(text, before) != 0) {
+        const bool creates = column <= 1 && !is_blank(text) && !channel_exists(group(), channel());
+        if (creates && total_channels() >= kMaxChannels) {
+            message_in_window(kMsgTooManyChannels, kWindowTooMany);
+            return;
+        }
+        store_cell(text, column, group(), channel(), result);
+    }
+    advance_column();
+}
+
+bool leaves_choice(int16_t cmd) {
+    return std::any_of(std::begin(kChoiceLeaves), std::end(kChoiceLeaves),
+                       [cmd](const CodeRange& r) { return cmd >= r.low && cmd <= r.high; });
+}
+
+void draw_choice(int n, uint8_t attr) {
+    const Column& col = current_column();
+    char cell[kCellText];
+    char shown[kCellText + 4];
+    if (row_is_empty(group(), channel())) {
+        std::snprintf(shown, sizeof shown, "%*s", col.blank_width, "");
+    } else {
+        format_cell(col.field, group(), channel(), cell);
+        std::snprintf(shown, sizeof shown, col.choice_format, cell);
+    }
+    win_text_attr(n, col.x, cursor_y(), attr, shown);
+}
+
+// A choice cell reads its keys itself: F2 and Shift-F2 change the value of
+// a row that is not empty, Enter moves on, the keys of the main cycle
+// return to it, any other key is ignored.
+void edit_choice_cell() {
+    for (;;) {
+        win_open(kListWindow);
+        draw_row(kListWindow, g_edit.list_row, channel());
+        draw_choice(kListWindow, colour_field);
+        draw_legend_for_column(kListWindow);
+        win_close(kListWindow);
+        read_command();
+        const int16_t cmd = g_keys.cmd;
+        if ((cmd == CMD_F2 || cmd == CMD_SHIFT_F2) && !row_is_empty(group(), channel())) {
+            step_choice_cell(g_edit.list_column, group(), channel(), cmd);
+        } else if (cmd == CMD_ENTER) {
+            advance_column();
+            return;
+        } else if (leaves_choice(cmd)) {
+            return;
+        }
+    }
+}
+
+void edit_current_cell() {
+    g_keys.help_topic = current_column().topic;
+    g_keys.help_chapter = kListChapter;
+    if (g_edit.list_column < kFirstChoiceColumn)
+        edit_text_cell();
+    else
+        edit_choice_cell();
+    redraw_current_row();
+}
+
+// ---- Row and column movement
+
+void redraw_numbers_and_rows() {
+    win_open(kListWindow);
+    draw_numbers(kListWindow);
+    draw_list_rows(kListWindow, first_shown());
+    win_close(kListWindow);
+}
+
+// One line up or down at the edge of the list: the number column scrolls
+// and the rows are drawn again from the new first channel.
+void scroll_numbers(bool down) {
+    win_open(kNumberWindow);
+    draw_number(kNumberWindow, g_edit.list_row, colour_screen);
+    if (down)
+        --g_edit.channel_index;
+    else
+        ++g_edit.channel_index;
+    char number[12];
+    std::snprintf(number, sizeof number, "%3d", channel() + 1);
+    const int last_y = kFirstListRow + kLastRow;
+    if (down)
+        win_scroll_down(kNumberWindow, kNumberX, kFirstListRow, kNumberRight, last_y, number);
+    else
+        win_scroll_up(kNumberWindow, kNumberX, kFirstListRow, kNumberRight, last_y, number);
+    draw_number(kNumberWindow, g_edit.list_row, colour_field);
+    win_close(kNumberWindow);
+    redraw_list_rows(first_shown());
+}
+
+void step_cursor(int delta) {
+    win_open(kListWindow);
+    draw_number(kListWindow, g_edit.list_row, colour_screen);
+    g_edit.channel_index = uint8_t(g_edit.channel_index + delta);
+    g_edit.list_row = uint8_t(g_edit.list_row + delta);
+    draw_number(kListWindow, g_edit.list_row, colour_field);
+    win_close(kListWindow);
+}
+
+void move_up() {
+    if (g_edit.list_row > 0)
+        step_cursor(-1);
+    else if (g_edit.channel_index > 0)
+        scroll_numbers(true);
+}
+
+void move_down() {
+    if (g_edit.list_row < kLastRow)
+        step_cursor(1);
+    else if (g_edit.channel_index < kLastChannel)
+        scroll_numbers(false);
+}
+
+void set_position(int c, int row) {
+    g_edit.channel_index = uint8_t(c);
+    g_edit.list_row = uint8_t(row);
+    redraw_numbers_and_rows();
+}
+
+void page_up() {
+    if (first_shown() > kListRows - 1)
+        set_position(channel() - kListRows, g_edit.list_row);
+    else
+        set_position(0, 0);
+}
+
+void page_down() {
+    const int c = channel() + kListRows;
+    if (c - g_edit.list_row > kLastFirstShown)
+        set_position(kLastChannel, kLastRow);
+    else
+        set_position(c, g_edit.list_row);
+}
+
+void go_home() { set_position(0, 0); }
+void go_end() { set_position(kLastChannel, kLastRow); }
+void column_left() { g_edit.list_column = uint8_t((g_edit.list_column + kLastColumn) % kColumns); }
+void column_right() { g_edit.list_column = uint8_t((g_edit.list_column + 1) % kColumns); }
+
+// ---- Commands
+
+void change_group(int step) {
+    g_edit.group_index = uint8_t((group() + step + kMaxGroups) % kMaxGroups);
+    redraw_list_rows(first_shown());
+}
+
+void next_group() { change_group(1); }
+void previous_group() { change_group(-1); }
+
+struct KeyAction {
+    int16_t cmd;
+    void (*run)();
+};
+
+constexpr KeyAction kMoves[] = {
+    {CMD_UP, move_up},     {CMD_DOWN, move_down}, {CMD_PGUP, page_up},     {CMD_PGDN, page_down},
+    {CMD_HOME, go_home},   {CMD_END, go_end},     {CMD_LEFT, column_left}, {CMD_RIGHT, column_right},
+};
+
+// The keys of the list screen's own commands; the keys of the screens and
+// operations it opens have no meaning until those exist.
+constexpr KeyAction kCommands[] = {
+    {CMD_F7, next_group},
+    {CMD_F8, previous_group},
+};
+
+template <size_t N>
+void run_key(const KeyAction (&table)[N], int16_t cmd) {
+    for (const KeyAction& a : table)
+        if (a.cmd == cmd) a.run();
+}
+
 }  // namespace
+
+void draw_visible_rows(int n) { draw_list_rows(n, first_shown()); }
 
 void draw_base_screen(int n) {
     win_fill_chars(n, 0);
@@ -101,19 +445,38 @@ void draw_base_screen(int n) {
 
 void show_base_screen() {
     normalise_file_name();
+    normalise_position();
     win_open(0);
     draw_base_screen(0);
     win_close(0);
 }
 
+void draw_list_rows(int n, int first) {
+    clear_marks_not_counting();
+    first = std::clamp(first, 0, kLastFirstShown);
+    for (int r = 0; r < kListRows; ++r) draw_row(n, r, uint8_t(first + r));
+}
+
+void redraw_list_rows(int first) {
+    win_open(kListWindow);
+    draw_list_rows(kListWindow, first);
+    win_close(kListWindow);
+}
+
 void run_list_screen() {
     normalise_file_name();
+    normalise_position();
     win_open(kListWindow);
     draw_base_screen(kListWindow);
+    draw_list_rows(kListWindow, first_shown());
     win_close(kListWindow);
-    for (;;) {
-        read_command();
-        if (g_keys.cmd == CMD_MENU || g_program.quit) return;
+    while (!g_program.quit) {
+        draw_header_and_legend();
+        edit_current_cell();
+        const int16_t cmd = g_keys.cmd;
+        run_key(kMoves, cmd);
+        if (cmd == CMD_MENU) return;
+        run_key(kCommands, cmd);
     }
 }
 

@@ -1,6 +1,7 @@
 // The main list screen: the channels of one group, sixteen rows at a time,
 // under a frame with the model, the file name, the group number and the
-// free memory.
+// free memory; the cursor over rows and nine columns, the cell editors,
+// and the keys that change the group or hand over to other screens.
 #pragma once
 
 namespace vrd {
@@ -11,6 +12,18 @@ void draw_base_screen(int n);
 
 // Draws the base screen on window 0 and shows it.
 void show_base_screen();
+
+// Draws the sixteen rows from channel index first, each with its two mark
+// flags and its row text, into the open window n.
+void draw_list_rows(int n, int first);
+
+// The sixteen rows of the current list position into the open window n;
+// the redraw after a Ctrl-R hand-over that did not take place.
+void draw_visible_rows(int n);
+
+// The rows from first, composed in window 10 and shown; for the operations that
+// change the image under the list.
+void redraw_list_rows(int first);
 
 // Runs the screen until the user taps Alt alone or the quit flag is set.
 void run_list_screen();

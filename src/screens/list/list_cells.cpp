@@ -1,0 +1,300 @@
+#include "screens/list/list_cells.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+#include "data/image.h"
+#include "data/tables.h"
+#include "radio/frequency.h"
+#include "radio/tone.h"
+#include "text/language.h"
+#include "ui/boxes.h"
+#include "ui/format.h"
+#include "ui/keyboard.h"
+
+namespace vrd {
+namespace {
+
+constexpr int kMsgTooManyChannels = 723;
+constexpr int kMsgNoReceive = 725;
+constexpr int kMsgNoTransmit = 726;
+constexpr int kWindowTooMany = 6;
+constexpr int kWindowCellError = 13;
+
+// The flag-bit cells of the channel flag byte, with their texts for a
+// clear and a set bit on the list and on the detail form.
+struct FlagCell {
+    int field;
+    uint8_t bit;
+    int list_clear, list_set;
+    int detail_clear, detail_set;
+};
+
+constexpr FlagCell kFlagCells[] = {
+    {7, 0x20, 32, 33, 32, 33},
+    {cell_flag_bit2, 0x04, 663, 662, 605, 608},
+    {cell_flag_bit0, 0x01, 661, 660, 659, 658},
+    {13, 0x02, 32, 33, 32, 33},
+    {16, 0x08, 32, 33, 32, 33},
+};
+
+constexpr int kBitmapClear = 703;
+constexpr int kBitmapSet = 704;
+
+// The six states of the channel option in display and stepping order: the
+// option byte, and the sub-value that counts while it holds "1".
+struct SixState {
+    uint8_t option;
+    uint8_t sub;
+    int message;
+};
+
+constexpr SixState kSixStates[] = {
+    {0xFF, 0, 669}, {'0', 0, 338}, {'1', 0, 447}, {'1', 1, 448}, {'1', 2, 449}, {'2', 0, 714},
+};
+constexpr int kSixStateCount = int(std::size(kSixStates));
+constexpr uint8_t kSubMask = 0x03;
+
+// The list columns 5..8 show the fields 8, 9, 10 and 5.
+constexpr int kChoiceFields[] = {cell_flag_bit2, cell_flag_bit0, cell_bitmap, cell_six_state};
+constexpr int kFirstChoiceColumn = 5;
+
+uint8_t* record(uint8_t g, uint8_t c) {
+    const uint16_t at = channel_record_offset(g, c);
+    return at ? g_image.bytes + at : nullptr;
+}
+
+const FlagCell* flag_cell(int field) {
+    const FlagCell* f = std::find_if(std::begin(kFlagCells), std::end(kFlagCells),
+                                     [field](const FlagCell& e) { return e.field == field; });
+    return f == std::end(kFlagCells) ? nullptr : f;
+}
+
+// An option byte that names no state counts as the first one.
+int six_state_of(uint8_t* rec) {
+    const uint8_t option = rec[channel_six_state];
+    if (option == '1' && (rec[channel_sub_value] & kSubMask) == 3) rec[channel_sub_value] &= uint8_t(~kSubMask);
+    const uint8_t sub = rec[channel_sub_value] & kSubMask;
+    for (int i = 0; i < kSixStateCount; ++i)
+        if (kSixStates[i].option == option && (option != '1' || kSixStates[i].sub == sub)) return i;
+    return 0;
+}
+
+void set_six_state(uint8_t* rec, int state) {
+    const SixState& s = kSixStates[state];
+    rec[channel_six_state] = s.option;
+    if (s.option == '1') rec[channel_sub_value] = uint8_t((rec[channel_sub_value] & ~kSubMask) | s.sub);
+}
+
+int copy_text(char* out, const char* text) {
+    std::snprintf(out, kCellText, "%s", text);
+    return int(std::strlen(out));
+}
+
+// The ten name bytes as text: unused bytes show as blanks, an unnamed
+// channel as an empty text. A newline byte would end the row's drawing,
+// so it shows as a blank too.
+void name_text(const uint8_t* name, char* out) {
+    out[0] = 0;
+    if (std::all_of(name, name + kNameSize, [](uint8_t b) { return b == 0xFF; })) return;
+    for (int i = 0; i < kNameSize; ++i) {
+        const uint8_t b = name[i];
+        out[i] = b == 0xFF || b == 0 || b == '\n' ? ' ' : char(b);
+    }
+    out[kNameSize] = 0;
+}
+
+bool blank(const char* text) { return all_spaces(text, int(std::strlen(text))) == 1; }
+
+void write_name(uint8_t* to, const char* format, int number) {
+    char name[kNameSize + 1];
+    std::snprintf(name, sizeof name, format, number);
+    std::memcpy(to, name, kNameSize);
+}
+
+// A first receive frequency creates the channel, with the default names
+// and the bitmap bit a new channel carries. The group is named only when
+// it is new, so that a name the user gave it stays.
+int create_channel(uint8_t g, uint8_t c) {
+    const bool new_group = group_exists(g) == 0;
+    if (add_channel(g, c) != 0) {
+        message_in_window(kMsgTooManyChannels, kWindowTooMany);
+        return 1;
+    }
+    if (new_group) write_name(g_image.bytes + group_record_offset(g) + group_name, "%3d       ", g + 1);
+    write_name(record(g, c) + channel_name, "  CH %3d  ", c + 1);
+    channel_flag(g, c, flag_set);
+    return 0;
+}
+
+int store_receive(char* text, uint8_t g, uint8_t c, int result) {
+    if (text[0] == 0) {
+        if (channel_exists(g, c)) delete_channel(g, c);
+        return 0;
+    }
+    if (has_space(text, result)) return 1;
+    const bool created = channel_exists(g, c) == 0;
+    if (created && create_channel(g, c) != 0) return 1;
+    if (store_frequency(text, g, c, 0, result, false) != 0) {
+        if (created) delete_channel(g, c);
+        return 1;
+    }
+    if (created) set_default_channel();
+    return 0;
+}
+
+int store_tone(char* text, uint8_t g, uint8_t c, uint8_t which) {
+    uint8_t* rec = record(g, c);
+    if (text[0] == 0) {
+        g_image.set_word(uint16_t(rec - g_image.bytes + (which ? channel_tx_tone : channel_rx_tone)), kToneNone);
+        return 0;
+    }
+    if (which == 1 && frequency_unset(rec + channel_tx_freq)) {
+        message_in_window(kMsgNoTransmit, kWindowCellError);
+        return 1;
+    }
+    // Malformed text stores nothing: the cell shows the old tone again.
+    parse_tone(g, c, which, text, false);
+    return 0;
+}
+
+int store_name(char* text, uint8_t g, uint8_t c, int) {
+    uint8_t name[kNameSize];
+    std::fill(std::begin(name), std::end(name), uint8_t(' '));
+    for (int i = 0; i < kNameSize && text[i]; ++i) name[i] = uint8_t(text[i]);
+    blank_to_empty(name, kNameSize);
+    std::memcpy(record(g, c) + channel_name, name, kNameSize);
+    return 0;
+}
+
+int store_number(char* text, uint8_t g, uint8_t c, int) {
+    const unsigned most = g_edit.mobile ? 16 : 4;
+    const unsigned value = text[0] ? number_in_range(text, most, 0) : 0;
+    record(g, c)[channel_number_byte] = value == 0 ? 0xFF : uint8_t(value);
+    return 0;
+}
+
+int store_transmit(char* text, uint8_t g, uint8_t c, int length) {
+    const uint8_t stored = store_frequency(text, g, c, 1, length, false);
+    return length == 0 ? 0 : stored;
+}
+
+int store_rx_tone(char* text, uint8_t g, uint8_t c, int) { return store_tone(text, g, c, 0); }
+int store_tx_tone(char* text, uint8_t g, uint8_t c, int) { return store_tone(text, g, c, 1); }
+
+// The text cells and how each is stored; the length is that of the edited
+// text, 0 once it is empty.
+struct StoreRule {
+    int column;
+    int (*store)(char* text, uint8_t g, uint8_t c, int length);
+};
+
+constexpr StoreRule kStoreRules[] = {
+    {cell_rx_freq, store_receive}, {cell_tx_freq, store_transmit}, {cell_rx_tone, store_rx_tone},
+    {cell_tx_tone, store_tx_tone}, {cell_name, store_name},         {cell_number, store_number},
+};
+
+int format_frequency_cell(int field, uint8_t g, uint8_t c, char* out, CellForm) {
+    if (const uint8_t* rec = record(g, c))
+        format_frequency(rec + (field == cell_rx_freq ? channel_rx_freq : channel_tx_freq), out);
+    return kFrequencyText;
+}
+
+int format_tone_cell(int field, uint8_t g, uint8_t c, char* out, CellForm) {
+    char tone[kToneText + 1] = "";
+    if (record(g, c)) format_tone(g, c, uint8_t(field - cell_rx_tone), tone, false);
+    copy_text(out, blank(tone) ? "" : tone);
+    return kToneText;
+}
+
+int format_name_cell(int, uint8_t g, uint8_t c, char* out, CellForm) {
+    if (const uint8_t* rec = record(g, c)) name_text(rec + channel_name, out);
+    return kNameSize;
+}
+
+int format_six_state_cell(int, uint8_t g, uint8_t c, char* out, CellForm) {
+    uint8_t* rec = record(g, c);
+    return rec ? copy_text(out, msg(kSixStates[six_state_of(rec)].message)) : 0;
+}
+
+int format_bitmap_cell(int, uint8_t g, uint8_t c, char* out, CellForm) {
+    return channel_exists(g, c) ? copy_text(out, msg(channel_flag(g, c) ? kBitmapSet : kBitmapClear)) : 0;
+}
+
+// The cells with a formatter of their own; the flag-bit cells share one.
+struct Formatter {
+    int field;
+    int (*format)(int field, uint8_t g, uint8_t c, char* out, CellForm form);
+};
+
+constexpr Formatter kFormatters[] = {
+    {cell_rx_freq, format_frequency_cell}, {cell_tx_freq, format_frequency_cell},
+    {cell_rx_tone, format_tone_cell},      {cell_tx_tone, format_tone_cell},
+    {cell_name, format_name_cell},         {cell_six_state, format_six_state_cell},
+    {cell_bitmap, format_bitmap_cell},
+};
+
+}  // namespace
+
+int format_cell(int field, uint8_t g, uint8_t c, char* out, CellForm form) {
+    out[0] = 0;
+    const Formatter* f = std::find_if(std::begin(kFormatters), std::end(kFormatters),
+                                      [field](const Formatter& e) { return e.field == field; });
+    if (f != std::end(kFormatters)) return f->format(field, g, c, out, form);
+    const FlagCell* flag = flag_cell(field);
+    const uint8_t* rec = record(g, c);
+    if (!flag || !rec) return 0;
+    const bool set = (rec[channel_flag_byte] & flag->bit) != 0;
+    const int message = form == cell_list ? (set ? flag->list_set : flag->list_clear)
+                                          : (set ? flag->detail_set : flag->detail_clear);
+    return copy_text(out, msg(message));
+}
+
+void list_row_text(uint8_t g, uint8_t c, char* out) {
+    std::memset(out, ' ', kRowText);
+    out[kRowText] = 0;
+    if (row_is_empty(g, c)) return;
+    char cell[11][kCellText];
+    for (int f = 0; f <= cell_bitmap; ++f) format_cell(f, g, c, cell[f]);
+    char row[160];
+    const int n = std::snprintf(row, sizeof row, "%s   %-9s %-5s %-5s %-10s %-4s  %s  %3s %s", cell[cell_rx_freq],
+                                cell[cell_tx_freq], cell[cell_rx_tone], cell[cell_tx_tone], cell[cell_name],
+                                cell[cell_flag_bit2], cell[cell_flag_bit0], cell[cell_bitmap], cell[cell_six_state]);
+    // Longer texts from a language file stop at the frame.
+    std::memcpy(out, row, size_t(std::clamp(n, 0, kRowText)));
+}
+
+void step_choice_cell(int column, uint8_t g, uint8_t c, int16_t cmd) {
+    uint8_t* rec = record(g, c);
+    if (!rec || column < kFirstChoiceColumn || column > 8 || (cmd != CMD_F2 && cmd != CMD_SHIFT_F2)) return;
+    const int field = kChoiceFields[column - kFirstChoiceColumn];
+    if (field == cell_bitmap) {
+        channel_flag(g, c, flag_toggle);
+    } else if (field == cell_six_state) {
+        const int step = cmd == CMD_F2 ? 1 : kSixStateCount - 1;
+        set_six_state(rec, (six_state_of(rec) + step) % kSixStateCount);
+    } else {
+        rec[channel_flag_byte] ^= flag_cell(field)->bit;
+    }
+}
+
+int store_cell(char* text, int column, uint8_t g, uint8_t c, int result) {
+    const StoreRule* rule = std::find_if(std::begin(kStoreRules), std::end(kStoreRules),
+                                         [column](const StoreRule& r) { return r.column == column; });
+    if (rule == std::end(kStoreRules)) return 2;
+    if (column != cell_rx_freq && row_is_empty(g, c)) {
+        message_in_window(kMsgNoReceive, kWindowCellError);
+        return 1;
+    }
+    // Blanks typed over a value clear it, whatever their number.
+    int length = result < 0 ? int(std::strlen(text)) : result;
+    if (text[0] == 0 || blank(text)) {
+        text[0] = 0;
+        length = 0;
+    }
+    return rule->store(text, g, c, length);
+}
+
+}  // namespace vrd
