@@ -112,9 +112,9 @@ TEST_F(EditorTest, StoringAndLeaving) {
 }
 
 TEST_F(EditorTest, FieldColours) {
-    // Idle: the field's background with the field colour's background as text.
-    const uint8_t idle = uint8_t((colour_window & 0xF0) + (0x5F >> 4));
     run({"", field_digits, 5, "123", "\"4\" Enter", 1, ""});
+    // Idle: the field's background with the field colour's background as text.
+    const uint8_t idle = uint8_t((colour_window & 0xF0) + (colour_field >> 4));
     EXPECT_EQ(plat::script::cell_char(10, 5), '4');
     EXPECT_EQ(plat::script::cell_attr(10, 5), colour_edit);
     EXPECT_EQ(plat::script::cell_char(11, 5), ' ');
