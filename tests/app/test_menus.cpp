@@ -69,6 +69,22 @@ TEST_F(Menus, ALowerCaseHotKeySelectsAndStartsItsItem) {
     EXPECT_TRUE(highlighted(menu_file, 3));
 }
 
+TEST_F(Menus, AHotKeyStartsItsCommand) {
+    // "Quit": the end-of-work question opens over the menu.
+    run("Enter Alt \"q\"");
+    bool asked = false;
+    for (const std::string& line : snap(0)) asked = asked || line.find("Quit the program?") != std::string::npos;
+    EXPECT_TRUE(asked);
+}
+
+TEST_F(Menus, ACommandThatLeavesEscReturnsToTheListScreen) {
+    // New data, agreed: the menu and the menu bar close.
+    run("Enter Alt Enter \"y\" snap");
+    EXPECT_EQ(g_edit.main_mode, 0);
+    EXPECT_EQ(snap(1)[0], "");
+    EXPECT_NE(snap(1)[4].find("Free memory"), std::string::npos) << snap(1)[4];
+}
+
 TEST_F(Menus, EditMenuLosesItsHandOverItemWithTheFlagClear) {
     run("");
     g_edit.edit_menu = 0;
