@@ -10,9 +10,12 @@
 #include "app/program.h"
 #include "data/config_file.h"
 #include "data/defaults.h"
+#include "data/file_dialogs.h"
 #include "data/image.h"
 #include "data/model.h"
+#include "data/model_flow.h"
 #include "menu/menu_bar.h"
+#include "menu/menu_commands.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "screens/list/list_screen.h"
@@ -182,6 +185,10 @@ Exit start_up(const std::vector<std::string>& args) {
 // below it, once the program state has been reset.
 void connect_subsystems() {
     connect_dialogs();
+    g_model_change_flow = model_change_flow;
+    g_tasks.redraw_list_rows = draw_visible_rows;
+    g_tasks.hand_over = hand_over;
+    connect_file_commands();
 }
 
 void reset_state() {

@@ -3,9 +3,11 @@
 #include <cstdio>
 
 #include "app/handover.h"
+#include "data/file_dialogs.h"
 #include "data/image.h"
 #include "data/model.h"
 #include "menu/menu_bar.h"
+#include "menu/new_data_command.h"
 #include "radio/test_frequency_screen.h"
 #include "text/language.h"
 #include "ui/colour.h"
@@ -43,11 +45,11 @@ struct MenuCommand {
 };
 
 constexpr MenuCommand kCommands[] = {
-    {menu_file, 81, nullptr},          // new data
-    {menu_file, 86, nullptr},          // open
+    {menu_file, 81, new_data_command},
+    {menu_file, 86, open_command},     // open
     {menu_file, 96, save_current},     // save, as F4
-    {menu_file, 103, nullptr},         // save under a new name
-    {menu_file, 48, nullptr},          // delete
+    {menu_file, 103, save_as_command}, // save under a new name
+    {menu_file, 48, delete_command},   // delete
     {menu_file, 113, hand_over_f5},    // hand-over type 2, as F5
     {menu_file, 125, nullptr},         // DOS shell
     {menu_file, 127, end_work},        // end of work, as F3

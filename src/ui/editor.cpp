@@ -63,7 +63,7 @@ constexpr TypeRule kTypeRules[] = {
      }, 1},                                                                             // 2
     {[](uint16_t c) { return is_printable(c) && !is_f2_char(c); }, 1},                  // 3
     {is_file_name_char, 1},                                                             // 4
-    {[](uint16_t c) { return is_printable(c) && c != '/'; }, 2},                        // 5
+    {is_printable, 2},  // 5: paths are native here, so "/" is a separator
     {[](uint16_t c) { return (c >= '1' && c <= '9') || c == 'D' || c == ' '; }, 1},     // 6
     {is_file_name_char, 1},                                                             // 7
     {[](uint16_t c) { return is_printable(c) && !is_f2_char(c); }, 1},                  // 8

@@ -72,6 +72,7 @@ TEST_F(EditorTest, StoringAndLeaving) {
         {"path: Ctrl-F10 undoes", field_path, 20, "C:\\VRD", "Right \"X\" \"Y\" C-F10", 6, "C:\\VRD",
          CMD_CTRL_F10},
         {"path: typing keeps the old text", field_path, 20, "C:\\VRD", "\"Z\" Enter", 6, "Z:\\VRD"},
+        {"path: a native path", field_path, 20, "", "\"/tmp/data\" Enter", 9, "/TMP/DATA"},
         {"second point refused", field_decimal, 6, "", "\"1.5.2\" Enter", 4, "1.52"},
         {"second point refused on the old text", field_decimal, 6, "12.5",
          "Ins Right Right Right Right \".\" \"7\" Enter", 5, "12.57"},
