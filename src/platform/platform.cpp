@@ -209,7 +209,6 @@ std::string help_text() {
            "Environment:\n"
            "  VRD72M_KEYBOARD=kitty|legacy  force the keyboard decoder's mode\n"
            "  VRD72M_SERIAL_PORTS=N         the number of serial ports to assume\n"
-           "  VRD72M_PRINTER=PATH|\"|CMD\"    the printer (default \"|lp\")\n"
            "  NO_COLOR                      use the monochrome display\n";
 }
 
