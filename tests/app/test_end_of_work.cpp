@@ -15,6 +15,7 @@
 #include "setup/connect.h"
 #include "support/messages.h"
 #include "support/script.h"
+#include "support/toolkit.h"
 #include "support/temp_dir.h"
 #include "text/language.h"
 #include "ui/colour.h"
@@ -33,11 +34,7 @@ struct DialogsTest : ::testing::Test {
                           {95, "Not data"}, {128, "Quit now?"}, {130, "Band lost"}, {722, "Press a key"}};
 
     void start(const std::string& script) {
-        start_script(script);
-        screen_reset();
-        keyboard_reset();
-        colours_default();
-        g_program.quit = 0;
+        start_toolkit(script);
         g_keys.help_topic = 260;
         connect_dialogs();
     }

@@ -22,6 +22,7 @@
 #include "support/messages.h"
 #include "support/program_run.h"
 #include "support/script.h"
+#include "support/toolkit.h"
 #include "support/temp_dir.h"
 #include "text/language.h"
 #include "ui/colour.h"
@@ -50,10 +51,7 @@ struct ModelFlow : ::testing::Test {
     // A QM-612 on band type 4, conventional, with channel 1 of group 0; the
     // screen shows a marker and the clock, which the flow must put back.
     void start(const std::string& script) {
-        start_script(script);
-        screen_reset();
-        keyboard_reset();
-        colours_default();
+        start_toolkit(script);
         connect_dialogs();
         reset_image_and_state();
         default_data(true);

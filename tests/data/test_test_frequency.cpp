@@ -17,6 +17,7 @@
 #include "radio/test_frequency_screen.h"
 #include "support/messages.h"
 #include "support/script.h"
+#include "support/toolkit.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
 #include "ui/window.h"
@@ -44,11 +45,7 @@ struct TestFrequencyTest : ::testing::Test {
         g_test_frequency_cursor = {};
     }
     void start(const std::string& script) {
-        start_script(script);
-        screen_reset();
-        keyboard_reset();
-        colours_default();
-        g_program.quit = 0;
+        start_toolkit(script);
     }
     void run(const std::string& script) {
         start(script);

@@ -14,6 +14,7 @@
 #include "radio/tone_box.h"
 #include "support/messages.h"
 #include "support/script.h"
+#include "support/toolkit.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
 #include "ui/window.h"
@@ -26,11 +27,7 @@ struct ToneBoxTest : ::testing::Test {
     char text[kToneText + 1] = "D031I";
 
     void start(const std::string& script) {
-        start_script(script);
-        screen_reset();
-        keyboard_reset();
-        colours_default();
-        g_program.quit = 0;
+        start_toolkit(script);
     }
     // Runs the box on a script that leaves it.
     void run(const std::string& script) {

@@ -8,6 +8,7 @@
 #include "platform/headless.h"
 #include "support/messages.h"
 #include "support/script.h"
+#include "support/toolkit.h"
 #include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
@@ -26,10 +27,7 @@ struct BoxTest : ::testing::Test {
                           {722, "Press a key"}, {500, "first"},  {501, "second"}};
 
     void start(const std::string& script) {
-        start_script(script);
-        screen_reset();
-        keyboard_reset();
-        colours_default();
+        start_toolkit(script);
         // Something to cover, so that a restored screen can be told apart.
         win_open(0);
         win_fill_chars(0, '.');

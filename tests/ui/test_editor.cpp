@@ -10,6 +10,7 @@
 #include "platform/headless.h"
 #include "support/messages.h"
 #include "support/script.h"
+#include "support/toolkit.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
 #include "ui/keyboard.h"
@@ -38,11 +39,7 @@ struct EditorTest : ::testing::Test {
     char text[80] = {};
 
     int16_t run(const EditCase& c, bool two_rows = false) {
-        start_script(c.script);
-        screen_reset();
-        keyboard_reset();
-        colours_default();
-        g_program.quit = 0;
+        start_toolkit(c.script);
         g_f2_chooses = c.f2_chooses;
         g_keys.help_topic = c.topic;
         std::memset(text, 0x55, sizeof text);

@@ -8,6 +8,7 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "support/script.h"
+#include "support/toolkit.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
 #include "ui/window.h"
@@ -18,10 +19,7 @@ namespace {
 struct WindowTest : ::testing::Test {
     // Every toolkit error waits for a key; give it enough.
     void start(const std::string& script = "Enter Enter Enter") {
-        start_script(script);
-        screen_reset();
-        keyboard_reset();
-        colours_default();
+        start_toolkit(script);
     }
     void TearDown() override {
         screen_reset();

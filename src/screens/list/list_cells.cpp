@@ -17,10 +17,8 @@
 namespace vrd {
 namespace {
 
-constexpr int kMsgTooManyChannels = 723;
 constexpr int kMsgNoReceive = 725;
 constexpr int kMsgNoTransmit = 726;
-constexpr int kWindowTooMany = 6;
 constexpr int kWindowCellError = 13;
 
 // The flag-bit cells of the channel flag byte, with their texts for a

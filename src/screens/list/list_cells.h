@@ -15,6 +15,10 @@ constexpr int kCellText = 24;
 // The row text from column 11 to 78 of a list row.
 constexpr int kRowText = 68;
 
+// A 251st channel is refused with this message, in this window.
+constexpr int kMsgTooManyChannels = 723;
+constexpr int kWindowTooMany = 6;
+
 // Field numbers of the channel record's cells.
 enum CellField : int {
     cell_rx_freq = 0, cell_tx_freq = 1, cell_rx_tone = 2, cell_tx_tone = 3, cell_name = 4,

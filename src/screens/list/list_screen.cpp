@@ -39,8 +39,6 @@ constexpr int kNumberX = 7;
 constexpr int kNumberRight = 10;
 constexpr int kRowTextX = 11;
 constexpr uint16_t kListChapter = 128;
-constexpr int kMsgTooManyChannels = 723;
-constexpr int kWindowTooMany = 6;
 
 // The nine columns: where the cell stands, the channel field it shows, its
 // help topic; a text cell's editor width and field type, a choice cell's
