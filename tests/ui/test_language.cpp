@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <numeric>
@@ -117,6 +118,26 @@ TEST_F(LanguageTest, AFailedReloadKeepsTheTextsInUse) {
 TEST_F(LanguageTest, NoPool) {
     release_pool();
     EXPECT_EQ(load_language(false), load_no_pool);
+}
+
+TEST_F(LanguageTest, TheShippedFileLoadsWhole) {
+    std::filesystem::copy_file(std::filesystem::path(VRD_SOURCE_DIR) / "share" / "VRD72M.LNG", dir.path / "VRD72M.LNG");
+    ASSERT_EQ(load_language(false), load_ok);
+    // Every text arrives whole: as its source line has it, within its maximum.
+    int lines = 0;
+    for (const char* source : {"messages-0000-0469.txt", "messages-0470-0939.txt"}) {
+        std::ifstream in(std::filesystem::path(VRD_SOURCE_DIR) / "share" / "lang" / source);
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] == '#') continue;
+            const size_t tab1 = line.find('\t'), tab2 = line.find('\t', tab1 + 1);
+            const int n = std::stoi(line.substr(0, tab1));
+            const std::string text = line.substr(tab2 + 1);
+            EXPECT_EQ(msg(n), text) << n;
+            EXPECT_LE(text.size(), kMessageMax[n]) << n;
+            ++lines;
+        }
+    }
+    EXPECT_EQ(lines, kMessageCount);
 }
 
 TEST(MessageLimits, FixedEntriesAndSum) {
