@@ -7,6 +7,11 @@ namespace {
 
 KeyQueue g_queue;
 
+void hold(uint16_t word) {
+    g_queue.held = word;
+    g_queue.key_held = true;
+}
+
 void take_snaps(void (*on_snap)()) {
     while (!g_queue.events.empty() && g_queue.events.front().kind == KeyEvent::snap) {
         g_queue.events.pop_front();
@@ -24,7 +29,7 @@ void key_queue_push(const KeyEvent& e) { g_queue.events.push_back(e); }
 
 // A snapshot is taken only once the program has used every event before it.
 uint8_t key_queue_poll_flags(void (*on_snap)()) {
-    if (g_queue.buffer.empty()) {
+    if (!g_queue.key_held) {
         take_snaps(on_snap);
         if (!g_queue.events.empty()) {
             KeyEvent e = g_queue.events.front();
@@ -32,31 +37,30 @@ uint8_t key_queue_poll_flags(void (*on_snap)()) {
             if (e.kind == KeyEvent::flags)
                 g_queue.shift = e.shift;
             else
-                g_queue.buffer.push_back(e.word);
+                hold(e.word);
         }
     }
     return g_queue.shift;
 }
 
 bool key_queue_key_waiting(void (*on_snap)()) {
-    if (g_queue.buffer.empty()) take_snaps(on_snap);
-    if (g_queue.buffer.empty() && !g_queue.events.empty() &&
+    if (!g_queue.key_held) take_snaps(on_snap);
+    if (!g_queue.key_held && !g_queue.events.empty() &&
         g_queue.events.front().kind == KeyEvent::key) {
-        g_queue.buffer.push_back(g_queue.events.front().word);
+        hold(g_queue.events.front().word);
         g_queue.events.pop_front();
     }
-    return !g_queue.buffer.empty();
+    return g_queue.key_held;
 }
 
 uint16_t key_queue_take() {
-    if (g_queue.buffer.empty()) return 0;
-    uint16_t k = g_queue.buffer.front();
-    g_queue.buffer.pop_front();
-    return k;
+    if (!g_queue.key_held) return 0;
+    g_queue.key_held = false;
+    return g_queue.held;
 }
 
 uint8_t shift_flags_now() { return g_queue.shift; }
 
-bool key_queue_empty() { return g_queue.events.empty() && g_queue.buffer.empty(); }
+bool key_queue_empty() { return g_queue.events.empty() && !g_queue.key_held; }
 
 }  // namespace vrd::plat

@@ -18,7 +18,10 @@ struct KeyEvent {
 
 struct KeyQueue {
     std::deque<KeyEvent> events;
-    std::deque<uint16_t> buffer;  // keys the BIOS holds, read by read_key
+    // The key the BIOS holds for read_key: one at most, since a key enters
+    // only an empty buffer.
+    bool key_held = false;
+    uint16_t held = 0;
     uint8_t shift = 0;
 };
 
