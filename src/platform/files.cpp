@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstdlib>
 
@@ -182,7 +183,27 @@ FileResult read_file(const std::string& path, std::vector<uint8_t>& out, bool te
     return success();
 }
 
+namespace {
+
+// The signals that end the program wait while a file is replaced, so that
+// no half-written temporary is left beside it.
+struct EndSignalsHeld {
+    sigset_t previous{};
+    EndSignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int s : {SIGHUP, SIGINT, SIGTERM, SIGQUIT}) sigaddset(&held, s);
+        sigprocmask(SIG_BLOCK, &held, &previous);
+    }
+    ~EndSignalsHeld() { sigprocmask(SIG_SETMASK, &previous, nullptr); }
+    EndSignalsHeld(const EndSignalsHeld&) = delete;
+    EndSignalsHeld& operator=(const EndSignalsHeld&) = delete;
+};
+
+}  // namespace
+
 FileResult write_file(const std::string& path, const uint8_t* data, size_t size) {
+    EndSignalsHeld held;
     if (g_injected_write_errno != 0) {
         int err = g_injected_write_errno;
         g_injected_write_errno = 0;
