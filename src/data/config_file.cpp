@@ -1,6 +1,7 @@
 #include "data/config_file.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/program.h"
@@ -20,13 +21,14 @@ constexpr int kDirField = 28;
 struct DirField {
     int offset;
     char* target;
+    std::string built_in;  // the default the setting starts with
 };
 
 // The directory fields of the record and the settings they hold.
 void dir_fields(DirField (&fields)[3]) {
-    fields[0] = {12, g_program.data_dir};
-    fields[1] = {40, g_program.install_dir};
-    fields[2] = {68, g_program.companion_dir};
+    fields[0] = {12, g_program.data_dir, "."};
+    fields[1] = {40, g_program.install_dir, plat::exe_dir()};
+    fields[2] = {68, g_program.companion_dir, "."};
 }
 
 void show_critical() {
@@ -101,10 +103,13 @@ void build_config_record(uint8_t* record) {
     DirField fields[3];
     dir_fields(fields);
     for (const DirField& f : fields) {
-        // A directory too long for its field (only a built-in default can
-        // be) is written empty and reads back as that default.
+        // The fields keep what the user chose: a directory that is still
+        // its built-in default (which may also be too long for the field)
+        // is written empty and reads back as the default of that run, so
+        // the install directory follows the program when it moves.
         size_t len = strnlen(f.target, kDirSize);
-        if (len <= size_t(kDirField)) std::memcpy(record + f.offset, f.target, len);
+        if (f.built_in == f.target || len > size_t(kDirField)) continue;
+        std::memcpy(record + f.offset, f.target, len);
     }
     record[97] = g_edit.trunked;
     std::memcpy(record + 98, g_image.bytes + kModelBlock, kModelBlockSize);

@@ -82,6 +82,7 @@ bool write_all(int fd, const uint8_t* data, size_t size) {
         ssize_t n = ::write(fd, data, size);
         if (n < 0) {
             if (errno == EINTR) continue;
+            if (errno == EAGAIN) break;  // a pipe with nothing in it
             return false;
         }
         data += n;
@@ -157,13 +158,20 @@ std::string find_file(const std::string& dir, const std::string& name) {
 
 FileResult read_file(const std::string& path, std::vector<uint8_t>& out, bool text_mode) {
     out.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a pipe of that name cannot stop the program.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return failure(errno, false);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return failure(EISDIR, false);
+    }
     uint8_t buf[65536];
-    for (;;) {
+    while (out.size() <= kReadLimit) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
+            if (errno == EAGAIN) break;  // a pipe with nothing in it
             int err = errno;
             ::close(fd);
             out.clear();

@@ -30,7 +30,13 @@ struct FileResult {
     bool missing = false;  // ENOENT
 };
 
-// Reads the whole file. Text mode drops a carriage return before a line feed.
+// Files are read up to this many bytes and one more, so that a file too
+// large for any of the program's formats is seen as such without being
+// held whole.
+constexpr size_t kReadLimit = 1 << 20;
+
+// Reads the whole file (see kReadLimit). Text mode drops a carriage return
+// before a line feed.
 FileResult read_file(const std::string& path, std::vector<uint8_t>& out, bool text_mode = false);
 
 // Replaces path with data: a temporary file beside it is written, flushed

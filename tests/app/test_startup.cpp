@@ -128,6 +128,16 @@ TEST_F(Startup, ConfigurationFileIsAppliedAndWrittenBack) {
     EXPECT_EQ(written.substr(99, 4), "0614");  // the remembered model came back
 }
 
+TEST_F(Startup, BuiltInDirectoriesAreWrittenAsEmptyFields) {
+    run("Enter");
+    ASSERT_EQ(status, 0);
+    std::string written = read_all(dir.path / "VRD72M.BK");
+    ASSERT_EQ(written.size(), 110u);
+    EXPECT_EQ(written.substr(12, 84), std::string(84, '\0'));
+    EXPECT_EQ(written[10], 1);  // the monochrome set
+    EXPECT_EQ(written.substr(99, 4), "0612");  // the default model
+}
+
 TEST_F(Startup, ShortOrGarbageConfigurationChangesNothing) {
     for (std::string bad : {std::string("short"), std::string(110, '\x7A'), std::string()}) {
         write_all(dir.path / "VRD72M.BK", bad);

@@ -108,6 +108,15 @@ TEST(Files, ReadingGivesBytesOrAClearFailure) {
     EXPECT_EQ(directory.crit, crit_other);
 }
 
+// Nothing the program reads is near a megabyte: a larger file, or a
+// device that never ends, is read just far enough to be seen as too large.
+TEST(Files, ReadingStopsPastTheLimit) {
+    std::vector<uint8_t> out;
+    ASSERT_TRUE(read_file("/dev/zero", out).ok);
+    EXPECT_GT(out.size(), kReadLimit);
+    EXPECT_LE(out.size(), kReadLimit + 65536);
+}
+
 TEST(Files, WritingReplacesTheFileWholeAndLeavesNoTemporary) {
     TempDir dir;
     fs::path p = dir.path / "VRD72M.BK";
