@@ -25,9 +25,11 @@
 namespace vrd::plat::term {
 namespace {
 
-// How long open() waits for the answers to the keyboard query, and how
-// long close() listens for late answers before giving the terminal back.
-constexpr int kQueryWaitMs = 200;
+// How long open() waits for the answers to the keyboard query (every
+// terminal answers the device attributes, which ends the wait, so only a
+// slow link waits long), and how long close() listens for late answers
+// before giving the terminal back.
+constexpr int kQueryWaitMs = 1000;
 constexpr int kDrainQuietMs = 30;
 constexpr int kDrainMaxMs = 250;
 
