@@ -173,9 +173,15 @@ TEST(TerminalPty, SigtermRestoresTheTerminal) {
     EXPECT_FALSE(raw.c_lflag & ICANON);
     kill(c.pid, SIGTERM);
     ASSERT_TRUE(c.wait_for("\x1b[?1049l"));
+    // The modes are put back after the bytes are written: look once the
+    // child is gone.
+    while (c.read_once(2000)) {
+    }
+    int status = 0;
+    waitpid(c.pid, &status, 0);
     termios after{};
     tcgetattr(c.master, &after);
-    int status = c.finish();
+    ::close(c.master);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
     EXPECT_TRUE(after.c_lflag & ICANON);
     EXPECT_TRUE(before(c.seen, "\x1b[<u", "\x1b[?1049l"));
