@@ -29,7 +29,6 @@ struct Image {
     uint8_t* block_6000 = nullptr;
     uint8_t* block_6100 = nullptr;
 
-    uint8_t* model_block() { return bytes + kModelBlock; }
     uint16_t word(uint16_t at) const { return uint16_t(bytes[at] | bytes[at + 1] << 8); }
     void set_word(uint16_t at, uint16_t v) {
         bytes[at] = uint8_t(v);

@@ -2,8 +2,6 @@
 
 #include "platform/platform.h"
 
-#include <iterator>
-
 namespace vrd::plat {
 namespace {
 
@@ -134,8 +132,5 @@ uint16_t bios_key_for_char(uint8_t ch, bool* shift_needed) {
     }
     return key_word(0, ch);
 }
-
-const BiosKey* bios_keys_begin() { return std::begin(kKeys); }
-const BiosKey* bios_keys_end() { return std::end(kKeys); }
 
 }  // namespace vrd::plat

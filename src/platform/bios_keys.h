@@ -28,8 +28,4 @@ uint16_t bios_key_word(const BiosKey& key, Modifier mod);
 // (0, ch) for characters no key produces.
 uint16_t bios_key_for_char(uint8_t ch, bool* shift_needed = nullptr);
 
-// Rows for the keys that have a name, for tables and tests.
-const BiosKey* bios_keys_begin();
-const BiosKey* bios_keys_end();
-
 }  // namespace vrd::plat
