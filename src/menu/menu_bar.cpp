@@ -218,33 +218,44 @@ void draw_plain_items(int n, int menu, int selected) {
     }
 }
 
-// The help words while a menu is open, by its item.
+// The help words while a menu is open: the first rule for the menu that
+// names the item (counted from the end where negative) or any item; each
+// word is its base plus the item position times its step.
+struct HelpRule {
+    int menu;
+    int item;  // kAnyItem, a position, or -1 for the last item, -2 the one before
+    uint16_t chapter;
+    uint16_t chapter_step;
+    uint16_t topic;
+    uint16_t topic_step;
+};
+
+constexpr int kAnyItem = 99;
+
+constexpr HelpRule kHelpRules[] = {
+    {menu_file, kAnyItem, 10, 0, 2, 1},
+    {menu_edit, -1, 12, 0, 259, 0},
+    {menu_edit, -2, 12, 0, 258, 0},
+    {menu_edit, kAnyItem, 120, 1, 1000, 0},
+    {menu_transfer, 4, 132, 0, 1000, 0},
+    {menu_transfer, 5, 13, 0, 359, 0},
+    {menu_transfer, 6, 13, 0, 1000, 0},
+    {menu_transfer, kAnyItem, 13, 0, 355, 1},
+    {menu_setup, 0, 14, 0, 387, 0},
+    {menu_setup, 1, 141, 0, 1000, 0},
+    {menu_setup, 2, 14, 0, 397, 0},
+    {menu_setup, 3, 14, 0, 398, 0},
+    {menu_help, kAnyItem, 16, 0, 0, 1},
+};
+
 void set_help_context(int menu, int item) {
-    Keys& k = g_keys;
     const int count = g_menus.menus[menu].count;
-    switch (menu) {
-    case menu_file: k.help_chapter = 10; k.help_topic = uint16_t(item + 2); break;
-    case menu_edit:
-        k.help_chapter = uint16_t(item + 120);
-        k.help_topic = 1000;
-        if (item == count - 1) { k.help_chapter = 12; k.help_topic = 259; }
-        if (item == count - 2) { k.help_chapter = 12; k.help_topic = 258; }
-        break;
-    case menu_transfer:
-        k.help_chapter = 13;
-        k.help_topic = uint16_t(355 + item);
-        if (item == 4) { k.help_chapter = 132; k.help_topic = 1000; }
-        if (item == 5) k.help_topic = 359;
-        if (item == 6) k.help_topic = 1000;
-        break;
-    case menu_setup: {
-        static constexpr uint16_t kTopics[] = {387, 1000, 397, 398};
-        k.help_chapter = item == 1 ? 141 : 14;
-        k.help_topic = kTopics[item & 3];
-        break;
-    }
-    case menu_help: k.help_chapter = 16; k.help_topic = uint16_t(item); break;
-    default: break;
+    for (const HelpRule& r : kHelpRules) {
+        if (r.menu != menu) continue;
+        if (r.item != kAnyItem && r.item != item && !(r.item < 0 && count + r.item == item)) continue;
+        g_keys.help_chapter = uint16_t(r.chapter + r.chapter_step * item);
+        g_keys.help_topic = uint16_t(r.topic + r.topic_step * item);
+        return;
     }
 }
 

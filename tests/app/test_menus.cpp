@@ -8,6 +8,7 @@
 #include "platform/headless.h"
 #include "support/program_run.h"
 #include "ui/colour.h"
+#include "ui/keyboard.h"
 #include "ui/window.h"
 
 namespace vrd {
@@ -83,6 +84,27 @@ TEST_F(Menus, ACommandThatLeavesEscReturnsToTheListScreen) {
     EXPECT_EQ(g_edit.main_mode, 0);
     EXPECT_EQ(snap(1)[0], "");
     EXPECT_NE(snap(1)[4].find("Free memory"), std::string::npos) << snap(1)[4];
+}
+
+TEST_F(Menus, HelpWordsFollowTheMenuAndItem) {
+    struct Case {
+        int menu, item;
+        uint16_t chapter, topic;
+    } cases[] = {
+        {menu_file, 3, 10, 5},         {menu_edit, 0, 120, 1000},  {menu_edit, 2, 122, 1000},
+        {menu_edit, 6, 12, 258},       {menu_edit, 7, 12, 259},    {menu_transfer, 0, 13, 355},
+        {menu_transfer, 3, 13, 358},   {menu_transfer, 4, 132, 1000}, {menu_transfer, 5, 13, 359},
+        {menu_setup, 0, 14, 387},      {menu_setup, 1, 141, 1000}, {menu_setup, 3, 14, 398},
+        {menu_help, 1, 16, 1},
+    };
+    for (const Case& c : cases) {
+        std::string script = "Enter Alt";
+        for (int i = 0; i < c.menu; ++i) script += " Right";
+        for (int i = 0; i < c.item; ++i) script += " Down";
+        run(script);
+        EXPECT_EQ(g_keys.help_chapter, c.chapter) << c.menu << "/" << c.item;
+        EXPECT_EQ(g_keys.help_topic, c.topic) << c.menu << "/" << c.item;
+    }
 }
 
 TEST_F(Menus, EditMenuLosesItsHandOverItemWithTheFlagClear) {
