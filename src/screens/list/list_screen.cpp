@@ -270,6 +270,9 @@ void draw_choice(int n, uint8_t attr) {
         format_cell(col.field, group(), channel(), cell);
         std::snprintf(shown, sizeof shown, col.choice_format, cell);
     }
+    // Within the frame, whatever the length of the language's texts.
+    const size_t room = size_t(79 - col.x);
+    if (std::strlen(shown) > room) shown[room] = 0;
     win_text_attr(n, col.x, cursor_y(), attr, shown);
 }
 
