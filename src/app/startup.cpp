@@ -169,9 +169,12 @@ Exit start_up(const std::vector<std::string>& args) {
     g_help_buffer.reset(new (std::nothrow) uint8_t[kHelpBufferSize]);
     if (!g_help_buffer) return Exit::no_memory;
     read_options(args);
-    read_config_file();
+    // The configuration file is read before the texts exist: a critical
+    // error reading it is shown once they do.
+    const uint8_t config_error = read_config_file(false);
     g_edit.mobile = model_index(g_program.remembered_model + 1) < 4 ? 1 : 0;
     if (load_language(false) != load_ok) return Exit::no_language;
+    if (config_error && g_config_critical_hook) g_config_critical_hook(config_error);
     build_menu_tables();
     set_region_pointers();
     g_program.startup_step = 21;

@@ -79,20 +79,23 @@ void apply(const uint8_t* r) {
 
 }  // namespace
 
-void read_config_file() {
+uint8_t read_config_file(bool report) {
     std::memset(g_program.remembered_model, 0xFF, sizeof g_program.remembered_model);
     g_program.crit = 0;
     std::vector<uint8_t> bytes;
     plat::FileResult r = plat::read_file(plat::find_file(".", kConfigName), bytes);
     g_program.crit = r.crit;
+    const uint8_t unshown = report ? 0 : g_program.crit;
     if (g_program.crit) {
-        show_critical();
+        if (report) show_critical();
+        g_program.crit = 0;
     } else if (!r.ok) {
         g_program.config_trunked = 0;
     } else if (bytes.size() >= size_t(kConfigSize) && plausible(bytes.data())) {
         apply(bytes.data());
     }
     g_program.remembered_missing = model_index(g_program.remembered_model + 1) == 255 ? 1 : 0;
+    return unshown;
 }
 
 void build_config_record(uint8_t* record) {

@@ -14,8 +14,10 @@ constexpr int kConfigSize = 110;
 inline void (*g_config_critical_hook)(uint8_t crit) = nullptr;
 
 // Reads the file and applies it. A missing, short or malformed file
-// leaves every setting as it was.
-void read_config_file();
+// leaves every setting as it was. A critical error is shown with its
+// message when report is set; otherwise its class is returned, for start-up
+// to show once the language texts are there.
+uint8_t read_config_file(bool report = true);
 
 // Builds the record from the current settings and the image, and writes it.
 void write_config_file();

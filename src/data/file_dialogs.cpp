@@ -209,6 +209,16 @@ void run_file_command(int kind) {
     g_keys.global_dialog = was;
 }
 
+// Message 104, cut to the 27 characters of its box, until a key is pressed.
+void show_name_missing() {
+    char cut[28];
+    std::snprintf(cut, sizeof cut, "%s", msg(kNameMissing));
+    win_open(kMessageWindow);
+    box_error(cut);
+    wait_any_key();
+    win_close(kMessageWindow);
+}
+
 }  // namespace
 
 void directory_dialog(int kind) {
@@ -253,12 +263,7 @@ void name_entry() {
         }
         if (cmd != CMD_ENTER) continue;
         if (!text[0]) {
-            char cut[28];
-            std::snprintf(cut, sizeof cut, "%s", msg(kNameMissing));
-            win_open(kMessageWindow);
-            box_error(cut);
-            wait_any_key();
-            win_close(kMessageWindow);
+            show_name_missing();
             continue;
         }
         std::snprintf(g_chosen_name, sizeof g_chosen_name, "%.8s%.4s", text, g_program.ext_data);
@@ -275,6 +280,12 @@ int file_action(int kind) {
     if (kind == action_save_current) {
         char base[kBaseWidth + 1];
         base_of(base, g_edit.data_file);
+        // The current name may come from a companion's state file: one that
+        // is empty or names another directory is refused, not written.
+        if (!base[0] || std::strpbrk(base, "/\\")) {
+            show_name_missing();
+            return 1;
+        }
         std::snprintf(g_chosen_name, sizeof g_chosen_name, "%.8s%.4s", base, g_program.ext_data);
     }
     uint8_t attr = colour_window;

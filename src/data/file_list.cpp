@@ -72,12 +72,18 @@ bool dos_name_with(const std::string& name, const char* ext) {
 
 // The names of the data directory, ".DAT" files first, at most 400; the
 // directory's own order is no order, so each extension is taken in name
-// order and the first 400 are always the same ones.
-void collect() {
+// order and the first 400 are always the same ones. False after a
+// directory that could not be read has shown its critical error.
+bool collect() {
     const std::string dir = plat::native_dir(g_program.data_dir[0] ? g_program.data_dir : ".");
-    std::vector<std::string> entries = plat::list_dir(dir);
-    std::sort(entries.begin(), entries.end());
+    plat::FileResult read;
+    std::vector<std::string> entries = plat::list_dir(dir, &read);
     g_list.count = 0;
+    if (read.crit) {
+        show_critical_error(read.crit);
+        return false;
+    }
+    std::sort(entries.begin(), entries.end());
     for (const char* ext : {g_program.ext_data, g_program.ext_system}) {
         for (const std::string& e : entries) {
             if (g_list.count == kFileListMost) break;
@@ -87,6 +93,7 @@ void collect() {
     }
     std::sort(std::begin(g_list.names), std::begin(g_list.names) + g_list.count,
               [](const Name& a, const Name& b) { return std::strcmp(a.text, b.text) < 0; });
+    return true;
 }
 
 int last_top() { return std::max(g_list.count - kRows, 0); }
@@ -199,8 +206,7 @@ bool rebuilt_after_delete(int names_before) {
         g_keys.cmd = CMD_ESC;
         return false;
     }
-    collect();
-    if (g_list.count == 0) {
+    if (!collect() || g_list.count == 0) {
         g_keys.cmd = CMD_ESC;
         return false;
     }
@@ -211,7 +217,7 @@ bool rebuilt_after_delete(int names_before) {
 }  // namespace
 
 int file_list(int kind) {
-    collect();
+    if (!collect()) return 0;
     if (g_list.count == 0) {
         message_in_window(kNoFilesMessage, kSaveWindow);
         return -10;

@@ -247,7 +247,7 @@ FileResult write_file(const std::string& path, const uint8_t* data, size_t size)
 
 bool file_exists(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool dir_exists(const std::string& path) {
@@ -266,9 +266,10 @@ uint64_t free_bytes(const std::string& dir) {
     return uint64_t(vfs.f_bavail) * uint64_t(vfs.f_frsize);
 }
 
-std::vector<std::string> list_dir(const std::string& dir) {
+std::vector<std::string> list_dir(const std::string& dir, FileResult* result) {
     std::vector<std::string> names;
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (result) *result = d ? success() : failure(errno, false);
     if (!d) return names;
     while (dirent* e = ::readdir(d)) {
         std::string n = e->d_name;

@@ -44,6 +44,8 @@ FileResult read_file(const std::string& path, std::vector<uint8_t>& out, bool te
 // existing read-only file is made writable first.
 FileResult write_file(const std::string& path, const uint8_t* data, size_t size);
 
+// A regular file (or a link to one) of that name: directories, devices and
+// pipes are no files of the program's.
 bool file_exists(const std::string& path);
 bool dir_exists(const std::string& path);
 FileResult delete_file(const std::string& path);
@@ -51,8 +53,9 @@ FileResult delete_file(const std::string& path);
 // Free bytes for an unprivileged writer of dir; 0 when unknown.
 uint64_t free_bytes(const std::string& dir);
 
-// Directory names, not sorted (the caller orders them).
-std::vector<std::string> list_dir(const std::string& dir);
+// Directory names, not sorted (the caller orders them). A directory that
+// cannot be read gives no names, and its failure in result when asked.
+std::vector<std::string> list_dir(const std::string& dir, FileResult* result = nullptr);
 
 std::string exe_dir();      // the directory holding the executable
 std::string current_dir();

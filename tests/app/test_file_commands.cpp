@@ -125,6 +125,21 @@ TEST_F(FileCommands, QuickSaveWritesTheCurrentFileAndAsksInThePickColourOverAnEx
     EXPECT_EQ(plat::script::final_cell_attr(18, 7), colour_pick);
 }
 
+// A companion's state file can leave any name: F4 refuses one that is
+// empty or names another directory instead of writing it.
+TEST_F(FileCommands, QuickSaveRefusesANameThatIsNoFileName) {
+    for (const char* name : {"", "../X.DAT", "SUB/A.DAT"}) {
+        SCOPED_TRACE(name);
+        begin_start_image();
+        std::snprintf(g_edit.data_file, sizeof g_edit.data_file, "%s", name);
+        write_start_state({});
+        run("F4 snap \"y\"");
+        EXPECT_TRUE(shows("Enter a file name first.", 1));
+        EXPECT_FALSE(fs::exists(at(".DAT")));
+        EXPECT_FALSE(fs::exists(dir.path.parent_path() / "X.DAT"));
+    }
+}
+
 TEST_F(FileCommands, DeleteRemovesTheFileOnlyAfterTheQuestion) {
     put("A.DAT", "a");
     put("B.DAT", "b");

@@ -138,6 +138,15 @@ TEST_F(Startup, BuiltInDirectoriesAreWrittenAsEmptyFields) {
     EXPECT_EQ(written.substr(99, 4), "0612");  // the default model
 }
 
+TEST_F(Startup, AConfigurationFileThatCannotBeReadShowsItsMessage) {
+    fs::create_directory(dir.path / "VRD72M.BK");
+    run("snap Enter Enter");
+    bool shown = false;
+    for (const std::string& line : snap(1)) shown = shown || line.find("Disk error") != std::string::npos;
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(status, 0);
+}
+
 TEST_F(Startup, ShortOrGarbageConfigurationChangesNothing) {
     for (std::string bad : {std::string("short"), std::string(110, '\x7A'), std::string()}) {
         write_all(dir.path / "VRD72M.BK", bad);

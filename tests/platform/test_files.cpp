@@ -200,7 +200,14 @@ TEST(Files, DeleteExistsAndList) {
     std::vector<std::string> names = list_dir(dir.path.string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"A.DAT", "sub"}));
-    EXPECT_TRUE(list_dir((dir.path / "none").string()).empty());
+    FileResult listed;
+    EXPECT_TRUE(list_dir((dir.path / "none").string(), &listed).empty());
+    EXPECT_TRUE(listed.missing);
+    list_dir((dir.path / "A.DAT").string(), &listed);  // not a directory
+    EXPECT_EQ(listed.crit, crit_other);
+    ASSERT_EQ(::mkfifo((dir.path / "PIPE.DAT").c_str(), 0600), 0);
+    EXPECT_FALSE(file_exists((dir.path / "PIPE.DAT").string()));
+    fs::remove(dir.path / "PIPE.DAT");
 
     EXPECT_TRUE(delete_file((dir.path / "A.DAT").string()).ok);
     EXPECT_FALSE(file_exists((dir.path / "A.DAT").string()));
