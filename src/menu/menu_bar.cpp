@@ -146,6 +146,13 @@ void build_menu_tables() {
     menus[menu_transfer].column = menus[menu_edit].column + title_length(menu_edit, 12) + 2;
     menus[menu_setup].column = menus[menu_transfer].column + title_length(menu_transfer, 15) + 2;
     menus[menu_help].column = 79 - menus[menu_help].width;
+    // The tab stays under its title; a box that long texts would carry
+    // past the right edge moves left so that it ends in column 79.
+    for (Menu& m : g_menus.menus) {
+        m.width = std::min(m.width, 80);
+        m.tab = m.column;
+        if (m.column + m.width > 80) m.column = 80 - m.width;
+    }
 
     g_menus.answer_yes = item_of(84);
     g_menus.answer_no = item_of(85);
@@ -189,7 +196,7 @@ void draw_menu_box(int menu, int selected, void (*draw_items)(int n, int menu, i
         std::snprintf(tab, sizeof tab, "\xB3 %s \xB3", msg(m.title));
     const int tab_w = int(std::strlen(tab));
     // The help menu's tab stands at the right edge of its box.
-    const int tab_x = menu == menu_help ? m.column + m.width - tab_w : m.column;
+    const int tab_x = menu == menu_help ? m.column + m.width - tab_w : m.tab;
     menu_bar_line(n);
     win_text_attr(n, tab_x, 0, colour_menu, tab);
 

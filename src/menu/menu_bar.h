@@ -21,6 +21,7 @@ struct Menu {
     uint16_t title;
     MenuItem items[kMaxItems];
     int count;
+    int tab;     // column of its title's tab on the bar
     int column;  // of its box
     int width;   // of its box
 };

@@ -6,6 +6,7 @@
 #include "data/image.h"
 #include "menu/menu_bar.h"
 #include "platform/headless.h"
+#include "text/language.h"
 #include "support/program_run.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
@@ -105,6 +106,28 @@ TEST_F(Menus, HelpWordsFollowTheMenuAndItem) {
         EXPECT_EQ(g_keys.help_chapter, c.chapter) << c.menu << "/" << c.item;
         EXPECT_EQ(g_keys.help_topic, c.topic) << c.menu << "/" << c.item;
     }
+}
+
+// Texts as long as their maxima allow would carry the setup box past the
+// right edge; it moves left and ends in column 79, its tab under its title.
+TEST_F(Menus, ALongMenuStaysOnTheScreen) {
+    std::string lng;
+    for (int n = 0; n < kMessageCount; ++n) {
+        std::string text = "T";
+        if (n == 80 || n == 129 || n == 132) text = std::string(12, char('A' + n % 26));
+        if (n == 618) text = std::string(12, 'S');
+        if (n == 498) text = std::string(15, 'R');
+        if (n >= 619 && n <= 646) text = std::string(30, 'X');
+        lng += std::string(1, '\0') + text.substr(0, kMessageMax[n]) + "\r\n";
+    }
+    write_file_bytes((dir.path / "VRD72M.LNG").string(), lng);
+    run("Enter Alt Left Left");
+    const Menu& setup = g_menus.menus[menu_setup];
+    EXPECT_EQ(setup.column + setup.width, 80);
+    EXPECT_LT(setup.column, setup.tab);
+    for (int y : {2, 4, 5, 6}) EXPECT_EQ(column_of(snap(0)[size_t(y)], "║"), 0) << y;
+    EXPECT_EQ(column_of(snap(0)[3], "╠"), 0);
+    EXPECT_EQ(column_of(snap(0)[0], "│ SSSSSSSSSSSS │"), setup.tab);
 }
 
 TEST_F(Menus, EditMenuLosesItsHandOverItemWithTheFlagClear) {
