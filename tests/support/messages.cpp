@@ -12,6 +12,14 @@
 
 namespace vrd {
 
+LanguageDir::LanguageDir() {
+    release_pool();
+    EXPECT_EQ(memory_check(), 0);
+    std::snprintf(g_program.install_dir, sizeof g_program.install_dir, "%s", dir.path.c_str());
+}
+
+LanguageDir::~LanguageDir() { release_pool(); }
+
 TestMessages::TestMessages(std::initializer_list<std::pair<int, const char*>> texts) {
     std::map<int, std::string> by_number(texts.begin(), texts.end());
     std::string file;
@@ -21,13 +29,8 @@ TestMessages::TestMessages(std::initializer_list<std::pair<int, const char*>> te
         if (it != by_number.end()) file += it->second;
         file += "\r\n";
     }
-    std::ofstream(dir.path / "VRD72M.LNG", std::ios::binary) << file;
-    release_pool();
-    EXPECT_EQ(memory_check(), 0);
-    std::snprintf(g_program.install_dir, sizeof g_program.install_dir, "%s", dir.path.c_str());
+    std::ofstream(language.dir.path / "VRD72M.LNG", std::ios::binary) << file;
     EXPECT_EQ(load_language(false), load_ok);
 }
-
-TestMessages::~TestMessages() { release_pool(); }
 
 }  // namespace vrd

@@ -10,10 +10,19 @@
 
 namespace vrd {
 
-struct TestMessages {
+// A temporary install directory for a language file, with the message pool
+// reserved and empty; the pool is released when the object goes.
+struct LanguageDir {
     TempDir dir;
+    LanguageDir();
+    ~LanguageDir();
+    LanguageDir(const LanguageDir&) = delete;
+    LanguageDir& operator=(const LanguageDir&) = delete;
+};
+
+struct TestMessages {
+    LanguageDir language;
     explicit TestMessages(std::initializer_list<std::pair<int, const char*>> texts);
-    ~TestMessages();
     TestMessages(const TestMessages&) = delete;
     TestMessages& operator=(const TestMessages&) = delete;
 };

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "support/messages.h"
 #include "support/temp_dir.h"
 #include "text/language.h"
 
@@ -17,16 +18,11 @@ namespace vrd {
 namespace {
 
 struct LanguageTest : ::testing::Test {
-    TempDir dir;
-    void SetUp() override {
-        release_pool();
-        ASSERT_EQ(memory_check(), 0);
-        std::snprintf(g_program.install_dir, sizeof g_program.install_dir, "%s", dir.path.c_str());
-    }
-    void TearDown() override { release_pool(); }
+    LanguageDir language;
+    const std::filesystem::path& dir_path() const { return language.dir.path; }
 
     void write(const std::string& bytes, const std::string& name = "VRD72M.LNG") {
-        std::ofstream(dir.path / name, std::ios::binary) << bytes;
+        std::ofstream(dir_path() / name, std::ios::binary) << bytes;
     }
 };
 
@@ -121,7 +117,7 @@ TEST_F(LanguageTest, NoPool) {
 }
 
 TEST_F(LanguageTest, TheShippedFileLoadsWhole) {
-    std::filesystem::copy_file(std::filesystem::path(VRD_SOURCE_DIR) / "share" / "VRD72M.LNG", dir.path / "VRD72M.LNG");
+    std::filesystem::copy_file(std::filesystem::path(VRD_SOURCE_DIR) / "share" / "VRD72M.LNG", dir_path() / "VRD72M.LNG");
     ASSERT_EQ(load_language(false), load_ok);
     // Every text arrives whole: as its source line has it, within its maximum.
     int lines = 0;

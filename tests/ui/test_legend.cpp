@@ -10,6 +10,7 @@
 #include "app/program.h"
 #include "platform/platform.h"
 #include "support/script.h"
+#include "support/messages.h"
 #include "support/temp_dir.h"
 #include "text/language.h"
 #include "text/legend.h"
@@ -29,19 +30,14 @@ std::string letter_of(int n) {
 }
 
 struct LegendTest : ::testing::Test {
-    TempDir dir;
-    void SetUp() override {
-        release_pool();
-        ASSERT_EQ(memory_check(), 0);
-        std::snprintf(g_program.install_dir, sizeof g_program.install_dir, "%s", dir.path.c_str());
-    }
-    void TearDown() override { release_pool(); }
+    LanguageDir language;
+    const std::filesystem::path& dir_path() const { return language.dir.path; }
 
     template <typename TextOf>
     void load(TextOf text_of) {
         std::string s;
         for (int n = 0; n < kMessageCount; ++n) s += std::string(1, '\0') + text_of(n) + "\r\n";
-        std::ofstream(dir.path / "VRD72M.LNG", std::ios::binary) << s;
+        std::ofstream(dir_path() / "VRD72M.LNG", std::ios::binary) << s;
         ASSERT_EQ(load_language(false), load_ok);
     }
 };
