@@ -10,6 +10,8 @@ command -v pkg-config >/dev/null || need+=(pkg-config)
 [ -f /usr/include/vterm.h ] || need+=(libvterm-dev)
 if [ ${#need[@]} -gt 0 ]; then
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${need[@]}"
+  # Another install that holds the package manager's lock is waited for.
+  apt_get() { $SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=120 "$@"; }
+  apt_get update -qq
+  apt_get install -y -qq "${need[@]}"
 fi

@@ -238,17 +238,27 @@ int vrd_main(int argc, char** argv) {
     shutdown();
     plat::stop();
 
+    int status = 0;
     switch (exit) {
     case Exit::no_memory:
         std::fputs("Program too big to fit in memory.\n", stdout);
-        return 1;
+        status = 1;
+        break;
     case Exit::no_language:
         std::fputs("\nERROR: \"VRD72M.LNG\" \n", stdout);
-        return 1;
+        status = 1;
+        break;
     case Exit::none:
         break;
     }
-    return 0;
+    // Lost snapshots fail the run whatever else it ended with, since the
+    // screen file is what a script's caller reads.
+    std::string lost = plat::screen_file_error();
+    if (!lost.empty()) {
+        std::fprintf(stderr, "vrd72m: %s\n", lost.c_str());
+        status = 2;
+    }
+    return status;
 }
 
 }  // namespace vrd

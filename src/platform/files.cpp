@@ -37,6 +37,7 @@ constexpr CritRow kCritTable[] = {
 FileResult failure(int err, bool writing) {
     FileResult r;
     r.missing = err == ENOENT;
+    r.err = err;
     r.crit = crit_class_of(err, writing);
     return r;
 }

@@ -28,6 +28,7 @@ struct FileResult {
     bool ok = false;
     CritClass crit = crit_none;
     bool missing = false;  // ENOENT
+    int err = 0;           // the errno of a failure, for messages
 };
 
 // Files are read up to this many bytes and one more, so that a file too

@@ -18,6 +18,7 @@ struct State {
     std::optional<std::string> pending_script;  // from use_text
     std::string screen_file;                    // empty: snapshots kept in memory only
     std::string log;                            // every block written this run
+    std::string write_error;                    // the first failure to write screen_file
     int snaps = 0;
     bool open = false;
     bool final_written = false;
@@ -114,17 +115,24 @@ bool type_text(std::string_view text, int line, std::vector<KeyEvent>& events, s
     return true;
 }
 
+std::string screen_file_error(int err) {
+    return "cannot write screen file '" + g.screen_file + "': " + std::strerror(err);
+}
+
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 void append_block(const std::string& title, const std::vector<std::string>& lines) {
     std::string block = "=== " + title + " ===\n";
     for (const std::string& l : lines) block += l + "\n";
     g.log += block;
-    if (g.screen_file.empty()) return;
-    if (std::FILE* f = std::fopen(g.screen_file.c_str(), "ab")) {
-        std::fwrite(block.data(), 1, block.size(), f);
-        std::fclose(f);
-    }
+    // After a failure the file is left alone, so that it does not hold
+    // later blocks with a gap before them.
+    if (g.screen_file.empty() || !g.write_error.empty()) return;
+    std::FILE* f = std::fopen(g.screen_file.c_str(), "ab");
+    int err = f ? 0 : errno;
+    if (f && std::fwrite(block.data(), 1, block.size(), f) != block.size()) err = errno;
+    if (f && std::fclose(f) != 0 && err == 0) err = errno;
+    if (err != 0) g.write_error = screen_file_error(err);
 }
 
 bool read_script(const std::string& file, std::string& text, std::string& error) {
@@ -135,7 +143,7 @@ bool read_script(const std::string& file, std::string& text, std::string& error)
     std::vector<uint8_t> bytes;
     FileResult r = read_file(file, bytes);
     if (!r.ok) {
-        error = "cannot read key script '" + file + "': " + std::strerror(r.missing ? ENOENT : errno);
+        error = "cannot read key script '" + file + "': " + std::strerror(r.err);
         return false;
     }
     text.assign(bytes.begin(), bytes.end());
@@ -204,13 +212,13 @@ bool open(const Options& options, std::string& error) {
     g.screen_file = options.screen_file;
     if (!g.screen_file.empty()) {
         std::FILE* f = std::fopen(g.screen_file.c_str(), "wb");
-        if (!f) {
-            error = "cannot write screen file '" + g.screen_file + "': " + std::strerror(errno);
+        if (!f || std::fclose(f) != 0) {
+            error = screen_file_error(errno);
             return false;
         }
-        std::fclose(f);
     }
     g.log.clear();
+    g.write_error.clear();
     g.snaps = 0;
     g.final_written = false;
     g.final_screen.reset();
@@ -275,6 +283,8 @@ uint8_t final_cell_attr(int x, int y) {
 }
 
 const std::string& snapshots() { return g.log; }
+
+const std::string& write_error() { return g.write_error; }
 
 void reset() {
     stop();

@@ -36,6 +36,10 @@ void snap();
 // block and throws InputEnded.
 [[noreturn]] void input_used_up();
 
+// Why a block could not be written to the --screen file this run (the
+// first failure; later blocks are not tried); empty when all were.
+const std::string& write_error();
+
 // A script given by use_text is waiting for the next start().
 bool pending();
 

@@ -235,6 +235,8 @@ bool start(const Options& options, std::string& error) {
 
 StartError start_error() { return g.error; }
 
+std::string screen_file_error() { return script::write_error(); }
+
 void stop() {
     if (!g.started) return;
     g.started = false;

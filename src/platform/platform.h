@@ -53,6 +53,10 @@ bool start(const Options& options, std::string& error);
 enum class StartError : uint8_t { none, script, terminal };
 StartError start_error();
 
+// After stop(): why the headless run could not write its --screen file,
+// empty when it could. The run still ends normally, with exit status 2.
+std::string screen_file_error();
+
 // Brings everything back: the terminal is restored (keyboard mode, cursor,
 // main screen, termios) and pending terminal replies are consumed; the
 // headless back-end writes its final snapshot. Safe to call more than once.

@@ -188,7 +188,7 @@ void move(Work& w, int x, int y) {
         else if (dy < 0)
             csi_n(vert, -dy, 'A');
         std::vector<std::string> horiz(2);
-        horiz[0] = "\r";
+        horiz[0] += '\r';
         if (x > 0) csi_n(horiz[0], x, 'C');
         csi_n(horiz[1], x + 1, 'G');
         if (cx < kCols) {

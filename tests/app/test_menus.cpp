@@ -118,7 +118,9 @@ TEST_F(Menus, ALongMenuStaysOnTheScreen) {
         if (n == 618) text = std::string(12, 'S');
         if (n == 498) text = std::string(15, 'R');
         if (n >= 619 && n <= 646) text = std::string(30, 'X');
-        lng += std::string(1, '\0') + text.substr(0, kMessageMax[n]) + "\r\n";
+        lng += '\0';
+        lng += text.substr(0, kMessageMax[n]);
+        lng += "\r\n";
     }
     write_file_bytes((dir.path / "VRD72M.LNG").string(), lng);
     run("Enter Alt Left Left");

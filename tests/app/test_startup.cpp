@@ -88,6 +88,17 @@ TEST_F(Startup, UnknownScriptTokenExitsWithStatus2BeforeStarting) {
     EXPECT_FALSE(fs::exists(dir.path / "VRD72M.BK"));
 }
 
+// The run goes on to its normal end (the settings are written), but what
+// the snapshots lost is reported and the exit status says so.
+TEST_F(Startup, ScreenFileThatCannotBeWrittenEndsWithStatus2) {
+    ::testing::internal::CaptureStderr();
+    run("Enter snap", {"--keys", "-", "--screen", "/dev/full"});
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(err, "vrd72m: cannot write screen file '/dev/full': No space left on device\n");
+    EXPECT_TRUE(fs::exists(dir.path / "VRD72M.BK"));
+}
+
 TEST_F(Startup, CommandLineOptions) {
     struct Case {
         std::vector<std::string> args;

@@ -211,7 +211,13 @@ TEST(Headless, StartFailsOnABadScriptBeforeAnythingRuns) {
     o.keys_file = (dir.path / "missing.txt").string();
     EXPECT_FALSE(start(o, error));
     EXPECT_EQ(start_error(), StartError::script);
-    EXPECT_NE(error.find("missing.txt"), std::string::npos) << error;
+    EXPECT_NE(error.find("missing.txt': No such file or directory"), std::string::npos) << error;
+
+    // A directory opens, so the reason must not be whatever errno last held.
+    o.keys_file = dir.path.string();
+    EXPECT_FALSE(start(o, error));
+    EXPECT_EQ(start_error(), StartError::script);
+    EXPECT_NE(error.find("': Is a directory"), std::string::npos) << error;
 
     std::ofstream(dir.path / "keys.txt") << "Esc";
     o.keys_file = (dir.path / "keys.txt").string();

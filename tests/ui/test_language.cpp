@@ -30,9 +30,13 @@ struct LanguageTest : ::testing::Test {
 std::string file_of(int count, const std::string& ending = "\r\n") {
     std::string s;
     for (int i = 0; i < count; ++i) {
-        s += "#" + std::to_string(i) + " ";
+        s += '#';
+        s += std::to_string(i);
+        s += " ";
         s += '\0';
-        s += "T" + std::to_string(i % 10) + ending;
+        s += 'T';
+        s += std::to_string(i % 10);
+        s += ending;
     }
     return s;
 }
@@ -88,7 +92,11 @@ TEST_F(LanguageTest, TextOfExactlyItsMaximumIsKeptWhole) {
 
 TEST_F(LanguageTest, EveryTextAtItsMaximumFitsThePool) {
     std::string s;
-    for (int i = 0; i < kMessageCount; ++i) s += std::string(1, '\0') + std::string(kMessageMax[i], 'x') + "\n";
+    for (int i = 0; i < kMessageCount; ++i) {
+        s += '\0';
+        s += std::string(kMessageMax[i], 'x');
+        s += '\n';
+    }
     write(s);
     ASSERT_EQ(load_language(false), load_ok);
     EXPECT_EQ(std::string(msg(939)).size(), kMessageMax[939]);
