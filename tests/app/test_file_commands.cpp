@@ -254,17 +254,19 @@ TEST_F(FileCommands, NameEntryPicksANameFromTheListAndRefusesAnEmptyOne) {
     EXPECT_TRUE(shows("File : PICKED.DAT"));
 }
 
-TEST_F(FileCommands, FailedSaveShowsItsMessageAndKeepsTheOldFile) {
+TEST_F(FileCommands, FailedSaveShowsOnlyItsCriticalErrorAndKeepsTheOldFile) {
     const std::string old_file = data_file_of(image_with_channels());
+    const char* const kBoxes[] = {"The disk is write-protected.", "Disk error.", "The directory cannot be found:"};
     struct Case {
         int err;
-        const char* message;
+        const char* message;  // nullptr: nothing is shown
     };
-    for (const Case& c : {Case{EROFS, "The disk is write-protected."}, Case{ENOSPC, "Disk error."}}) {
-        SCOPED_TRACE(c.message);
+    // ENOENT: the directory went away between the path check and the write.
+    for (const Case& c : {Case{EROFS, kBoxes[0]}, Case{ENOSPC, kBoxes[1]}, Case{ENOENT, nullptr}}) {
+        SCOPED_TRACE(c.err);
         put("VRD72M.DAT", old_file);
         run_with_failing_write("Enter F4 \"y\" snap", c.err);
-        EXPECT_TRUE(shows(c.message, 1));
+        for (const char* box : kBoxes) EXPECT_EQ(shows(box, 1), c.message == box) << box;
         EXPECT_TRUE(file("VRD72M.DAT") == old_file);
     }
 }
