@@ -44,27 +44,39 @@ bool printable_field(const uint8_t* p) {
     return true;
 }
 
-// A record the program wrote has zeros in its spare bytes, flags of 0 or 1
-// and text in its directory fields; anything else is not applied.
-bool plausible(const uint8_t* r) {
-    if (r[96] != 0 || r[106] || r[107] || r[108] || r[109]) return false;
-    if (r[10] > 1 || r[11] > 1 || r[97] > 1) return false;
-    return printable_field(r + 12) && printable_field(r + 40) && printable_field(r + 68);
+bool is_flag(uint8_t b) { return b <= 1; }
+
+// Text in an attribute whose foreground is its background cannot be seen
+// (bit 3 brightens the foreground, bit 7 blinks).
+bool text_visible(uint8_t attr) { return (attr & 0x0F) != ((attr >> 4) & 0x07); }
+
+// The eight colours that carry text; the mark and shadow colours do not.
+bool custom_set_readable(const uint8_t* set) {
+    for (int i = 0; i < 8; ++i)
+        if (!text_visible(set[i])) return false;
+    return true;
 }
 
+// Each field is applied on its own, so that one damaged byte loses only
+// its own setting; a field that holds no value of its kind keeps what it
+// had. A custom set that would hide text keeps the default set instead.
 void apply(const uint8_t* r) {
-    std::memcpy(g_colours.custom, r, 10);
-    g_program.colour_mode = r[10];
-    g_program.port = plat::serial_ports() < 2 ? 0 : r[11];
+    if (custom_set_readable(r))
+        std::memcpy(g_colours.custom, r, 10);
+    else
+        colours_default();
+    g_program.colour_mode = r[10] == 1 ? 1 : 0;
+    if (is_flag(r[11])) g_program.port = r[11];
+    if (plat::serial_ports() < 2) g_program.port = 0;
     DirField fields[3];
     dir_fields(fields);
     for (const DirField& f : fields) {
         // An empty field keeps the built-in default.
-        if (r[f.offset] == 0) continue;
+        if (r[f.offset] == 0 || !printable_field(r + f.offset)) continue;
         std::memset(f.target, 0, kDirSize);
         std::memcpy(f.target, r + f.offset, kDirField);
     }
-    g_program.config_trunked = r[97];
+    if (is_flag(r[97])) g_program.config_trunked = r[97];
     std::memcpy(g_program.remembered_model, r + 98, kModelBlockSize);
 
     if (g_screen.monochrome) {
@@ -91,7 +103,7 @@ uint8_t read_config_file(bool report) {
         g_program.crit = 0;
     } else if (!r.ok) {
         g_program.config_trunked = 0;
-    } else if (bytes.size() >= size_t(kConfigSize) && plausible(bytes.data())) {
+    } else if (bytes.size() >= size_t(kConfigSize)) {
         apply(bytes.data());
     }
     g_program.remembered_missing = model_index(g_program.remembered_model + 1) == 255 ? 1 : 0;

@@ -167,14 +167,18 @@ int read_data_file(const char* name, bool state_file) {
     const int opened = load(path_of(name, state_file), bytes);
     if (opened != file_done) return opened;
 
-    // A file of another length is no file this program or a companion
-    // wrote; it is rejected whole rather than mixed into the image.
+    // Transfer programs pad files to whole blocks, so what lies beyond the
+    // format is ignored. A shorter file, or one past the read limit, is no
+    // file this program or a companion wrote; it is rejected whole rather
+    // than mixed into the image.
+    const size_t needed = size_t(state_file ? kStateFileSize : kDataFileSize);
+    const bool whole = bytes.size() >= needed && bytes.size() <= plat::kReadLimit;
     if (state_file) {
-        if (bytes.size() != size_t(kStateFileSize)) return file_invalid;
+        if (!whole) return file_invalid;
         restore_state(bytes.data());
         std::memcpy(g_image.bytes, bytes.data() + kStateHeaderSize, kImageSize);
     } else {
-        if (bytes.size() != size_t(kDataFileSize) || !header_valid(bytes)) return reject_data_file();
+        if (!whole || !header_valid(bytes)) return reject_data_file();
         std::memcpy(g_image.bytes, bytes.data() + kHeaderSize, kImageSize);
         take_data_header(bytes.data(), name);
     }

@@ -137,16 +137,9 @@ int open_chosen() {
     return r;
 }
 
-int save_chosen() {
-    const int r = write_data_file(g_chosen_name, 0);
-    if (r == file_invalid) {
-        win_open(kMessageWindow);
-        box_error_path(g_program.data_dir);
-        wait_any_key();
-        win_close(kMessageWindow);
-    }
-    return r;
-}
+// A file that cannot be created shows nothing: the action fails and its
+// dialog stays.
+int save_chosen() { return write_data_file(g_chosen_name, 0); }
 
 int delete_chosen() {
     if (path_check(g_program.data_dir, g_chosen_name) != path_found) {

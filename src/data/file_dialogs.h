@@ -36,14 +36,14 @@ enum PathResult : int {
     path_found = 0,     // the directory (and the file) exist
     path_no_file = 1,   // the directory exists, the file does not
     path_no_root = -1,  // the text starts with none of "/", "." and "~"
-    path_no_dir = -3,   // no such directory
+    path_no_dir = -3,   // no such directory, or a critical error looking for it
 };
 
 // Checks a directory text and, unless name is empty, a file in it. The
 // text is brought to the form the system uses, in place and never longer:
 // cut at its first blank, backslashes as "/", a trailing separator
-// removed, and each directory written as it is named on the disk when it
-// was typed in another case (the key layer upper-cases what is typed).
+// removed, and each directory that does not exist as typed written as it
+// is named on the disk when only the case differs.
 int path_check(char* dir, const char* name);
 
 // 0 when the file system of dir has bytes free; -1 after message 100.

@@ -73,8 +73,12 @@ int path_check(char* dir, const char* name) {
     text = with_disk_case(text);
     std::strcpy(dir, text.c_str());
 
-    if (!plat::dir_exists(native_of(text))) {
-        show_path_error(dir);
+    const plat::FileResult found = plat::dir_status(native_of(text));
+    if (!found.ok) {
+        if (found.crit)
+            show_critical_error(found.crit);
+        else
+            show_path_error(dir);
         return path_no_dir;
     }
     if (name && name[0] && !plat::file_exists(plat::find_file(native_of(text), name))) return path_no_file;

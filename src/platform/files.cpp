@@ -256,6 +256,13 @@ bool dir_exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+FileResult dir_status(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return failure(errno == ENOTDIR ? ENOENT : errno, false);
+    if (!S_ISDIR(st.st_mode)) return failure(ENOENT, false);
+    return success();
+}
+
 FileResult delete_file(const std::string& path) {
     if (::unlink(path.c_str()) != 0) return failure(errno, true);
     return success();

@@ -49,6 +49,10 @@ FileResult write_file(const std::string& path, const uint8_t* data, size_t size)
 // pipes are no files of the program's.
 bool file_exists(const std::string& path);
 bool dir_exists(const std::string& path);
+// ok for a directory; a path that names nothing, or leads through a file,
+// is missing; any other failure (a parent that may not be searched, a loop
+// of links) has its critical-error class.
+FileResult dir_status(const std::string& path);
 FileResult delete_file(const std::string& path);
 
 // Free bytes for an unprivileged writer of dir; 0 when unknown.

@@ -38,9 +38,11 @@ constexpr Bounds kBounds[] = {
     {6, 327, 450, 450, 550, 490},
     {7, 327, 485, 470, 550, 512},
     {8, 327, 400, 400, 550, 430},
+    {9, 700, 806, 806, 900, 870},
+    {10, 700, 896, 896, 1000, 941},
 };
 
-// Every other band type, 800 and 900 MHz included.
+// A band type that no model sets.
 constexpr Bounds kOtherBounds = {0, 100, 100, 100, 550, 550};
 
 const Bounds& bounds_of(uint8_t type) {

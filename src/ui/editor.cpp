@@ -375,7 +375,12 @@ int16_t edit(int x, int y, uint8_t attr, int width, int type, char* text, bool t
     e.text = text;
     // The field's background with the field colour's background as its text.
     e.idle = uint8_t((attr & 0xF0) + (colour_field >> 4));
-    return run_editor(e);
+    // Directory names on this system are case-sensitive.
+    const uint8_t was = g_keys.keep_case;
+    g_keys.keep_case = type == field_path ? 1 : 0;
+    const int16_t result = run_editor(e);
+    g_keys.keep_case = was;
+    return result;
 }
 
 }  // namespace

@@ -279,7 +279,8 @@ void read_command() {
     k.key_char = ch;
     k.cmd = code_of_key(scan, ch);
     if (k.alt_used == 1) k.alt_used = 2;
-    if (!contains(kKeepsCase, k.help_topic) && k.key_char >= 'a' && k.key_char <= 'z') k.key_char -= 32;
+    const bool keeps_case = k.keep_case || contains(kKeepsCase, k.help_topic);
+    if (!keeps_case && k.key_char >= 'a' && k.key_char <= 'z') k.key_char -= 32;
     if (k.key_char >= '0' && k.key_char <= '9') k.cmd = CMD_DIGIT;
     k.key_is_letter = is_letter(k.key_char) ? 1 : 0;
     global_key_step();

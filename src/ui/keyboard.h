@@ -60,6 +60,7 @@ struct Keys {
     uint8_t global_task = task_none;
     uint8_t global_dialog = 0;
     uint8_t handover_disabled = 0;
+    uint8_t keep_case = 0;  // set while a path field is edited: letters stay as typed
 };
 
 inline Keys g_keys;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/program.h"
 #include "app/startup.h"
 #include "data/file_dialogs.h"
@@ -199,25 +201,52 @@ TEST_F(FileCommands, FileListSortsByByteValueAndSkipsWhatIsNoDataFile) {
 
 TEST_F(FileCommands, DirectoryTextsThePathCheckAcceptsAndRefuses) {
     fs::create_directories(dir.path / "sub" / "Data");
+    fs::create_directory(dir.path / "Radios");
+    fs::create_directory(dir.path / "RADIOS");
+    fs::create_directory_symlink("loop", dir.path / "loop");
     put("sub/Data/X.DAT", "x");
+    constexpr const char* kNotFound = "The directory cannot be found:";
+    constexpr const char* kCritical = "Disk error.";
     struct Case {
         const char* typed;
         const char* data_dir;  // "" when refused
+        const char* shown;     // the box of a refused text
     };
     const Case cases[] = {
-        {".\\\\SUB\\\\DATA\\\\", "./sub/Data"},  // backslashes, upper case, trailing separator
-        {"\\\\TMP", "/tmp"},
-        {"DATA", ""},                            // neither "/", "." nor "~"
-        {".\\\\NOTHERE", ""},                    // no such directory
+        {".\\\\SUB\\\\DATA\\\\", "./sub/Data", nullptr},  // backslashes, another case, trailing separator
+        {"\\\\TMP", "/tmp", nullptr},
+        {"./Radios", "./Radios", nullptr},  // the case typed, of two that differ only in case
+        {"./RADIOS", "./RADIOS", nullptr},
+        {"DATA", "", kNotFound},            // neither "/", "." nor "~"
+        {".\\\\NOTHERE", "", kNotFound},    // no such directory
+        {"./sub/Data/X.DAT/in", "", kNotFound},  // a file on the way
+        {"./loop/in", "", kCritical},       // a loop of links is no missing directory
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         fs::remove(at("VRD72M.BK"));  // which keeps the data directory of the last run
-        run(std::string("Enter Alt \"o\" \"") + c.typed + "\" Enter snap");
+        run(std::string("Enter Alt \"o\" \"") + c.typed + "\" snap Enter snap");
         const bool accepted = c.data_dir[0] != 0;
         EXPECT_STREQ(g_program.data_dir, accepted ? c.data_dir : ".");
-        EXPECT_EQ(shows("The directory cannot be found:", 1), !accepted);
+        std::string typed = c.typed;  // an escaped backslash of the script is one on the screen
+        for (size_t pos = typed.find("\\\\"); pos != std::string::npos; pos = typed.find("\\\\", pos + 1))
+            typed.erase(pos, 1);
+        EXPECT_TRUE(shows(": " + typed, 1)) << "the field keeps what was typed";
+        EXPECT_EQ(shows(kNotFound, 2), c.shown == kNotFound);
+        EXPECT_EQ(shows(kCritical, 2), c.shown == kCritical);
     }
+}
+
+// Root may search any directory, so only another user sees this refusal.
+TEST_F(FileCommands, ADirectoryBelowOneThatMayNotBeSearchedIsACriticalError) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root searches every directory";
+    fs::create_directories(dir.path / "locked" / "data");
+    fs::permissions(dir.path / "locked", fs::perms::none);
+    run("Enter Alt \"o\" \"./locked/data\" Enter snap");
+    fs::permissions(dir.path / "locked", fs::perms::owner_all);
+    EXPECT_TRUE(shows("Disk error.", 1));
+    EXPECT_FALSE(shows("The directory cannot be found:", 1));
+    EXPECT_STREQ(g_program.data_dir, ".");
 }
 
 TEST_F(FileCommands, OldDataAsksBeforeItIsSavedAsNewerData) {
@@ -254,17 +283,19 @@ TEST_F(FileCommands, NameEntryPicksANameFromTheListAndRefusesAnEmptyOne) {
     EXPECT_TRUE(shows("File : PICKED.DAT"));
 }
 
-TEST_F(FileCommands, FailedSaveShowsItsMessageAndKeepsTheOldFile) {
+TEST_F(FileCommands, FailedSaveShowsOnlyItsCriticalErrorAndKeepsTheOldFile) {
     const std::string old_file = data_file_of(image_with_channels());
+    const char* const kBoxes[] = {"The disk is write-protected.", "Disk error.", "The directory cannot be found:"};
     struct Case {
         int err;
-        const char* message;
+        const char* message;  // nullptr: nothing is shown
     };
-    for (const Case& c : {Case{EROFS, "The disk is write-protected."}, Case{ENOSPC, "Disk error."}}) {
-        SCOPED_TRACE(c.message);
+    // ENOENT: the directory went away between the path check and the write.
+    for (const Case& c : {Case{EROFS, kBoxes[0]}, Case{ENOSPC, kBoxes[1]}, Case{ENOENT, nullptr}}) {
+        SCOPED_TRACE(c.err);
         put("VRD72M.DAT", old_file);
         run_with_failing_write("Enter F4 \"y\" snap", c.err);
-        EXPECT_TRUE(shows(c.message, 1));
+        for (const char* box : kBoxes) EXPECT_EQ(shows(box, 1), c.message == box) << box;
         EXPECT_TRUE(file("VRD72M.DAT") == old_file);
     }
 }

@@ -158,8 +158,8 @@ TEST_F(Startup, AConfigurationFileThatCannotBeReadShowsItsMessage) {
     EXPECT_EQ(status, 0);
 }
 
-TEST_F(Startup, ShortOrGarbageConfigurationChangesNothing) {
-    for (std::string bad : {std::string("short"), std::string(110, '\x7A'), std::string()}) {
+TEST_F(Startup, ShortConfigurationChangesNothing) {
+    for (std::string bad : {std::string("short"), std::string(109, '\x7A'), std::string()}) {
         write_all(dir.path / "VRD72M.BK", bad);
         run("");
         ASSERT_EQ(status, 0);
@@ -168,6 +168,56 @@ TEST_F(Startup, ShortOrGarbageConfigurationChangesNothing) {
         EXPECT_STREQ(g_program.data_dir, ".");
         EXPECT_EQ(fs::file_size(dir.path / "VRD72M.BK"), 110u);
     }
+}
+
+TEST_F(Startup, DamagedConfigurationFieldsAreSkippedOneByOne) {
+    std::string good(110, '\0');
+    const char custom[10] = {0x17, 0x70, 0x30, 0x20, 0x30, 0x4F, 0x70, 0x70, 0x0E, 0x08};
+    good.replace(0, 10, custom, 10);
+    good.replace(12, 4, "data");
+    good.replace(68, 7, "~/tools");
+    good.replace(98, 8, std::string("M0614\x06\xFF\x01", 8));
+    struct Case {
+        const char* what;
+        int at;
+        char byte;
+        const char* data_dir;
+        uint8_t screen_colour;
+    };
+    const Case cases[] = {
+        {"a spare byte", 96, 1, "data", 0x17},
+        {"the last spare byte", 109, '\xFF', "data", 0x17},
+        {"a colour mode of 2 is the custom set", 10, 2, "data", 0x17},
+        {"a tab in the data directory", 13, '\t', ".", 0x17},
+        {"a byte after the text's end", 39, 'x', ".", 0x17},
+        {"text that hides on its background", 0, 0x11, "data", 0x1F},
+        {"a blinking bright one does not", 0, '\x99', "data", 0x99},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string record = good;
+        record[size_t(c.at)] = c.byte;
+        write_all(dir.path / "VRD72M.BK", record);
+        run("Enter");
+        ASSERT_EQ(status, 0);
+        EXPECT_EQ(g_program.colour_mode, 0);
+        EXPECT_EQ(g_colours.live.screen, c.screen_colour);
+        EXPECT_STREQ(g_program.data_dir, c.data_dir);
+        EXPECT_STREQ(g_program.companion_dir, "~/tools");
+        EXPECT_EQ(g_edit.mobile, 1) << "the remembered QM-614";
+    }
+}
+
+TEST_F(Startup, ACustomSetThatHidesTextGivesWayToTheDefaultSet) {
+    write_all(dir.path / "VRD72M.BK", std::string(110, '\0'));
+    run("Enter");
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(g_program.colour_mode, 0);
+    EXPECT_EQ(g_colours.live.screen, 0x1F);
+    EXPECT_EQ(g_colours.live.window, 0x7F);
+    const std::string written = read_all(dir.path / "VRD72M.BK");
+    ASSERT_EQ(written.size(), 110u);
+    EXPECT_EQ(written.substr(0, 11), std::string("\x1F\x6F\x5F\x2F\x3F\x4E\x7F\x7F\x0E\x01\x00", 11));
 }
 
 }  // namespace

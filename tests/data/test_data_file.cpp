@@ -169,11 +169,11 @@ TEST_F(DataFileTest, BadFilesLeaveImageAndStateAsTheyWere) {
         {"empty", 0, 0, false, file_invalid, 95},
         {"header only", 50, 0, false, file_invalid, 95},
         {"one byte short", 32817, 0, false, file_invalid, 95},
-        {"one byte over", 32818, 1, false, file_invalid, 95},
+        {"past the read limit", 32818, plat::kReadLimit, false, file_invalid, 95},
         {"missing state", SIZE_MAX, 0, true, file_invalid, -1},
         {"empty state", 0, 0, true, file_invalid, -1},
         {"short state", 32830, 0, true, file_invalid, -1},
-        {"oversized state", 32831, 7, true, file_invalid, -1},
+        {"state past the read limit", 32831, plat::kReadLimit, true, file_invalid, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -194,6 +194,31 @@ TEST_F(DataFileTest, BadFilesLeaveImageAndStateAsTheyWere) {
         EXPECT_TRUE(image_is(0xFF));
         EXPECT_EQ(g_edit.group_index, 9);
         EXPECT_STREQ(g_edit.data_file, "VRD72M.DAT");
+    }
+}
+
+TEST_F(DataFileTest, PaddedFilesAreReadAsFarAsTheirFormatGoes) {
+    struct Case {
+        bool state_file;
+        size_t padded_to;
+    };
+    for (const Case& c : {Case{false, 32819}, Case{false, 32896}, Case{true, 32832}, Case{true, 33024}}) {
+        SCOPED_TRACE(c.padded_to);
+        reset_image_and_state();
+        g_shown = Shown{};
+        std::vector<uint8_t> f = data_file();
+        if (c.state_file) {
+            f.insert(f.begin(), kStateHeaderSize - kHeaderSize, 0);
+            std::memcpy(f.data(), "NAMED.DAT", 9);
+        }
+        f.resize(c.padded_to, 0x1A);
+        put_file("PAD.DAT", f);
+        const std::string name = c.state_file ? path("PAD.DAT") : "PAD.DAT";
+        ASSERT_EQ(read_data_file(name.c_str(), c.state_file), file_done);
+        EXPECT_EQ(g_image.bytes[0], 0x5A);
+        EXPECT_EQ(g_image.bytes[kImageSize - 1], 0x5A) << "the padding stays out of the image";
+        EXPECT_STREQ(g_edit.data_file, c.state_file ? "NAMED.DAT" : "PAD.DAT");
+        EXPECT_EQ(g_shown.calls, 0);
     }
 }
 
