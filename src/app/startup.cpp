@@ -122,7 +122,7 @@ void begin_run() {
         g_image.bytes[kModelBlock + 6] |= 0xE0;
         default_data(g_program.remembered_missing != 0);
         reset_list_position();
-        show_base_screen();
+        show_base_screen(menu_bar_line);
     }
 }
 

@@ -61,9 +61,9 @@ TEST_F(Startup, TitleLineIsMessageZeroCentred) {
 TEST_F(Startup, AltTogglesTheMenuBarAndTheClockStays) {
     run("Enter snap Alt snap Alt snap");
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(snap(1)[0], "");
-    EXPECT_NE(snap(2)[0], "");
-    EXPECT_EQ(snap(3)[0], "");
+    EXPECT_EQ(snap(1)[0], kMenuBarLine);
+    EXPECT_NE(snap(2)[0], kMenuBarLine);
+    EXPECT_EQ(snap(3)[0], kMenuBarLine);
 }
 
 TEST_F(Startup, MissingOrBrokenLanguageFileEndsWithItsErrorAndKeepsTheSettings) {
