@@ -144,14 +144,16 @@ void main_loop() {
 }
 
 void shutdown() {
-    g_help_buffer.reset();
-    release_pool();
     win_release_all();
+    // The texts stay until the configuration file is written, so that a
+    // critical error writing it is shown with its message.
     try {
         if (g_program.startup_step >= 21) write_config_file();
     } catch (const plat::InputEnded&) {
         // A key script that ended inside the error box: the file is as written.
     }
+    g_help_buffer.reset();
+    release_pool();
     win_open(0);
     win_fill_chars(0, ' ');
     win_fill_attrs(0, 7);
