@@ -8,6 +8,7 @@
 #include "data/defaults.h"
 #include "data/image.h"
 #include "data/model.h"
+#include "menu/menu_bar.h"
 #include "screens/list/list_screen.h"
 #include "ui/window.h"
 
@@ -46,7 +47,7 @@ void restore_from_state_file() {
         std::snprintf(g_edit.data_file, sizeof g_edit.data_file, "VRD72M.DAT");
         derive_flags();
     }
-    show_base_screen();
+    show_base_screen(menu_bar_line);
     update_clock(0);
 }
 
@@ -64,7 +65,7 @@ void restore_from_system_state_file() {
         band_default_table();
     }
     reset_list_position();
-    show_base_screen();
+    show_base_screen(menu_bar_line);
 }
 
 }  // namespace vrd

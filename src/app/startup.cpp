@@ -122,7 +122,7 @@ void begin_run() {
         g_image.bytes[kModelBlock + 6] |= 0xE0;
         default_data(g_program.remembered_missing != 0);
         reset_list_position();
-        show_base_screen();
+        show_base_screen(menu_bar_line);
     }
 }
 
@@ -144,14 +144,16 @@ void main_loop() {
 }
 
 void shutdown() {
-    g_help_buffer.reset();
-    release_pool();
     win_release_all();
+    // The texts stay until the configuration file is written, so that a
+    // critical error writing it is shown with its message.
     try {
         if (g_program.startup_step >= 21) write_config_file();
     } catch (const plat::InputEnded&) {
         // A key script that ended inside the error box: the file is as written.
     }
+    g_help_buffer.reset();
+    release_pool();
     win_open(0);
     win_fill_chars(0, ' ');
     win_fill_attrs(0, 7);

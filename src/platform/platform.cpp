@@ -239,13 +239,14 @@ std::string screen_file_error() { return script::write_error(); }
 
 void stop() {
     if (!g.started) return;
+    // What was presented last (the shutdown's blank screen, the cursor at
+    // home) is shown before the terminal leaves the alternate screen.
+    flush();
     g.started = false;
-    if (g.headless) {
+    if (g.headless)
         script::close();
-    } else {
-        flush();
+    else
         term::close();
-    }
 }
 
 bool headless() { return g.headless; }

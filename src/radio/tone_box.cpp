@@ -147,6 +147,13 @@ void tone_box(char* text) {
     for (;;) {
         read_command();
         if (k.cmd == CMD_ESC || k.cmd == CMD_MENU) break;
+        if (k.cmd == CMD_SHIFT) {
+            // Shift went down or up: the legend line shows the keys it gives.
+            win_open(kToneBoxWindow);
+            redraw_legend(kToneBoxWindow);
+            win_close(kToneBoxWindow);
+            continue;
+        }
         if (k.cmd == CMD_ENTER) {
             if (text) std::snprintf(text, kToneText + 1, "%s", entry_text(cursor.column, cursor.top + cursor.row));
             break;

@@ -67,7 +67,7 @@ size_t allocations_for(int rounds) {
     reset_image_and_state();
     default_data(true);
     build_menu_tables();
-    show_base_screen();
+    show_base_screen(menu_bar_line);
 
     g_allocations = 0;
     g_counting = true;

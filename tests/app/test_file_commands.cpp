@@ -118,7 +118,7 @@ TEST_F(FileCommands, QuickSaveWritesTheCurrentFileAndAsksInThePickColourOverAnEx
     const std::string written = file("VRD72M.DAT");
     ASSERT_EQ(written.size(), 32818u);
     EXPECT_TRUE(written.substr(50) == image_text());
-    EXPECT_EQ(snap(0)[0], "") << "the list screen stays";
+    EXPECT_EQ(snap(0)[0], kMenuBarLine) << "the list screen stays";
 
     // The script ends while the question is open.
     run("Enter F4");

@@ -1,6 +1,7 @@
 // The menu bar and its pull-down menus, driven through the whole program.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "data/image.h"
@@ -8,6 +9,7 @@
 #include "platform/headless.h"
 #include "text/language.h"
 #include "support/program_run.h"
+#include "support/program_run_state.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
 #include "ui/window.h"
@@ -38,7 +40,7 @@ TEST_F(Menus, LeftAndRightWrapAroundTheBar) {
 TEST_F(Menus, EscAndAltLeaveTheMenuBar) {
     for (const char* leave : {"Esc", "Alt"}) {
         run(std::string("Enter Alt Right ") + leave);
-        EXPECT_EQ(row(0), "") << leave;
+        EXPECT_EQ(row(0), kMenuBarLine) << leave;
         EXPECT_EQ(g_edit.main_mode, 0) << leave;
         EXPECT_EQ(g_edit.menu_bar_pos, menu_model) << leave;
     }
@@ -83,8 +85,26 @@ TEST_F(Menus, ACommandThatLeavesEscReturnsToTheListScreen) {
     // New data, agreed: the menu and the menu bar close.
     run("Enter Alt Enter \"y\" snap");
     EXPECT_EQ(g_edit.main_mode, 0);
-    EXPECT_EQ(snap(1)[0], "");
+    EXPECT_EQ(snap(1)[0], kMenuBarLine);
     EXPECT_NE(snap(1)[4].find("Free memory"), std::string::npos) << snap(1)[4];
+}
+
+TEST_F(Menus, TheListScreenKeepsTheMenuBarLineAndTheFileMenuRedrawsIt) {
+    // A return from a companion program that knows the radio's serial number.
+    begin_start_image();
+    g_edit.serial_valid = 1;
+    const uint8_t serial[4] = {0x00, 0xBC, 0x61, 0x4E};  // 12345678
+    std::memcpy(g_edit.serial, serial, sizeof serial);
+    write_start_state({});
+    run("snap Alt Esc snap Alt Enter \"y\"");
+    const std::string with_serial = snap(1)[0];
+    EXPECT_EQ(with_serial.substr(0, 37), kMenuBarLine.substr(0, 37));
+    EXPECT_EQ(column_of(with_serial, "ESN=12345678"), 38) << with_serial;
+    EXPECT_EQ(column_of(with_serial, "F1=Help"), 71) << with_serial;
+    EXPECT_EQ(snap(2)[0], with_serial) << "entering the list screen again keeps it";
+    // New data clears the serial number, and the closing file menu says so.
+    EXPECT_EQ(row(0), kMenuBarLine);
+    for (int x : {0, 40, 79}) EXPECT_EQ(plat::script::final_cell_attr(x, 0), colour_bar) << x;
 }
 
 TEST_F(Menus, HelpWordsFollowTheMenuAndItem) {

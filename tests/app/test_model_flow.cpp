@@ -254,7 +254,7 @@ TEST_F(ModelMenuRun, ChoosingQm214OnItsSecondBandRowFromTheModelMenu) {
     EXPECT_TRUE(band_line);
     // The change closes the menu bar: the list screen names the new model.
     const std::vector<std::string> list = snap(2);
-    EXPECT_EQ(list[0], "");
+    EXPECT_EQ(list[0], kMenuBarLine);
     bool named = false;
     for (const std::string& line : list) named |= line.find("QM-214") != std::string::npos;
     EXPECT_TRUE(named);

@@ -61,9 +61,9 @@ TEST_F(Startup, TitleLineIsMessageZeroCentred) {
 TEST_F(Startup, AltTogglesTheMenuBarAndTheClockStays) {
     run("Enter snap Alt snap Alt snap");
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(snap(1)[0], "");
-    EXPECT_NE(snap(2)[0], "");
-    EXPECT_EQ(snap(3)[0], "");
+    EXPECT_EQ(snap(1)[0], kMenuBarLine);
+    EXPECT_NE(snap(2)[0], kMenuBarLine);
+    EXPECT_EQ(snap(3)[0], kMenuBarLine);
 }
 
 TEST_F(Startup, MissingOrBrokenLanguageFileEndsWithItsErrorAndKeepsTheSettings) {
@@ -149,12 +149,16 @@ TEST_F(Startup, BuiltInDirectoriesAreWrittenAsEmptyFields) {
     EXPECT_EQ(written.substr(99, 4), "0612");  // the default model
 }
 
-TEST_F(Startup, AConfigurationFileThatCannotBeReadShowsItsMessage) {
+TEST_F(Startup, AConfigurationFileThatCannotBeReadOrWrittenShowsItsMessage) {
     fs::create_directory(dir.path / "VRD72M.BK");
-    run("snap Enter Enter");
-    bool shown = false;
-    for (const std::string& line : snap(1)) shown = shown || line.find("Disk error") != std::string::npos;
-    EXPECT_TRUE(shown);
+    // Read at the start, written when the user quits.
+    run("snap Enter Enter F3 \"y\" snap Enter");
+    for (int n : {1, 2}) {
+        bool shown = false;
+        for (const std::string& line : snap(n)) shown = shown || line.find("Disk error") != std::string::npos;
+        EXPECT_TRUE(shown) << "snap " << n;
+    }
+    for (const std::string& line : snap(0)) EXPECT_EQ(line, "") << "the shutdown clears the screen after the box";
     EXPECT_EQ(status, 0);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,9 @@ struct GapCase {
     uint8_t result;
 };
 
+// A case prints as its name, in ctest's list and in failure reports.
+void PrintTo(const GapCase& c, std::ostream* os) { *os << c.name; }
+
 class Gaps : public Tables, public ::testing::WithParamInterface<GapCase> {};
 
 TEST_P(Gaps, Renumber) {
@@ -182,6 +186,21 @@ INSTANTIATE_TEST_SUITE_P(
                       GapCase{"CloseAt250", false, {1, 250}, 250, {1}, 0},
                       GapCase{"CloseEmptyGroup", false, {}, 1, {}, 2}),
     [](const ::testing::TestParamInfo<GapCase>& c) { return std::string(c.param.name); });
+
+// Every parameterised test of this program prints its parameter readably:
+// a byte dump would carry pointer values into the test names, which then
+// change from one build to the next.
+TEST(TestNames, ParametersPrintReadably) {
+    const ::testing::UnitTest& tests = *::testing::UnitTest::GetInstance();
+    for (int i = 0; i < tests.total_test_suite_count(); ++i) {
+        const ::testing::TestSuite& suite = *tests.GetTestSuite(i);
+        for (int j = 0; j < suite.total_test_count(); ++j) {
+            const ::testing::TestInfo& test = *suite.GetTestInfo(j);
+            const std::string param = test.value_param() ? test.value_param() : "";
+            EXPECT_EQ(param.find("-byte object"), std::string::npos) << suite.name() << "." << test.name();
+        }
+    }
+}
 
 TEST_F(Tables, OpenGapRefusalBeepsAndRenumberingClearsMarks) {
     add_numbers(0, {1, 2, 3, 5});

@@ -10,6 +10,7 @@
 
 #include "app/program.h"
 #include "platform/headless.h"
+#include "platform/key_queue.h"
 #include "platform/platform.h"
 #include "radio/tone_box.h"
 #include "support/messages.h"
@@ -182,6 +183,23 @@ TEST_F(ToneBoxTest, EveryOpeningStartsOnTheFirstEntry) {
     stop_script();
     run("Enter");
     EXPECT_STREQ(text, " 67.0");
+}
+
+// The Shift line of the box while Shift is held, the normal line again
+// once it is let go.
+TEST(ToneBoxShift, HoldingShiftShowsTheShiftLine) {
+    TestMessages messages{{34, "Cursor"}, {35, "Move"}, {38, "Shift"}};
+    const std::pair<bool, const char*> cases[] = {{false, "S+Shift,F2:Move"}, {true, "  Cursor,Shift,F2:Move"}};
+    for (const auto& [released, legend] : cases) {
+        start_toolkit("");
+        plat::key_queue_push({plat::KeyEvent::flags, plat::kLeftShift, 0});
+        if (released) plat::key_queue_push({plat::KeyEvent::flags, 0, 0});
+        EXPECT_THROW(tone_box(nullptr), plat::InputEnded);
+        const std::string row = plat::script::screen_lines()[24];
+        EXPECT_EQ(row.substr(0, std::strlen(legend)), legend) << (released ? "released" : "held");
+        screen_reset();
+        stop_script();
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/terminal.h"
 
 #include "platform/key_queue.h"
+#include "platform/platform.h"
 #include "platform/renderer.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +17,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
+
+#if VRD_HAVE_VTERM
+#include <vterm.h>
+#endif
 
 using namespace vrd::plat;
 
@@ -157,6 +163,62 @@ TEST(TerminalPty, LoneEscAfterItsTimeout) {
     int status = c.finish();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0x1B);
+}
+
+// The last screen the program presents (shutdown's blank screen with the
+// cursor at home) reaches the terminal before it leaves the alternate
+// screen, so that a terminal which carries the alternate screen over into
+// the normal one keeps nothing of the program's picture.
+TEST(TerminalPty, StopShowsTheLastScreenBeforeLeavingTheAlternateScreen) {
+    Child c = start([] {
+        std::string error;
+        if (!vrd::plat::start(Options{}, error)) return 254;
+        const std::vector<uint8_t> ready = screen_with("READY");
+        std::memcpy(screen(), ready.data(), ready.size());
+        present();
+        read_key();  // shows READY, then waits for the test
+        for (int i = 0; i < kCols * kRows; ++i) {
+            screen()[2 * i] = ' ';
+            screen()[2 * i + 1] = 0x07;
+        }
+        cursor_shape(CursorShape::normal);
+        cursor_goto(0, 0);
+        present();
+        stop();
+        return 0;
+    }, "legacy");
+    ASSERT_TRUE(c.wait_for("READY"));
+    while (c.read_once(100)) {
+    }
+    const size_t drawn = c.seen.size();
+    c.send("q");
+    int status = c.finish();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const size_t restore = c.seen.find("\x1b[0m\x1b[?25h\x1b[0 q\x1b[?7h\x1b[?1049l", drawn);
+    ASSERT_NE(restore, std::string::npos);
+    EXPECT_GT(restore, drawn) << "nothing drawn after READY";
+#if VRD_HAVE_VTERM
+    VTerm* vt = vterm_new(kRows, kCols);
+    vterm_set_utf8(vt, 1);
+    VTermScreen* vs = vterm_obtain_screen(vt);
+    vterm_screen_reset(vs, 1);
+    vterm_input_write(vt, c.seen.data(), restore);
+    int shown = 0;  // cells that are not a blank on black
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kCols; ++x) {
+            VTermScreenCell cell;
+            vterm_screen_get_cell(vs, VTermPos{y, x}, &cell);
+            const bool blank = cell.chars[0] == 0 || cell.chars[0] == ' ';
+            shown += !blank || !VTERM_COLOR_IS_INDEXED(&cell.bg) || cell.bg.indexed.idx != 0;
+        }
+    EXPECT_EQ(shown, 0);
+    VTermPos at;
+    vterm_state_get_cursorpos(vterm_obtain_state(vt), &at);
+    EXPECT_EQ(at.row, 0);
+    EXPECT_EQ(at.col, 0);
+    vterm_free(vt);
+#endif
 }
 
 TEST(TerminalPty, SigtermRestoresTheTerminal) {

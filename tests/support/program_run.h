@@ -28,6 +28,11 @@ struct ProgramRun : ::testing::Test {
     std::vector<std::string> snap(int n) const;
 };
 
+// Row 0 of the list screen in the shipped language: the menu bar line
+// without a serial number.
+inline const std::string kMenuBarLine =
+    "  File  Model  Edit  Transfer  Setup                                   F1=Help";
+
 // Column of text in a line of UTF-8, counted in characters; -1 if absent.
 int column_of(const std::string& line, const std::string& text);
 

@@ -426,14 +426,11 @@ void run_key(const KeyAction (&table)[N], int16_t cmd) {
 void draw_visible_rows(int n) { draw_list_rows(n, first_shown()); }
 
 void draw_base_screen(int n) {
-    win_fill_chars(n, 0);
-    win_fill_attrs(n, colour_screen);
-    win_attr_run(n, 0, 0, colour_bar, 80);
-    win_frame_row(n, 0, 1, 80, kFrameTop);
-    win_frame_row(n, 0, 2, 80, kFrameInner);
-    win_frame_row(n, 0, 3, 80, "\xCC\xCD\xB9");
-    for (int r = 4; r <= 22; ++r) win_frame_row(n, 0, r, 80, kFrameInner);
-    win_frame_row(n, 0, 23, 80, kFrameBottom);
+    win_frame_row_attr(n, 0, 1, colour_screen, 80, kFrameTop);
+    win_frame_row_attr(n, 0, 2, colour_screen, 80, kFrameInner);
+    win_frame_row_attr(n, 0, 3, colour_screen, 80, "\xCC\xCD\xB9");
+    for (int r = 4; r <= 22; ++r) win_frame_row_attr(n, 0, r, colour_screen, 80, kFrameInner);
+    win_frame_row_attr(n, 0, 23, colour_screen, 80, kFrameBottom);
     draw_header(n);
     for (const Title& t : kGroupTitles) win_text(n, t.x, 5, msg(t.message));
     char both[100];
@@ -444,11 +441,12 @@ void draw_base_screen(int n) {
     draw_legend(n, "", "");
 }
 
-void show_base_screen() {
+void show_base_screen(void (*bar_line)(int n)) {
     normalise_file_name();
     normalise_position();
     win_open(0);
     draw_base_screen(0);
+    bar_line(0);
     win_close(0);
 }
 

@@ -7,11 +7,13 @@
 namespace vrd {
 
 // The static frame on a full-screen window: frame, header, column titles
-// and the sixteen channel numbers from current channel - cursor row.
+// and the sixteen channel numbers from current channel - cursor row. Row 0
+// is left as it is: it holds the menu bar line, which the menus keep.
 void draw_base_screen(int n);
 
-// Draws the base screen on window 0 and shows it.
-void show_base_screen();
+// Draws the base screen on window 0, with bar_line drawing row 0 of it,
+// and shows it.
+void show_base_screen(void (*bar_line)(int n));
 
 // Draws the sixteen rows from channel index first, each with its two mark
 // flags and its row text, into the open window n.
