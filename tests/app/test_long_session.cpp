@@ -4,9 +4,10 @@
 // here as the first snapshot that differs, printed whole.
 //
 // To record it again after a change on purpose:
-//   VRD_RECORD=tests/fixtures/long_session.expected
+//   VRD_RECORD=$PWD/tests/fixtures/long_session.expected
 //   build/default/tests/test_app --gtest_filter='LongSession.*'
-// (the two lines as one command).
+// (the two lines as one command, from the top of the tree; the test runs
+// in a directory of its own, so the path must be absolute).
 #include <gtest/gtest.h>
 
 #include <algorithm>
