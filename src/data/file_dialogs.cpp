@@ -90,7 +90,7 @@ void draw_old_version_box(bool first) {
 
 // Data of a version before 3 is saved as V3.01 only when the user agrees.
 bool old_version_agreed() {
-    if (g_image.bytes[kVersionDigit] > '2') return true;
+    if (g_image.byte(kVersionDigit) > '2') return true;
     beep(2);
     win_open(kOldVersionWindow);
     g_keys.handover_disabled = 1;

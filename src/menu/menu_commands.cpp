@@ -27,7 +27,7 @@ void edit_hand_over() { hand_over(4, 0); }
 // models take them by FCC channel number, a screen not in this version.
 void edit_test_frequencies() {
     const uint8_t m = image_model_index();
-    if (m >= 2 && m <= 5) test_frequency_screen();
+    if (m < kModelCount && kModels[m].test_screen == test_by_frequency) test_frequency_screen();
 }
 
 // Transfer items 0 to 5: hand-over types 6 to 9, 1 and 5.
