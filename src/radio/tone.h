@@ -11,9 +11,9 @@
 namespace vrd {
 
 constexpr uint16_t kToneNone = 0xFFFF;
-constexpr uint16_t kToneNoneAlt = 0x7FFF;  // also shown as no tone
-constexpr uint16_t kToneDcsBit = 0x2000;
 constexpr uint16_t kToneInvertedBit = 0x8000;
+constexpr uint16_t kToneNoneAlt = kToneNone & ~kToneInvertedBit;  // also shown as no tone
+constexpr uint16_t kToneDcsBit = 1u << 13;
 constexpr uint16_t kToneDcsMarkBit = 1u << 11;  // set in every DCS word
 
 constexpr double kCtcssLow = 67.0;
