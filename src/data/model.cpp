@@ -9,6 +9,7 @@
 #include "data/image.h"
 #include "data/tables.h"
 #include "text/language.h"
+#include "text/messages.h"
 #include "ui/keyboard.h"
 
 namespace vrd {
@@ -218,7 +219,7 @@ void menu_line(char* out, size_t size, int index) {
         return;
     }
     const ModelEntry& e = kModels[index];
-    std::snprintf(out, size, "%d.%s[%s:%s]", index + 1, e.name, msg(e.mobile ? 2 : 1), e.band_word);
+    std::snprintf(out, size, "%d.%s[%s:%s]", index + 1, e.name, msg(e.mobile ? kMsgMobile : kMsgPortable), e.band_word);
 }
 
 int model_menu_rows() { return g_edit.v100_mode ? 4 : 8; }
@@ -273,7 +274,7 @@ ChangeCheck model_change_check(const ModelChange& sel) {
     const bool kind_changes = kModels[clamp_model(sel.model)].mobile != (g_edit.mobile != 0);
     const bool answer_changes = sel.answer != answer_of_image();
     if (keeps_tables(sel)) {
-        check.lines[check.count++] = 83;
+        check.lines[check.count++] = kMsgDataChanges;
         return check;
     }
     if (band_changes) check.lines[check.count++] = 130;

@@ -104,8 +104,7 @@ void draw_model_items(int n, int menu, int selected) {
 
 int16_t run_model_menu() {
     const int rows = model_menu_rows();
-    int row = row_of_model(image_model_index());
-    if (row >= rows) row = rows - 1;
+    int row = model_menu_start_row();
     for (;;) {
         g_edit.menu_pos[menu_model] = uint8_t(row);
         draw_menu_box(menu_model, row, draw_model_items);
@@ -127,8 +126,7 @@ int16_t run_model_menu() {
         draw_menu_box(menu_model, row, draw_model_items);
         g_keys.cmd = CMD_ENTER;
         if (g_model_change_flow) g_model_change_flow(model_of_row(row));
-        row = row_of_model(image_model_index());
-        if (row >= rows) row = rows - 1;
+        row = model_menu_start_row();
         derived_flags_after_change(false);
         if (g_edit.trunked) hand_over(3, 0);
         if (g_keys.cmd == CMD_ESC) {

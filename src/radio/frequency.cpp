@@ -8,6 +8,7 @@
 #include "data/model.h"
 #include "data/tables.h"
 #include "radio/decimal.h"
+#include "text/messages.h"
 
 namespace vrd {
 
@@ -18,8 +19,6 @@ const Step kSteps[kStepCount] = {
 
 namespace {
 
-constexpr int kMsgNoReceive = 725;
-constexpr int kMsgSpace = 655;
 constexpr int kWindowNoReceive = 12;
 constexpr int kWindowSpace = 14;
 
@@ -143,7 +142,7 @@ uint8_t store_frequency(char* text, uint8_t g, uint8_t c, uint8_t which, int len
     int step_at = which == 1 ? pair_tx_step : pair_rx_step;
     if (length != 0 && text[0] != '\0' && !nine_spaces(text)) {
         if (has_inner_space(text)) {
-            feedback_message(kMsgSpace, kWindowSpace);
+            feedback_message(kMsgSpaceInText, kWindowSpace);
             return 1;
         }
         check_frequency(text);

@@ -10,6 +10,7 @@
 #include "radio/frequency.h"
 #include "radio/tone.h"
 #include "text/language.h"
+#include "text/messages.h"
 #include "ui/boxes.h"
 #include "ui/format.h"
 #include "ui/keyboard.h"
@@ -17,8 +18,6 @@
 namespace vrd {
 namespace {
 
-constexpr int kMsgNoReceive = 725;
-constexpr int kMsgNoTransmit = 726;
 constexpr int kWindowCellError = 13;
 
 // The flag-bit cells of the channel flag byte, with their texts for a
