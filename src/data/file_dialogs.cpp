@@ -19,6 +19,7 @@
 #include "ui/editor.h"
 #include "ui/keyboard.h"
 #include "ui/window.h"
+#include "ui/window_table.h"
 
 namespace vrd {
 namespace {
@@ -28,7 +29,7 @@ constexpr int kDirBoxWindow = 21;
 constexpr int kEntrySaveWindow = 24;
 constexpr int kEntryBoxWindow = 25;
 constexpr int kMessageWindow = 26;
-constexpr int kQuestionWindow = 28;
+constexpr int kQuestionWindow = win_question;
 constexpr int kQuickQuestionWindow = 90;
 constexpr int kOldVersionWindow = 60;
 

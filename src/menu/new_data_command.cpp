@@ -9,11 +9,12 @@
 #include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
+#include "ui/window_table.h"
 
 namespace vrd {
 namespace {
 
-constexpr int kNewDataWindow = 28;
+constexpr int kNewDataWindow = win_question;
 constexpr int kLineMax = 40;
 
 }  // namespace

@@ -10,11 +10,12 @@
 #include "ui/boxes.h"
 #include "ui/keyboard.h"
 #include "ui/window.h"
+#include "ui/window_table.h"
 
 namespace vrd {
 namespace {
 
-constexpr int kSpaceErrorWindow = 14;
+constexpr int kSpaceErrorWindow = win_space_error;
 constexpr int kNoSpaceCheck = 255;
 
 int message_length(int n) { return int(std::strlen(msg(n))); }
