@@ -60,8 +60,8 @@ void restore_from_system_state_file() {
         std::snprintf(g_edit.data_file, sizeof g_edit.data_file, "VRD72M.DAT");
         clear_image();
         default_data(true);
-        std::memcpy(g_image.bytes + kModelBlock, g_program.remembered_model, kModelBlockSize);
-        g_image.bytes[0x00AE] |= 0x40;
+        std::memcpy(g_image.run(kModelBlock), g_program.remembered_model, kModelBlockSize);
+        g_image.set_bit(kSecondDigitsEmpty, true);
         band_default_table();
     }
     reset_list_position();

@@ -3,11 +3,9 @@
 // editing state across.
 #pragma once
 
-namespace vrd {
+#include "data/data_file.h"
 
-inline constexpr const char* kStateFile = "VRD72M.TMP";
-inline constexpr const char* kSystemStateFile = "SYSED.TMP";
-inline constexpr const char* kCompanionStateFile = "vrds.tmp";
+namespace vrd {
 
 // Starts companion program `type` (1 to 9) after the open of kind `kind`
 // (0 none, 1 data file, 2 system data file). Returns only when the

@@ -107,7 +107,7 @@ void begin_run() {
         draw_title_screen();
         wait_any_key_quiet();
         if (g_program.config_trunked) {
-            std::memcpy(g_image.bytes + kModelBlock, g_program.remembered_model, 6);
+            std::memcpy(g_image.run(kModelCodeAndBand), g_program.remembered_model, kModelCodeAndBand.size);
             g_edit.handover_return = 0;
             hand_over(3, 0);
         }
@@ -118,8 +118,8 @@ void begin_run() {
     } else if (sysed_tmp) {
         restore_from_system_state_file();
     } else {
-        std::memcpy(g_image.bytes + kModelBlock, g_program.remembered_model, kModelBlockSize);
-        g_image.bytes[kModelBlock + 6] |= 0xE0;
+        std::memcpy(g_image.run(kModelBlock), g_program.remembered_model, kModelBlockSize);
+        g_image.set_bits(kSignallingBits, kSignalNone);
         default_data(g_program.remembered_missing != 0);
         reset_list_position();
         show_base_screen(menu_bar_line);
@@ -174,11 +174,10 @@ Exit start_up(const std::vector<std::string>& args) {
     // The configuration file is read before the texts exist: a critical
     // error reading it is shown once they do.
     const uint8_t config_error = read_config_file(false);
-    g_edit.mobile = model_index(g_program.remembered_model + 1) < 4 ? 1 : 0;
+    g_edit.mobile = model_is_mobile(model_index(g_program.remembered_model + 1)) ? 1 : 0;
     if (load_language(false) != load_ok) return Exit::no_language;
     if (config_error && g_config_critical_hook) g_config_critical_hook(config_error);
     build_menu_tables();
-    set_region_pointers();
     g_program.startup_step = 21;
     begin_run();
     build_menu_tables();

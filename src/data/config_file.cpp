@@ -127,7 +127,7 @@ void build_config_record(uint8_t* record) {
         std::memcpy(record + f.offset, f.target, len);
     }
     record[97] = g_edit.trunked;
-    std::memcpy(record + 98, g_image.bytes + kModelBlock, kModelBlockSize);
+    std::memcpy(record + 98, g_image.run(kModelBlock), kModelBlockSize);
 }
 
 void write_config_file() {

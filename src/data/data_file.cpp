@@ -141,17 +141,18 @@ void take_data_header(const uint8_t* header, const char* name) {
 
 // Values that data of older versions may hold unset.
 void repair_loaded_image() {
-    g_image.tone_sets = g_image.bytes + kToneSets;
-    uint8_t* b6000 = g_image.bytes + kBlock6000;
-    if (b6000[27] == 0xFF) b6000[27] = 0;
-    if (g_image.bytes[0x01E9] == 0xFF) g_image.bytes[0x01E9] = 0;
-    if (b6000[67] == 0xFF) b6000[67] = 90;
+    uint8_t& b27 = g_image.byte(kB6000Byte27);
+    if (b27 == 0xFF) b27 = 0;
+    uint8_t& mode = g_image.byte(kSecondSubScreenMode);
+    if (mode == 0xFF) mode = 0;
+    uint8_t& b67 = g_image.byte(kB6000Byte67);
+    if (b67 == 0xFF) b67 = 90;
 }
 
 void build_data_file(uint8_t* out) {
     std::memcpy(out, kSignature, 10);
     std::memcpy(out + kVersionAt, g_edit.v100_mode ? "V0100" : "V0301", 5);
-    std::memcpy(out + kModelFieldAt, g_image.bytes + kModelBlock, kModelBlockSize);
+    std::memcpy(out + kModelFieldAt, g_image.run(kModelBlock), kModelBlockSize);
     out[kModelFieldAt + 8] = 0xFF;
     out[kModelFieldAt + 9] = 0xFF;
     std::memset(out + kOptionsAt, 0xFF, kOptionsSize);
@@ -185,7 +186,7 @@ int read_data_file(const char* name, bool state_file) {
 
     g_keys.cmd = CMD_ESC;
     derive_flags();
-    if (!state_file && g_image.bytes[kVersionDigit] < '3')
+    if (!state_file && g_image.byte(kVersionDigit) < '3')
         g_file_messages.message_lines(kOldVersionFirst, kOldVersionCount, kOldVersionWindow);
     repair_loaded_image();
     if (!state_file) upgrade_older_data();
@@ -199,8 +200,8 @@ int read_system_header(const char* name, bool as_given) {
     if (!header_valid(bytes)) return reject_data_file();
 
     copy_name(g_edit.system_file, name);
-    std::memcpy(g_image.bytes + kModelBlock, bytes.data() + kModelFieldAt, kModelBlockSize);
-    g_image.bytes[0x00AE] = uint8_t((g_image.bytes[0x00AE] & 0xF0) | 2);
+    std::memcpy(g_image.run(kModelBlock), bytes.data() + kModelFieldAt, kModelBlockSize);
+    g_image.set_bits(kSystemTypeBits, kTrunked);
     g_file_cmd.open_kind = 2;
     g_keys.cmd = CMD_ESC;
     return file_done;

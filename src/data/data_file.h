@@ -8,6 +8,12 @@
 
 namespace vrd {
 
+// The state files in the current directory: ours, the one the system
+// data companion leaves, and one a companion leaves that is only deleted.
+inline constexpr const char* kStateFile = "VRD72M.TMP";
+inline constexpr const char* kSystemStateFile = "SYSED.TMP";
+inline constexpr const char* kCompanionStateFile = "vrds.tmp";
+
 constexpr int kHeaderSize = 50;
 constexpr int kDataFileSize = kHeaderSize + 32768;  // 32,818
 constexpr int kStateHeaderSize = 63;

@@ -6,15 +6,18 @@
 
 #include <cstdint>
 
-#include "radio/frequency.h"
+#include "data/image_map.h"
 
 namespace vrd {
 
-constexpr int kTestTableSize = kTestEntries * kPairSize;  // the table at kTestTable
-constexpr uint16_t kVersionText = 0x00BB;  // "V3.01" or "V1.00"
-constexpr uint16_t kVersionDigit = 0x00BC;
+constexpr int kTestTableSize = kTestTableRun.size;
 
-// Every byte 0xFF except byte 0x00A6 and bit 3 of 0x5800.
+// Default characters of the 11 key-function slots, slot n taking the n-th.
+inline constexpr char kMobileKeyDefaults[] = "OO78O@OKJQP";
+inline constexpr char kPortableKeyDefaults[] = "O78:O@OOOOO";
+const char* key_function_slot_defaults(bool mobile);
+
+// Every byte 0xFF except the answer byte and the property bit.
 void clear_image();
 
 // Writes every default value; with_default_model also installs QM-612 on
@@ -29,7 +32,7 @@ void band_default_table();
 // The key-function lists of the kind (mobile flag).
 void key_function_defaults();
 
-// The three tone set records at 0x0800.
+// The three tone set records.
 void tone_set_defaults();
 
 // New data once the user has agreed: keeps the model, clears the image,

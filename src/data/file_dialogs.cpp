@@ -13,11 +13,13 @@
 #include "data/model.h"
 #include "text/language.h"
 #include "text/legend.h"
+#include "text/messages.h"
 #include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
 #include "ui/keyboard.h"
 #include "ui/window.h"
+#include "ui/window_table.h"
 
 namespace vrd {
 namespace {
@@ -27,7 +29,7 @@ constexpr int kDirBoxWindow = 21;
 constexpr int kEntrySaveWindow = 24;
 constexpr int kEntryBoxWindow = 25;
 constexpr int kMessageWindow = 26;
-constexpr int kQuestionWindow = 28;
+constexpr int kQuestionWindow = win_question;
 constexpr int kQuickQuestionWindow = 90;
 constexpr int kOldVersionWindow = 60;
 
@@ -35,10 +37,7 @@ constexpr int kDirectoryLabel = 87;
 constexpr int kSaveLabel = 97;
 constexpr int kNameMissing = 104;
 constexpr int kNoFile = 90;
-constexpr int kWarning = 82;
 constexpr int kOldVersionText = 105;
-constexpr int kLeftAnswer = 84;
-constexpr int kRightAnswer = 85;
 
 constexpr int kBaseWidth = 8;
 constexpr int kEntryX = 48;
@@ -71,13 +70,13 @@ void draw_old_version_box(bool first) {
     win_open(n);
     box_plain(n, 20, 7, 40, 9, colour_error);
     char line[81];
-    center_text(msg(kWarning), line, 38);
+    center_text(msg(kMsgWarning), line, 38);
     win_text(n, 21, 9, line);
     center_text(msg(kOldVersionText), line, 38);
     win_text(n, 21, 11, line);
     for (int b = 0; b < 2; ++b) {
         char button[40];
-        std::snprintf(button, sizeof button, "[ %s ]", msg(b == 0 ? kLeftAnswer : kRightAnswer));
+        std::snprintf(button, sizeof button, "[ %s ]", msg(b == 0 ? kMsgLeftAnswer : kMsgRightAnswer));
         center_text(button, line, 19);
         const int x = b == 0 ? 21 : 40;
         win_text(n, x, 13, line);
@@ -90,7 +89,7 @@ void draw_old_version_box(bool first) {
 
 // Data of a version before 3 is saved as V3.01 only when the user agrees.
 bool old_version_agreed() {
-    if (g_image.bytes[kVersionDigit] > '2') return true;
+    if (g_image.byte(kVersionDigit) > '2') return true;
     beep(2);
     win_open(kOldVersionWindow);
     g_keys.handover_disabled = 1;

@@ -5,34 +5,48 @@
 
 #include <cstdint>
 
+#include "data/image_map.h"
+
 namespace vrd {
-
-constexpr int kImageSize = 32768;
-
-// Region offsets inside the image.
-constexpr uint16_t kCommonBlock = 0x0080;
-constexpr uint16_t kModelBlock = 0x00A7;  // 8 bytes
-constexpr uint16_t kModelBlockSize = 8;
-constexpr uint16_t kToneSets = 0x0800;
-constexpr uint16_t kBlock5800 = 0x5800;
-constexpr uint16_t kBlock6000 = 0x6000;
-constexpr uint16_t kBlock6100 = 0x6100;
 
 struct Image {
     alignas(4) uint8_t bytes[kImageSize];
-
-    // Region pointers, set once the image exists and again by every
-    // default initialisation.
-    uint8_t* common = nullptr;
-    uint8_t* tone_sets = nullptr;
-    uint8_t* block_5800 = nullptr;
-    uint8_t* block_6000 = nullptr;
-    uint8_t* block_6100 = nullptr;
 
     uint16_t word(uint16_t at) const { return uint16_t(bytes[at] | bytes[at + 1] << 8); }
     void set_word(uint16_t at, uint16_t v) {
         bytes[at] = uint8_t(v);
         bytes[at + 1] = uint8_t(v >> 8);
+    }
+
+    // The fields of the image map.
+    uint8_t& byte(ImageByte f) { return bytes[f.at]; }
+    uint8_t byte(ImageByte f) const { return bytes[f.at]; }
+    uint16_t word(ImageWord f) const { return word(f.at); }
+    void set_word(ImageWord f, uint16_t v) { set_word(f.at, v); }
+    uint8_t* run(ImageRun f) { return bytes + f.at; }
+    const uint8_t* run(ImageRun f) const { return bytes + f.at; }
+    void fill(ImageRun f, uint8_t v) {
+        for (uint16_t i = 0; i < f.size; ++i) bytes[f.at + i] = v;
+    }
+    // Bits read and written as the value they hold, shifted down to bit 0.
+    uint8_t bits(ImageBits f) const { return uint8_t((bytes[f.at] & f.mask) >> shift(f.mask)); }
+    void set_bits(ImageBits f, uint8_t v) {
+        bytes[f.at] = uint8_t((bytes[f.at] & ~f.mask) | ((v << shift(f.mask)) & f.mask));
+    }
+    // A single bit, or every bit of the mask at once.
+    bool bit(ImageBits f) const { return (bytes[f.at] & f.mask) != 0; }
+    void set_bit(ImageBits f, bool on) {
+        bytes[f.at] = uint8_t(on ? bytes[f.at] | f.mask : bytes[f.at] & ~f.mask);
+    }
+
+private:
+    static constexpr int shift(uint8_t mask) {
+        int n = 0;
+        while (mask && !(mask & 1)) {
+            mask = uint8_t(mask >> 1);
+            ++n;
+        }
+        return n;
     }
 };
 
@@ -71,20 +85,13 @@ struct EditState {
 inline Image g_image;
 inline EditState g_edit;
 
-// Points the region pointers at their regions.
-void set_region_pointers();
-
-// Every byte 0xFF, region pointers set, editing state as at start-up;
-// for tests.
+// Every byte 0xFF, editing state as at start-up; for tests.
 void reset_image_and_state();
 
-// Signalling option bits (bits 5 to 7 of 0x00AD).
-constexpr uint8_t kSignalOption1 = 0x3;
-constexpr uint8_t kSignalOption2 = 0x6;
-constexpr uint8_t kSignalNone = 0x7;
+// The signalling option bits of the model block (kSignalOption1, ...).
 uint8_t signalling_bits();
 
-// System type: the low nibble of 0x00AE; any value but 1 counts as trunked.
+// System type of the model block; any value but 1 counts as trunked.
 uint8_t system_type();
 
 // The option-1 and option-2 flags from the signalling bits of a loaded image.

@@ -9,45 +9,75 @@
 #include "data/image.h"
 #include "data/tables.h"
 #include "text/language.h"
+#include "text/messages.h"
 #include "ui/keyboard.h"
 
 namespace vrd {
 
 const ModelEntry kModels[kModelCount] = {
-    {"QM-616", "M0616", "MG616", true, "800MHz", 0, 9},
-    {"QM-617", "M0617", "MG617", true, "900MHz", 0, 10},
-    {"QM-612", "M0612", "MG612", true, "VHF", 2, 4},
-    {"QM-614", "M0614", "MG614", true, "UHF", 3, 6},
-    {"QM-212", "P0212", "PG212", false, "VHF", 2, 4},
-    {"QM-214", "P0214", "PG214", false, "UHF", 3, 6},
-    {"QM-216", "PG216", "PG216", false, "800MHz", 0, 9},
-    {"QM-217", "PG217", "PG217", false, "900MHz", 0, 10},
+    {"QM-616", "M0616", "MG616", true, "800MHz", 0, 9, test_by_fcc_channel},
+    {"QM-617", "M0617", "MG617", true, "900MHz", 0, 10, test_by_fcc_channel},
+    {"QM-612", "M0612", "MG612", true, "VHF", 2, 4, test_by_frequency},
+    {"QM-614", "M0614", "MG614", true, "UHF", 3, 6, test_by_frequency},
+    {"QM-212", "P0212", "PG212", false, "VHF", 2, 4, test_by_frequency},
+    {"QM-214", "P0214", "PG214", false, "UHF", 3, 6, test_by_frequency},
+    {"QM-216", "PG216", "PG216", false, "800MHz", 0, 9, test_by_fcc_channel},
+    {"QM-217", "PG217", "PG217", false, "900MHz", 0, 10, test_by_fcc_channel},
 };
 
 namespace {
 
-constexpr uint16_t kAnswerByte = 0x00A6;
-constexpr uint16_t kBandByte = 0x00AC;
-constexpr uint16_t kSignalByte = 0x00AD;
-constexpr uint16_t kSystemByte = 0x00AE;
-constexpr uint8_t kNoHBit = 0x80;  // clear: the "H" variant of QM-612 and QM-614
-constexpr uint8_t kPropertyBit = 0x08;  // first byte of the block at 0x5800
-constexpr uint8_t kModelQm214 = 5;
-
-struct BandType {
-    uint8_t type;
-    const char* word;
-    const char* range;  // nullptr: the band word stands alone
+constexpr TestEntry kBand4[] = {
+    {0x16005000, 0x16010000, "62"}, {0x14605000, 0x14610000, "53"}, {0x17395000, 0x17390000, "52"},
+    {0x16000000, 0x16000000, "52"}, {0x16020000, 0x16020000, "63"}, {0x16040000, 0x16040000, "52"},
+};
+constexpr TestEntry kBand5[] = {
+    {0x14905000, 0x14910000, "53"}, {0x13605000, 0x13610000, "62"}, {0x16195000, 0x16190000, "52"},
+    {0x14900000, 0x14900000, "52"}, {0x14920000, 0x14920000, "52"}, {0x14940000, 0x14940000, "63"},
+};
+constexpr TestEntry kBand6[] = {
+    {0x47005000, 0x47010000, "53"}, {0x45005000, 0x45010000, "52"}, {0x48995000, 0x48990000, "53"},
+    {0x47000000, 0x47000000, "52"}, {0x47020000, 0x47020000, "52"}, {0x47040000, 0x47040000, "63"},
+};
+constexpr TestEntry kBand7Mobile[] = {
+    {0x49855000, 0x49860000, "53"}, {0x48505000, 0x48510000, "53"}, {0x51195000, 0x51190000, "62"},
+    {0x49100000, 0x49100000, "52"}, {0x49120000, 0x49120000, "52"}, {0x49140000, 0x49140000, "63"},
+};
+constexpr TestEntry kBand7Portable[] = {
+    {0x49105000, 0x49110000, "53"}, {0x47005000, 0x47010000, "53"}, {0x51195000, 0x51190000, "62"},
+    {0x49100000, 0x49100000, "52"}, {0x49120000, 0x49120000, "52"}, {0x49140000, 0x49140000, "63"},
+};
+constexpr TestEntry kBand8[] = {
+    {0x41805000, 0x41810000, "62"}, {0x40005000, 0x40010000, "62"}, {0x42995000, 0x42990000, "53"},
+    {0x41800000, 0x41800000, "52"}, {0x41820000, 0x41820000, "63"}, {0x41840000, 0x41840000, "52"},
+};
+constexpr TestEntry kBand9[] = {
+    {0x85105000, 0x80605000, "55"}, {0x85155000, 0x80655000, "55"}, {0x86000000, 0x81500000, "55"},
+    {0x86050000, 0x81550000, "55"}, {0x86598750, 0x82098750, "55"}, {0x86940000, 0x82440000, "55"},
+    {0x86990000, 0x82490000, "55"}, {0x85540000, 0x81040000, "55"}, {0x86560000, 0x82060000, "55"},
+    {0x86750000, 0x82250000, "55"},
+};
+constexpr TestEntry kBand10[] = {
+    {0x93502500, 0x89602500, "55"}, {0x93505000, 0x89605000, "55"}, {0x93800000, 0x89900000, "55"},
+    {0x93802500, 0x89902500, "55"}, {0x93998750, 0x90098750, "55"}, {0x94040000, 0x90140000, "55"},
+    {0x94090000, 0x90190000, "55"}, {0x93625000, 0x89725000, "55"}, {0x93930000, 0x90030000, "55"},
+    {0x93675000, 0x89775000, "55"},
 };
 
-constexpr BandType kBandTypes[] = {
-    {4, "VHF", "146 - 174MHz"},
-    {5, "VHF", "136 - 162MHz"},
-    {6, "UHF", "450 - 490MHz"},
-    {7, "UHF", "485 - 512MHz"},
-    {8, "UHF", "400 - 430MHz"},
-    {9, "800MHz", nullptr},
-    {10, "900MHz", nullptr},
+template <int N>
+constexpr TestTable tests(const TestEntry (&entries)[N]) {
+    return {entries, N};
+}
+
+constexpr BandEntry kBands[] = {
+    {4, band_vhf, "VHF", "146 - 174MHz", {100, 146, 280, 174}, tests(kBand4), tests(kBand4), -1, nullptr, 0},
+    {5, band_vhf, "VHF", "136 - 162MHz", {100, 136, 280, 162}, tests(kBand5), tests(kBand5), -1, nullptr, 0},
+    {6, band_uhf, "UHF", "450 - 490MHz", {327, 450, 550, 490}, tests(kBand6), tests(kBand6), -1, nullptr, 0},
+    {7, band_uhf, "UHF", "485 - 512MHz", {327, 485, 550, 512}, tests(kBand7Mobile), tests(kBand7Portable), -1,
+     "470 - 512MHz", 470},
+    {8, band_uhf, "UHF", "400 - 430MHz", {327, 400, 550, 430}, tests(kBand8), tests(kBand8), -1, nullptr, 0},
+    {9, band_800, "800MHz", nullptr, {700, 806, 900, 870}, tests(kBand9), tests(kBand9), 0, nullptr, 0},
+    {10, band_900, "900MHz", nullptr, {700, 896, 1000, 941}, tests(kBand10), tests(kBand10), 1, nullptr, 0},
 };
 
 constexpr uint8_t kRowModel[kModelCount] = {2, 3, 4, 5, 0, 1, 6, 7};
@@ -60,18 +90,8 @@ constexpr uint8_t kSignalOfChoice[3] = {kSignalNone, kSignalOption1, kSignalOpti
 // portable's rows beyond 6 are no slot rows.
 constexpr uint8_t kMobileRowSlots[] = {4, 0, 1, 2, 3, 5, 9, 10, 7, 8, 6};
 constexpr uint8_t kPortableRowSlots[] = {4, 0, 1, 2, 5, 3, 6};
-constexpr char kMobileSlotDefaults[] = "OO78O@OKJQP";
-constexpr char kPortableSlotDefaults[] = "O78:O@OOOOO";
 
-const BandType* band_of(uint8_t type) {
-    for (const BandType& b : kBandTypes)
-        if (b.type == type) return &b;
-    return nullptr;
-}
-
-bool vhf_or_uhf(uint8_t m) { return m >= 2 && m <= 5; }
-
-uint8_t& image_byte(uint16_t at) { return g_image.bytes[at]; }
+bool vhf_or_uhf(uint8_t m) { return vhf_or_uhf_model(m); }
 
 uint8_t clamp_model(uint8_t m) { return std::min<uint8_t>(m, kModelCount - 1); }
 
@@ -95,51 +115,63 @@ bool function_not_allowed(uint8_t code) {
 
 void reset_disallowed_functions() {
     const bool mobile = g_edit.mobile != 0;
-    const char* defaults = mobile ? kMobileSlotDefaults : kPortableSlotDefaults;
+    const char* defaults = key_function_slot_defaults(mobile);
     const uint8_t* slots = mobile ? kMobileRowSlots : kPortableRowSlots;
     const size_t rows = mobile ? std::size(kMobileRowSlots) : std::size(kPortableRowSlots);
     for (size_t r = 0; r < rows; ++r) {
-        uint8_t& slot = image_byte(uint16_t(kKeyFunctions + slots[r]));
+        uint8_t& slot = g_image.bytes[kKeyFunctions + slots[r]];
         if (function_not_allowed(slot)) slot = uint8_t(defaults[slots[r]]);
     }
     for (int k = 0; k < kKeypadListSize; ++k) {
-        uint8_t& key = image_byte(uint16_t(kKeypadList + k));
+        uint8_t& key = g_image.bytes[kKeypadList + k];
         if (function_not_allowed(key)) key = 'O';
     }
 }
 
 void clear_portable_number_bytes() {
     for (int r = 0; r < kMaxChannels; ++r) {
-        uint8_t& number = image_byte(uint16_t(kChannelTable + r * kChannelRecordSize + channel_number_byte));
+        uint8_t& number = g_image.bytes[kChannelTable + r * kChannelRecordSize + channel_number_byte];
         if (number > 4) number = 0xFF;
     }
 }
 
 void set_answer(uint8_t answer) {
-    if (answer == 0) {
-        image_byte(kAnswerByte) = 0;
-        g_image.bytes[kBlock5800] &= uint8_t(~kPropertyBit);
-    } else {
-        image_byte(kAnswerByte) = 0xFF;
-        g_image.bytes[kBlock5800] |= kPropertyBit;
-    }
+    g_image.byte(kAnswerByte) = answer == 0 ? 0 : 0xFF;
+    g_image.set_bit(kPropertyBit, answer != 0);
 }
 
 void reset_after_answer_change() {
-    std::memset(g_image.bytes + 0x01EB, 0xFF, 3);
-    uint8_t* b6000 = g_image.bytes + kBlock6000;
-    b6000[32] = uint8_t((b6000[32] | 0xEA) & ~0x05);
-    uint8_t* b6100 = g_image.bytes + kBlock6100;
-    b6100[7] = 0xFF;
-    g_image.set_word(kBlock6100 + 8, 0xFFFF);
-    b6100[2] = '1';
-    g_image.set_word(kBlock6100 + 3, 1800);
-    g_image.set_word(kBlock6100 + 5, 0);
-    b6100[14] |= 0x01;
-    b6100[15] |= 0x3E;
+    g_image.fill(kSelectionCodes, 0xFF);
+    uint8_t& b32 = g_image.byte(kB6000Byte32);
+    b32 = uint8_t((b32 | 0xEA) & ~0x05);
+    g_image.byte(kB6100Byte7) = 0xFF;
+    g_image.set_word(kB6100Word8, 0xFFFF);
+    g_image.byte(kB6100Byte2) = '1';
+    g_image.set_word(kB6100Word3, 1800);
+    g_image.set_word(kB6100Word5, 0);
+    g_image.byte(kB6100Byte14) |= 0x01;
+    g_image.byte(kB6100Byte15) |= 0x3E;
 }
 
 }  // namespace
+
+bool model_is_mobile(uint8_t m) { return m < kModelCount && kModels[m].mobile; }
+
+bool vhf_or_uhf_model(uint8_t m) { return m < kModelCount && kModels[m].band_rows > 0; }
+
+const BandEntry* band_entry(uint8_t type) {
+    for (const BandEntry& b : kBands)
+        if (b.type == type) return &b;
+    return nullptr;
+}
+
+BandBounds band_bounds(uint8_t model, uint8_t type) {
+    const BandEntry* b = band_entry(type);
+    if (!b) return {100, 100, 550, 550};
+    BandBounds bounds = b->bounds;
+    if (model == kModelQm214 && b->qm214_low_to != 0) bounds.low_to = b->qm214_low_to;
+    return bounds;
+}
 
 uint8_t model_index(const uint8_t* code4) {
     const int first = g_edit.v100_mode ? 2 : 0;
@@ -151,14 +183,14 @@ uint8_t model_index(const uint8_t* code4) {
     return kNoModel;
 }
 
-uint8_t image_model_index() { return model_index(g_image.bytes + kModelBlock + 1); }
+uint8_t image_model_index() { return model_index(g_image.bytes + kModelCodeKey); }
 
-uint8_t band_type() { return image_byte(kBandByte) & 0x0F; }
+uint8_t band_type() { return g_image.bits(kBandTypeBits); }
 
 const char* range_text(uint8_t model, uint8_t type) {
-    if (type == 7 && model == kModelQm214) return "470 - 512MHz";
-    const BandType* b = band_of(type);
-    return b ? b->range : nullptr;
+    const BandEntry* b = band_entry(type);
+    if (!b) return nullptr;
+    return model == kModelQm214 && b->qm214_range ? b->qm214_range : b->range;
 }
 
 void model_name(char* out) {
@@ -166,12 +198,12 @@ void model_name(char* out) {
     out[0] = 0;
     if (i == kNoModel) return;
     std::strcpy(out, kModels[i].name);
-    if ((i == 2 || i == 3) && !(image_byte(kSystemByte) & kNoHBit)) std::strcat(out, "H");
+    if (kModels[i].mobile && vhf_or_uhf(i) && !g_image.bit(kNoHBit)) std::strcat(out, "H");
 }
 
 void band_text(char* out) {
     const uint8_t type = band_type();
-    const BandType* b = band_of(type);
+    const BandEntry* b = band_entry(type);
     if (!b) return;
     const char* range = range_text(image_model_index(), type);
     if (range)
@@ -187,7 +219,7 @@ void menu_line(char* out, size_t size, int index) {
         return;
     }
     const ModelEntry& e = kModels[index];
-    std::snprintf(out, size, "%d.%s[%s:%s]", index + 1, e.name, msg(e.mobile ? 2 : 1), e.band_word);
+    std::snprintf(out, size, "%d.%s[%s:%s]", index + 1, e.name, msg(e.mobile ? kMsgMobile : kMsgPortable), e.band_word);
 }
 
 int model_menu_rows() { return g_edit.v100_mode ? 4 : 8; }
@@ -200,7 +232,7 @@ int model_menu_start_row() { return std::min(row_of_model(image_model_index()), 
 
 void derived_flags_after_change(bool newly_loaded) {
     const uint8_t i = image_model_index();
-    if (i != kNoModel) g_edit.mobile = i < 4 ? 1 : 0;
+    if (i != kNoModel) g_edit.mobile = kModels[i].mobile ? 1 : 0;
     const uint8_t old_trunked = g_edit.trunked;
     g_edit.trunked = system_type() != 1 ? 1 : 0;
     g_edit.handover_return = newly_loaded && g_edit.trunked != old_trunked ? 1 : 0;
@@ -220,7 +252,7 @@ int signalling_of_image() {
     }
 }
 
-int answer_of_image() { return image_byte(kAnswerByte) == 0 ? 0 : 1; }
+int answer_of_image() { return g_image.byte(kAnswerByte) == 0 ? 0 : 1; }
 
 int system_type_of_image() { return system_type() - 1; }
 
@@ -242,7 +274,7 @@ ChangeCheck model_change_check(const ModelChange& sel) {
     const bool kind_changes = kModels[clamp_model(sel.model)].mobile != (g_edit.mobile != 0);
     const bool answer_changes = sel.answer != answer_of_image();
     if (keeps_tables(sel)) {
-        check.lines[check.count++] = 83;
+        check.lines[check.count++] = kMsgDataChanges;
         return check;
     }
     if (band_changes) check.lines[check.count++] = 130;
@@ -265,11 +297,12 @@ void apply_model_change(const ModelChange& sel) {
     const bool answer_changes = sel.answer != answer_of_image();
     const uint8_t signal = std::min<uint8_t>(sel.signalling, 2);
 
-    std::memcpy(g_image.bytes + kModelBlock, kModels[m].code, 5);
-    image_byte(kBandByte) = uint8_t((image_byte(kBandByte) & 0xF0) | new_band);
-    const uint8_t system = vhf_or_uhf(m) ? uint8_t(std::min<uint8_t>(sel.system_type, 1) + 1) : 2;
-    image_byte(kSystemByte) = uint8_t((image_byte(kSystemByte) & 0xF0) | system | kNoHBit);
-    image_byte(kSignalByte) = uint8_t((image_byte(kSignalByte) & 0x1F) | kSignalOfChoice[signal] << 5);
+    std::memcpy(g_image.run(kModelCode), kModels[m].code, kModelCode.size);
+    g_image.set_bits(kBandTypeBits, new_band);
+    const uint8_t system = vhf_or_uhf(m) ? uint8_t(std::min<uint8_t>(sel.system_type, 1) + 1) : kTrunked;
+    g_image.set_bits(kSystemTypeBits, system);
+    g_image.set_bit(kNoHBit, true);
+    g_image.set_bits(kSignallingBits, kSignalOfChoice[signal]);
 
     const bool mobile = kModels[m].mobile;
     g_edit.mobile = mobile ? 1 : 0;
@@ -277,10 +310,10 @@ void apply_model_change(const ModelChange& sel) {
     g_edit.option2 = signal == 2 ? 1 : 0;
 
     if (signal == 2) {
-        image_byte(mobile ? 0x01ED : 0x01EC) = 0xFF;
+        g_image.byte(mobile ? kCommonItem15 : kCommonItem14) = 0xFF;
     } else {
-        if (((g_image.word(0x0090) >> 10) & 3) == 2) image_byte(0x0091) |= 0x0C;
-        if (image_byte(0x01E9) == 2) image_byte(0x01E9) = 0;
+        if (g_image.bits(kOptionMode) == kOptionModeTwo) g_image.set_bit(kOptionMode, true);
+        if (g_image.byte(kSecondSubScreenMode) == 2) g_image.byte(kSecondSubScreenMode) = 0;
     }
 
     const bool kind_changed = mobile != old_mobile;
@@ -288,8 +321,8 @@ void apply_model_change(const ModelChange& sel) {
     if (!mobile) clear_portable_number_bytes();
     if (kind_changed) {
         key_function_defaults();
-        std::memset(g_image.bytes + 0x01EB, 0xFF, 3);
-        if (!mobile && g_image.bytes[kBlock6000 + 27] == 2) g_image.bytes[kBlock6000 + 27] = 0;
+        g_image.fill(kSelectionCodes, 0xFF);
+        if (!mobile && g_image.byte(kB6000Byte27) == 2) g_image.byte(kB6000Byte27) = 0;
     }
     reset_disallowed_functions();
     set_answer(sel.answer);

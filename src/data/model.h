@@ -12,6 +12,11 @@ namespace vrd {
 
 constexpr uint8_t kNoModel = 255;
 constexpr int kModelCount = 8;
+constexpr uint8_t kModelQm214 = 5;  // the UHF portable, with a band split of its own
+constexpr uint8_t kDefaultModel = 2;  // QM-612, which the defaults install
+
+// Which screen edits the test frequencies of a model.
+enum TestScreen : uint8_t { test_by_frequency, test_by_fcc_channel };
 
 struct ModelEntry {
     const char* name;         // "QM-612"
@@ -21,27 +26,81 @@ struct ModelEntry {
     const char* band_word;    // "VHF", "UHF", "800MHz", "900MHz"
     uint8_t band_rows;        // rows of the band step (0: no band step)
     uint8_t first_band_type;  // band type of row 0
+    TestScreen test_screen;
 };
 
 // In model index order; indices 0 to 3 are the mobiles.
 extern const ModelEntry kModels[kModelCount];
 
+// Whether model index m is a mobile; false for 255.
+bool model_is_mobile(uint8_t m);
+
+// The VHF and UHF models (those with a band step and a system type
+// choice).
+bool vhf_or_uhf_model(uint8_t m);
+
+// A default test frequency entry, its frequencies written as the packed
+// decimal digits they are stored as (10 Hz units): 0x16005000 is
+// 160.05000 MHz.
+struct TestEntry {
+    uint32_t rx;
+    uint32_t tx;
+    char codes[3];
+};
+struct TestTable {
+    const TestEntry* entries;
+    int count;
+};
+
+enum BandKind : uint8_t { band_vhf, band_uhf, band_800, band_900 };
+
+// Sanity bounds of typed frequencies in MHz: a value below `low` becomes
+// `low_to`, one above `high` becomes `high_to`.
+struct BandBounds {
+    double low, low_to, high, high_to;
+};
+
+// A band type and everything that follows from it.
+struct BandEntry {
+    uint8_t type;
+    BandKind kind;
+    const char* word;   // "VHF", "UHF", "800MHz", "900MHz"
+    const char* range;  // nullptr: the band word stands alone
+    BandBounds bounds;
+    TestTable mobile_tests;    // the default test frequency table
+    TestTable portable_tests;
+    int8_t fcc_band;           // FCC channel plan: 0 800 MHz, 1 900 MHz, -1 none
+    // QM-214 on this band: its own range text and lower bound (nullptr
+    // and 0 when it has none).
+    const char* qm214_range;
+    double qm214_low_to;
+};
+
+// The entry of a band type, or nullptr for a type outside 4..10.
+const BandEntry* band_entry(uint8_t type);
+
+// The sanity bounds of a band type for a model: the band's, with QM-214's
+// own lower bound on its split, or those of every other type (100 and 550
+// MHz) for a type outside the table.
+BandBounds band_bounds(uint8_t model, uint8_t type);
+
 // Model index of the 4 characters after the first of a model code: 0..7,
 // or 255 when no model matches. In V1.00 mode indices 0 and 1 are skipped.
 uint8_t model_index(const uint8_t* code4);
 
-// Model index of the image's model block (its code at 0x00A8).
+// Model index of the image's model block.
 uint8_t image_model_index();
 
-// Band type: the low nibble of image byte 0x00AC.
+// Band type of the model block.
 uint8_t band_type();
 
 // Range text of a band type for a model ("470 - 512MHz" for QM-214 with
 // type 7); nullptr for a type without a range (9, 10, others).
 const char* range_text(uint8_t model, uint8_t type);
 
-// Name of the image's model, "H" appended for QM-612 and QM-614 while bit 7
-// of 0x00AE is clear; empty for model index 255. out holds at least 8.
+// Name of the image's model, "H" appended for QM-612 and QM-614 while the
+// no-H bit of the model block is clear; empty for model index 255. out
+// holds at least 8.
 void model_name(char* out);
 
 // "VHF : 146 - 174MHz", "800MHz", ... of the image's band type and model;
@@ -76,7 +135,7 @@ struct ModelChange {
 // First selections of the flow's steps, taken from the image.
 int band_row_of_image(uint8_t model);  // row of the image's band type, else 0
 int signalling_of_image();             // 011 -> 1, 110 -> 2, else 0
-int answer_of_image();                 // 0 when 0x00A6 is 0, else 1
+int answer_of_image();                 // 0 when the answer byte is 0, else 1
 int system_type_of_image();            // the system type nibble minus 1
 
 // Band type that the change writes.

@@ -8,6 +8,7 @@
 #include "data/model.h"
 #include "text/language.h"
 #include "text/legend.h"
+#include "text/messages.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
 #include "ui/window.h"
@@ -117,8 +118,8 @@ constexpr ListStep kSignallingStep{44, 34, 6, "%d.%s", signalling_texts, signall
                                    signalling_enter};
 constexpr ListStep kSystemTypeStep{49, 38, 10, "%d. %s", system_type_texts, system_type_first, false,
                                    system_type_enter};
-constexpr ButtonStep kQuestionStep{46, 8, 32, 33, true, question_lines, answer_of_image, question_enter};
-constexpr ButtonStep kConfirmationStep{52, 9, 84, 85, false, confirmation_lines, left_first, confirmation_enter};
+constexpr ButtonStep kQuestionStep{46, 8, kMsgYes, kMsgNo, true, question_lines, answer_of_image, question_enter};
+constexpr ButtonStep kConfirmationStep{52, 9, kMsgLeftAnswer, kMsgRightAnswer, false, confirmation_lines, left_first, confirmation_enter};
 
 void band_enter(int row) {
     g_flow.band_row = uint8_t(row);

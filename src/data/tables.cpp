@@ -312,7 +312,7 @@ uint8_t first_mark_counts() { return g_image.bytes[kModeByte] == '0' ? 1 : 0; }
 
 uint8_t second_mark_counts() {
     if (std::memchr(at(kKeyFunctions), kMarkFunction, kKeyFunctionsSize)) return 1;
-    bool keypad_in_use = (g_image.bytes[kKeypadOption] & 0x40) == 0;
+    bool keypad_in_use = !g_image.bit(kKeypadNotInUse);
     return keypad_in_use && std::memchr(at(kKeypadList), kMarkFunction, kKeypadListSize) ? 1 : 0;
 }
 
@@ -344,10 +344,10 @@ void set_default_channel() {
 }
 
 void clear_all_tables() {
-    std::memset(at(0x0300), kEmpty, 0x0400);
-    std::memset(at(kGroupTable), kEmpty, 0x1000);
-    std::memset(at(kChannelTable), kEmpty, 0x3000);
-    std::memset(at(kGroupFlags), kEmpty, 0x40);
+    g_image.fill(kEntryRegion, kEmpty);
+    g_image.fill(kGroupRegion, kEmpty);
+    g_image.fill(kChannelRegion, kEmpty);
+    g_image.fill(kFlagBitmaps, kEmpty);
     g_image.bytes[kGroupCounter] = kEmpty;
     g_image.bytes[kChannelCounter] = kEmpty;
     clear_marks(0, 0, true);
@@ -356,7 +356,7 @@ void clear_all_tables() {
 
 void recompute_directory() {
     if (g_image.bytes[kGroupCounter] == kEmpty) {
-        for (int w = 0; w < 6; ++w) g_image.set_word(uint16_t(kDirectory + 2 * w), 0xFFFF);
+        for (int w = 0; w < kDirectoryWords; ++w) g_image.set_word(uint16_t(kDirectory + 2 * w), 0xFFFF);
         return;
     }
     int channels = g_image.bytes[kChannelCounter];
@@ -370,7 +370,7 @@ void recompute_directory() {
         kChannelTable >> 8,
         uint16_t(((kChannelRecordSize * (last_channel + 1) - 1) >> 8) + (kChannelTable >> 8)),
     };
-    for (int w = 0; w < 6; ++w) g_image.set_word(uint16_t(kDirectory + 2 * w), words[w]);
+    for (int w = 0; w < kDirectoryWords; ++w) g_image.set_word(uint16_t(kDirectory + 2 * w), words[w]);
 }
 
 }  // namespace vrd

@@ -8,53 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "data/image_map.h"
+
 namespace vrd {
-
-constexpr int kMaxChannels = 250;
-constexpr int kMaxGroups = 250;
-
-// Image offsets.
-constexpr uint16_t kDirectory = 0x0000;  // six little-endian words
-constexpr uint16_t kGroupCounter = 0x000E;
-constexpr uint16_t kChannelCounter = 0x000F;
-constexpr uint16_t kModeByte = 0x0020;
-constexpr uint16_t kFirstMarkGroup = 0x002B;
-constexpr uint16_t kFirstMarkChannel = 0x002C;
-constexpr uint16_t kGroupFlags = 0x0040;
-constexpr uint16_t kChannelFlags = 0x0060;
-constexpr uint16_t kSecondMarkChannel = 0x0088;
-constexpr uint16_t kSecondMarkGroup = 0x0089;
-constexpr uint16_t kKeypadOption = 0x0090;  // bit 6: keypad list not in use
-constexpr uint16_t kKeyFunctions = 0x0110;
-constexpr int kKeyFunctionsSize = 11;
-constexpr uint16_t kKeypadList = 0x0130;
-constexpr int kKeypadListSize = 16;
-constexpr uint16_t kDefaultGroup = 0x01EE;
-constexpr uint16_t kDefaultChannel = 0x01EF;
-constexpr uint16_t kEntryTable = 0x0300;
-constexpr uint16_t kGroupTable = 0x1000;
-constexpr uint16_t kChannelTable = 0x2000;
-
-constexpr int kEntrySize = 4;
-constexpr int kGroupRecordSize = 16;
-constexpr int kChannelRecordSize = 48;
-
-// Bytes of an entry.
-enum EntryByte : int { entry_group = 0, entry_channel = 1, entry_group_record = 2, entry_channel_record = 3 };
-
-// Bytes of a group record.
-enum GroupByte : int { group_number = 0, group_count = 1, group_name = 2, group_ref_group = 12, group_ref_channel = 13 };
-
-// Bytes of a channel record; the receive/transmit frequency pair starts at
-// channel_rx_freq.
-enum ChannelByte : int {
-    channel_number = 0, channel_group = 1, channel_name = 2,
-    channel_rx_freq = 12, channel_tx_freq = 16, channel_rx_step = 20, channel_tx_step = 21,
-    channel_rx_tone = 22, channel_tx_tone = 24,
-    channel_number_byte = 30, channel_six_state = 31, channel_flag_byte = 32, channel_sub_value = 33,
-};
-
-constexpr int kNameSize = 10;
 
 // Lookups. Offsets are image offsets, 0 when the channel or group does not
 // exist; positions and indices are -1 then.

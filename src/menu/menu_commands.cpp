@@ -27,7 +27,7 @@ void edit_hand_over() { hand_over(4, 0); }
 // models take them by FCC channel number, a screen not in this version.
 void edit_test_frequencies() {
     const uint8_t m = image_model_index();
-    if (m >= 2 && m <= 5) test_frequency_screen();
+    if (m < kModelCount && kModels[m].test_screen == test_by_frequency) test_frequency_screen();
 }
 
 // Transfer items 0 to 5: hand-over types 6 to 9, 1 and 5.
@@ -104,8 +104,7 @@ void draw_model_items(int n, int menu, int selected) {
 
 int16_t run_model_menu() {
     const int rows = model_menu_rows();
-    int row = row_of_model(image_model_index());
-    if (row >= rows) row = rows - 1;
+    int row = model_menu_start_row();
     for (;;) {
         g_edit.menu_pos[menu_model] = uint8_t(row);
         draw_menu_box(menu_model, row, draw_model_items);
@@ -127,8 +126,7 @@ int16_t run_model_menu() {
         draw_menu_box(menu_model, row, draw_model_items);
         g_keys.cmd = CMD_ENTER;
         if (g_model_change_flow) g_model_change_flow(model_of_row(row));
-        row = row_of_model(image_model_index());
-        if (row >= rows) row = rows - 1;
+        row = model_menu_start_row();
         derived_flags_after_change(false);
         if (g_edit.trunked) hand_over(3, 0);
         if (g_keys.cmd == CMD_ESC) {

@@ -8,6 +8,7 @@
 #include "data/model.h"
 #include "data/tables.h"
 #include "radio/decimal.h"
+#include "text/messages.h"
 
 namespace vrd {
 
@@ -18,40 +19,13 @@ const Step kSteps[kStepCount] = {
 
 namespace {
 
-constexpr uint8_t kUhfPortable = 5;  // QM-214
-constexpr int kMsgNoReceive = 725;
-constexpr int kMsgSpace = 655;
 constexpr int kWindowNoReceive = 12;
 constexpr int kWindowSpace = 14;
 
-// Sanity bounds of typed frequencies in MHz: a value below `low` becomes
-// `low_to` (`low_to_uhf_portable` on QM-214), one above `high` becomes
-// `high_to`.
-struct Bounds {
-    uint8_t band_type;
-    double low, low_to, low_to_uhf_portable, high, high_to;
-};
-
-constexpr Bounds kBounds[] = {
-    {4, 100, 146, 146, 280, 174},
-    {5, 100, 136, 136, 280, 162},
-    {6, 327, 450, 450, 550, 490},
-    {7, 327, 485, 470, 550, 512},
-    {8, 327, 400, 400, 550, 430},
-    {9, 700, 806, 806, 900, 870},
-    {10, 700, 896, 896, 1000, 941},
-};
-
-// A band type that no model sets.
-constexpr Bounds kOtherBounds = {0, 100, 100, 100, 550, 550};
-
-const Bounds& bounds_of(uint8_t type) {
-    for (const Bounds& b : kBounds)
-        if (b.band_type == type) return b;
-    return kOtherBounds;
+bool vhf(uint8_t type) {
+    const BandEntry* b = band_entry(type);
+    return b && b->kind == band_vhf;
 }
-
-bool vhf(uint8_t type) { return type == 4 || type == 5; }
 
 // Hz values at or above this need more than the 8 digits (10 Hz units).
 constexpr double kEncodeLimitMhz = 1000.0;
@@ -122,10 +96,10 @@ uint8_t format_frequency(const uint8_t* field, char out[kFrequencyText + 1]) {
 
 void check_frequency(char* text) {
     double v = decimal_value(text);
-    const Bounds& b = bounds_of(band_type());
+    const BandBounds b = band_bounds(image_model_index(), band_type());
     double limited = v;
     if (v < b.low) {
-        limited = image_model_index() == kUhfPortable ? b.low_to_uhf_portable : b.low_to;
+        limited = b.low_to;
     } else if (v > b.high) {
         limited = b.high_to;
     }
@@ -168,7 +142,7 @@ uint8_t store_frequency(char* text, uint8_t g, uint8_t c, uint8_t which, int len
     int step_at = which == 1 ? pair_tx_step : pair_rx_step;
     if (length != 0 && text[0] != '\0' && !nine_spaces(text)) {
         if (has_inner_space(text)) {
-            feedback_message(kMsgSpace, kWindowSpace);
+            feedback_message(kMsgSpaceInText, kWindowSpace);
             return 1;
         }
         check_frequency(text);

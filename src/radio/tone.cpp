@@ -73,7 +73,7 @@ int dcs_word(char* text, uint16_t* word) {
     }
     if (text[4] != 'N' && text[4] != 'I') return tone_bad_polarity;
     int code = 64 * (text[1] - '0') + 8 * (text[2] - '0') + (text[3] - '0');
-    *word = uint16_t(0x0800 + code + (text[4] == 'N' ? 0x2000 : 0xA000));
+    *word = uint16_t(kToneDcsMarkBit | kToneDcsBit | code | (text[4] == 'N' ? 0 : kToneInvertedBit));
     return tone_ok;
 }
 

@@ -1,21 +1,20 @@
 // CTCSS and DCS tones: the 16-bit tone word of the channel records and of
-// the tone list at 0x0700, its five-character text, the parsing of typed
+// the tone list, its five-character text, the parsing of typed
 // tone texts, and the three standard lists the tone selection box offers.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "data/image_map.h"
+
 namespace vrd {
 
 constexpr uint16_t kToneNone = 0xFFFF;
-constexpr uint16_t kToneNoneAlt = 0x7FFF;  // also shown as no tone
-constexpr uint16_t kToneDcsBit = 0x2000;
 constexpr uint16_t kToneInvertedBit = 0x8000;
-
-constexpr uint16_t kToneList = 0x0700;  // 16 records of 16 bytes, two tone words first
-constexpr int kToneListRecords = 16;
-constexpr int kToneListRecordSize = 16;
+constexpr uint16_t kToneNoneAlt = kToneNone & ~kToneInvertedBit;  // also shown as no tone
+constexpr uint16_t kToneDcsBit = 1u << 13;
+constexpr uint16_t kToneDcsMarkBit = 1u << 11;  // set in every DCS word
 
 constexpr double kCtcssLow = 67.0;
 constexpr double kCtcssHigh = 250.3;

@@ -11,11 +11,12 @@
 #include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
+#include "ui/window_table.h"
 
 namespace vrd {
 namespace {
 
-constexpr int kModelConfirmWindow = 28;
+constexpr int kModelConfirmWindow = win_question;
 
 // The warning lines of a model change, asked in the pick colour under the
 // warning title.

@@ -1,6 +1,7 @@
 #include "setup/end_of_work.h"
 
 #include "app/program.h"
+#include "data/data_file.h"
 #include "platform/files.h"
 #include "text/language.h"
 #include "ui/boxes.h"
@@ -15,7 +16,6 @@ constexpr int kEndMessage = 128;
 // Topic 9 makes the question start on its first answer.
 constexpr uint16_t kEndChapter = 10;
 constexpr uint16_t kEndTopic = 9;
-constexpr const char* kStateFile = "VRD72M.TMP";
 
 // A state file of an earlier hand-over must not be restored at the next
 // start. A missing file is no error.

@@ -7,6 +7,7 @@
 
 #include "text/language.h"
 #include "text/legend.h"
+#include "text/messages.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
 #include "ui/window.h"
@@ -14,18 +15,8 @@
 namespace vrd {
 namespace {
 
-constexpr int kMsgWarning = 82;
-constexpr int kMsgError = 88;
-constexpr int kMsgFileExists = 98;
-constexpr int kMsgPathNotFound = 89;
 constexpr int kMsgOnePort1 = 620;
 constexpr int kMsgOnePort2 = 621;
-constexpr int kMsgPressKey = 722;
-constexpr int kMsgLeftAnswer = 84;
-constexpr int kMsgRightAnswer = 85;
-constexpr int kMsgAnswered = 33;
-constexpr int kMsgWriteProtected = 99;
-constexpr int kMsgDiskError = 91;
 
 // The screen under a critical-error box is saved here and put back.
 constexpr int kCriticalWindow = 9;
@@ -271,7 +262,7 @@ int confirm(int window, uint8_t attr, const char* line1, const char* line2, cons
             break;
         }
     }
-    draw_confirm(window + 1, layout, attr, left, msg(kMsgAnswered));
+    draw_confirm(window + 1, layout, attr, left, msg(kMsgNo));
     if (left)
         win_close(window);
     else

@@ -6,15 +6,16 @@
 #include <cstring>
 
 #include "text/language.h"
+#include "text/messages.h"
 #include "ui/boxes.h"
 #include "ui/keyboard.h"
 #include "ui/window.h"
+#include "ui/window_table.h"
 
 namespace vrd {
 namespace {
 
-constexpr int kSpaceErrorWindow = 14;
-constexpr int kSpaceErrorMessage = 655;
+constexpr int kSpaceErrorWindow = win_space_error;
 constexpr int kNoSpaceCheck = 255;
 
 int message_length(int n) { return int(std::strlen(msg(n))); }
@@ -84,7 +85,7 @@ int has_space(const char* text, int width) {
     for (int i = 0; i < width && text[i] && !found; ++i) found = text[i] == ' ';
     if (!found) return 0;
     win_open(kSpaceErrorWindow);
-    error_box_message(kSpaceErrorMessage);
+    error_box_message(kMsgSpaceInText);
     wait_any_key();
     win_close(kSpaceErrorWindow);
     return 1;

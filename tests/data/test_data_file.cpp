@@ -248,7 +248,6 @@ TEST_F(DataFileTest, ReaderDerivesOptionFlagsAndRepairsUnsetValues) {
     EXPECT_EQ(g_image.bytes[0x6000 + 27], 0);
     EXPECT_EQ(g_image.bytes[0x01E9], 0);
     EXPECT_EQ(g_image.bytes[0x6000 + 67], 90);
-    EXPECT_EQ(g_image.tone_sets, g_image.bytes + 0x0800);
 }
 
 TEST_F(DataFileTest, OldVersionDataShowsMessages512To516AndIsUpgraded) {

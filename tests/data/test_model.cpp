@@ -91,6 +91,35 @@ TEST_F(ModelTest, MenuRowsAndLines) {
     EXPECT_STREQ(tiny, "1.Q");
 }
 
+// Each model's band types are in the band table with the model's band
+// word; the VHF and UHF models are the ones with a band step, which list
+// their test frequencies, and the bands without a range text are the ones
+// with an FCC plan and ten default test frequencies.
+TEST_F(ModelTest, ModelAndBandTablesAgree) {
+    for (uint8_t m = 0; m < kModelCount; ++m) {
+        const ModelEntry& e = kModels[m];
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(model_is_mobile(m), m < 4);
+        EXPECT_EQ(vhf_or_uhf_model(m), e.test_screen == test_by_frequency);
+        const int types = e.band_rows ? e.band_rows : 1;
+        for (int r = 0; r < types; ++r) {
+            const BandEntry* b = band_entry(uint8_t(e.first_band_type + r));
+            ASSERT_NE(b, nullptr);
+            EXPECT_STREQ(b->word, e.band_word);
+            EXPECT_EQ(b->range != nullptr, vhf_or_uhf_model(m));
+            EXPECT_EQ(b->fcc_band >= 0, !vhf_or_uhf_model(m));
+            const int entries = vhf_or_uhf_model(m) ? 6 : 10;
+            EXPECT_EQ(b->mobile_tests.count, entries);
+            EXPECT_EQ(b->portable_tests.count, entries);
+        }
+    }
+    EXPECT_FALSE(model_is_mobile(kNoModel));
+    EXPECT_EQ(band_entry(3), nullptr);
+    EXPECT_EQ(band_entry(11), nullptr);
+    EXPECT_EQ(band_entry(9)->fcc_band, 0);
+    EXPECT_EQ(band_entry(10)->fcc_band, 1);
+}
+
 TEST_F(ModelTest, DerivedFlagsAfterChange) {
     set_model("P0212", 0x04, 0x82);
     g_edit.mobile = 1;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "platform/headless.h"
@@ -10,6 +11,7 @@
 #include "support/script.h"
 #include "support/toolkit.h"
 #include "ui/colour.h"
+#include "ui/window_table.h"
 #include "ui/keyboard.h"
 #include "ui/window.h"
 
@@ -235,6 +237,18 @@ TEST(ClockText, EvenSecondsShowASpace) {
     update_clock(0);
     EXPECT_EQ(plat::script::screen_lines()[23].substr(30), "[ 02/03/2026 09 05 ]");
     stop_script();
+}
+
+// Window numbers are unique and exist, and a window is drawn over one of
+// the table or over the screen.
+TEST(WindowTable, NumbersAreUniqueAndOverKnownWindows) {
+    std::set<int> numbers;
+    for (const WindowUse& w : kWindowTable) {
+        EXPECT_TRUE(w.number >= 0 && w.number < kWindowCount) << w.number;
+        EXPECT_TRUE(numbers.insert(w.number).second) << w.number << " twice";
+    }
+    for (const WindowUse& w : kWindowTable)
+        EXPECT_TRUE(w.over == kOverScreen || numbers.count(w.over)) << w.number << " over " << w.over;
 }
 
 }  // namespace

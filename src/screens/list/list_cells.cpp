@@ -10,16 +10,16 @@
 #include "radio/frequency.h"
 #include "radio/tone.h"
 #include "text/language.h"
+#include "text/messages.h"
 #include "ui/boxes.h"
 #include "ui/format.h"
 #include "ui/keyboard.h"
+#include "ui/window_table.h"
 
 namespace vrd {
 namespace {
 
-constexpr int kMsgNoReceive = 725;
-constexpr int kMsgNoTransmit = 726;
-constexpr int kWindowCellError = 13;
+constexpr int kWindowCellError = win_list_numbers;
 
 // The flag-bit cells of the channel flag byte, with their texts for a
 // clear and a set bit on the list and on the detail form.

@@ -20,12 +20,13 @@
 #include "ui/format.h"
 #include "ui/keyboard.h"
 #include "ui/window.h"
+#include "ui/window_table.h"
 
 namespace vrd {
 namespace {
 
 constexpr int kListWindow = 10;
-constexpr int kNumberWindow = 13;
+constexpr int kNumberWindow = win_list_numbers;
 constexpr int kFirstListRow = 7;
 constexpr int kListRows = 16;
 constexpr int kLastRow = kListRows - 1;

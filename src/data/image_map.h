@@ -1,0 +1,260 @@
+// The map of the memory image: every region, record layout, field, bit
+// and field length that the program reads or writes, each named once.
+// Offsets are image offsets; words are little-endian. Fields are named by
+// what they are, or, where their meaning belongs to the radio, by the row
+// of the screen that edits them. Only this header spells an image offset;
+// everything else reaches the image through these names and the typed
+// accessors of Image (data/image.h).
+#pragma once
+
+#include <cstdint>
+
+namespace vrd {
+
+constexpr int kImageSize = 32768;
+
+// A field of one byte, a little-endian word, some bits of one byte, or a
+// run of bytes. The byte, word and run forms convert to their offset for
+// arithmetic on records and regions.
+struct ImageByte {
+    uint16_t at;
+    constexpr operator uint16_t() const { return at; }
+};
+struct ImageWord {
+    uint16_t at;
+    constexpr operator uint16_t() const { return at; }
+};
+struct ImageBits {
+    uint16_t at;
+    uint8_t mask;
+};
+struct ImageRun {
+    uint16_t at;
+    uint16_t size;
+    constexpr operator uint16_t() const { return at; }
+};
+
+// ---- group and channel tables ----------------------------------------------
+
+constexpr ImageRun kDirectory{0x0000, 12};  // six words
+constexpr int kDirectoryWords = 6;
+constexpr ImageByte kGroupCounter{0x000E};
+constexpr ImageByte kChannelCounter{0x000F};
+constexpr ImageByte kModeByte{0x0020};  // also the first row of the header options
+constexpr ImageByte kFirstMarkGroup{0x002B};
+constexpr ImageByte kFirstMarkChannel{0x002C};
+constexpr ImageRun kFlagBitmaps{0x0040, 64};  // groups, then channels
+constexpr uint16_t kGroupFlags = 0x0040;
+constexpr uint16_t kChannelFlags = 0x0060;
+constexpr ImageByte kSecondMarkChannel{0x0088};
+constexpr ImageByte kSecondMarkGroup{0x0089};
+constexpr ImageByte kDefaultGroup{0x01EE};
+constexpr ImageByte kDefaultChannel{0x01EF};
+
+constexpr int kMaxChannels = 250;
+constexpr int kMaxGroups = 250;
+
+constexpr int kEntrySize = 4;
+constexpr int kGroupRecordSize = 16;
+constexpr int kChannelRecordSize = 48;
+
+// The table regions, each with the room it has beyond its records.
+constexpr uint16_t kEntryTable = 0x0300;
+constexpr ImageRun kEntryRegion{0x0300, 0x0400};
+constexpr uint16_t kGroupTable = 0x1000;
+constexpr ImageRun kGroupRegion{0x1000, 0x1000};
+constexpr uint16_t kChannelTable = 0x2000;
+constexpr ImageRun kChannelRegion{0x2000, 0x3000};
+
+// Bytes of an entry.
+enum EntryByte : int { entry_group = 0, entry_channel = 1, entry_group_record = 2, entry_channel_record = 3 };
+
+// Bytes of a group record.
+enum GroupByte : int { group_number = 0, group_count = 1, group_name = 2, group_ref_group = 12, group_ref_channel = 13 };
+
+// Bytes of a channel record; the receive/transmit frequency pair starts at
+// channel_rx_freq.
+enum ChannelByte : int {
+    channel_number = 0, channel_group = 1, channel_name = 2,
+    channel_rx_freq = 12, channel_tx_freq = 16, channel_rx_step = 20, channel_tx_step = 21,
+    channel_rx_tone = 22, channel_tx_tone = 24,
+    channel_number_byte = 30, channel_six_state = 31, channel_flag_byte = 32, channel_sub_value = 33,
+};
+
+constexpr int kNameSize = 10;
+
+// ---- frequencies and the test frequency table ------------------------------
+
+constexpr int kFrequencySize = 4;
+
+// A frequency pair: receive, transmit, and their step codes; the channel
+// record holds one from its byte 12, the test table sixteen.
+enum PairByte : int { pair_rx = 0, pair_tx = 4, pair_rx_step = 8, pair_tx_step = 9 };
+constexpr int kPairSize = 10;
+
+constexpr uint16_t kTestTable = 0x0140;
+constexpr int kTestEntries = 16;
+constexpr ImageRun kTestTableRun{kTestTable, kTestEntries * kPairSize};
+
+// ---- common options and their sub-screens ---------------------------------
+
+// The four timer words of the common options (items 16, 18, 19, 17).
+constexpr ImageWord kCommonItem16{0x0010};
+constexpr ImageWord kCommonItem18{0x0012};
+constexpr ImageWord kCommonItem19{0x0014};
+constexpr ImageWord kCommonItem17{0x0016};
+
+// Bits of the common option word at 0x0080.
+constexpr ImageBits kCommonItem2{0x0080, 0x02};   // bit 1
+constexpr ImageBits kCommonItem21{0x0080, 0x10};  // bit 4
+constexpr ImageBits kCommonWordBit9{0x0081, 0x02};
+constexpr ImageBits kCommonWordBit10{0x0081, 0x04};
+
+constexpr ImageBits kFourthSubScreenBits{0x0082, 0x1F};  // bits 0 to 4
+constexpr ImageByte kFirstSubScreenRow3{0x008A};
+constexpr ImageByte kCommonItem0{0x008D};
+constexpr ImageWord kCommonItem6{0x008E};
+
+// The option word at 0x0090.
+constexpr ImageWord kOptionWord{0x0090};
+constexpr ImageBits kKeypadNotInUse{0x0090, 0x40};  // bit 6
+constexpr ImageBits kModeRow9{0x0091, 0x01};        // bit 8
+constexpr ImageBits kOptionMode{0x0091, 0x0C};      // bits 10 and 11: the mode sub-screen's mode
+constexpr uint8_t kOptionModeTwo = 2;
+
+// The selection codes of the common options (items 13, 14, 15).
+constexpr ImageRun kSelectionCodes{0x01EB, 3};
+constexpr ImageByte kCommonItem13{0x01EB};
+constexpr ImageByte kCommonItem14{0x01EC};
+constexpr ImageByte kCommonItem15{0x01ED};
+
+constexpr ImageByte kSecondSubScreenMode{0x01E9};
+constexpr ImageByte kCommonItem23{0x01EA};
+
+// Rows of the mode sub-screen.
+constexpr ImageWord kModeRow1{0x01F0};
+constexpr ImageWord kModeRow2{0x01F2};
+constexpr ImageWord kModeRow3{0x01F4};
+constexpr ImageWord kModeRow4{0x0250};
+constexpr ImageWord kModeRow5{0x0252};
+constexpr ImageByte kModeRow6{0x01E8};
+constexpr ImageByte kModeRow7{0x01E6};
+
+// ---- header options ---------------------------------------------------------
+
+constexpr ImageWord kHeaderRow1{0x0021};
+constexpr ImageWord kHeaderRow2{0x0023};
+constexpr ImageWord kHeaderRow4{0x0025};
+constexpr ImageWord kHeaderRow5{0x0027};
+constexpr ImageByte kHeaderRow3{0x0029};
+constexpr ImageByte kHeaderRow6{0x002A};
+
+// The header's copies of tone set page 0 and their bits.
+constexpr ImageByte kHeaderToneBits{0x002F};
+constexpr ImageWord kHeaderToneANominal{0x0030};
+constexpr ImageWord kHeaderToneAUpper{0x0032};
+constexpr ImageWord kHeaderToneALower{0x0034};
+constexpr ImageWord kHeaderToneBNominal{0x0036};
+constexpr ImageWord kHeaderToneBUpper{0x0038};
+constexpr ImageWord kHeaderToneBLower{0x003A};
+constexpr ImageWord kHeaderToneTime{0x003C};
+
+// ---- model block -------------------------------------------------------------
+
+// Yes/no answer of the model change, mirrored by the property bit.
+constexpr ImageByte kAnswerByte{0x00A6};
+constexpr ImageBits kPropertyBit{0x5800, 0x08};
+
+// The model block: its code (recognised by its last 4 characters), the
+// band type, the signalling option and the system type.
+constexpr ImageRun kModelBlock{0x00A7, 8};
+constexpr uint16_t kModelBlockSize = 8;
+constexpr ImageRun kModelCode{0x00A7, 5};
+constexpr ImageRun kModelCodeAndBand{0x00A7, 6};
+constexpr uint16_t kModelCodeKey = 0x00A8;  // the 4 characters the model is recognised by
+constexpr ImageBits kBandTypeBits{0x00AC, 0x0F};
+constexpr ImageByte kBandByte{0x00AC};
+constexpr ImageBits kSignallingBits{0x00AD, 0xE0};
+constexpr ImageBits kSystemTypeBits{0x00AE, 0x0F};
+constexpr ImageBits kSecondDigitsEmpty{0x00AE, 0x40};  // common options item 8
+constexpr ImageBits kNoHBit{0x00AE, 0x80};  // clear: the "H" variant of QM-612 and QM-614
+
+// Signalling option values (bits 5 to 7 of 0x00AD).
+constexpr uint8_t kSignalOption1 = 0x3;
+constexpr uint8_t kSignalOption2 = 0x6;
+constexpr uint8_t kSignalNone = 0x7;
+
+// System type values.
+constexpr uint8_t kConventional = 1;
+constexpr uint8_t kTrunked = 2;
+
+// ---- version -----------------------------------------------------------------
+
+constexpr ImageRun kVersionText{0x00BB, 5};  // "V3.01" or "V1.00"
+constexpr ImageByte kVersionDigit{0x00BC};
+
+// ---- DTMF --------------------------------------------------------------------
+
+constexpr ImageRun kDtmfCode1{0x00C0, 7};
+constexpr ImageRun kDtmfCode2{0x00C7, 7};
+constexpr ImageWord kDtmfRow7{0x00F5};
+constexpr ImageWord kDtmfRow13{0x00F7};
+constexpr ImageWord kDtmfRow14{0x00F9};
+constexpr ImageWord kDtmfRow15{0x00FB};
+constexpr ImageByte kDtmfRow16Set{0x00FF};  // 0xFF while row 16 is not 0
+constexpr ImageByte kDtmfRow16{0x01E7};
+
+// ---- key functions -----------------------------------------------------------
+
+constexpr ImageRun kKeyNumbers{0x0100, 16};  // byte n holds 0x20 + n
+constexpr uint16_t kKeyFunctions = 0x0110;
+constexpr int kKeyFunctionsSize = 11;
+constexpr ImageRun kKeyFunctionsRest{0x011B, 9};
+constexpr ImageByte kThreeWaySetting{0x0124};  // portables
+constexpr ImageByte kKeyFunctionLast{0x0125};
+constexpr uint16_t kKeypadList = 0x0130;
+constexpr int kKeypadListSize = 16;
+constexpr ImageByte kKeypadOption{0x0090};  // its bit 6 is kKeypadNotInUse
+
+// ---- tones ------------------------------------------------------------------
+
+constexpr uint16_t kToneList = 0x0700;  // two tone words first in each record
+constexpr int kToneListRecords = 16;
+constexpr int kToneListRecordSize = 16;
+
+// Three tone set records of 32 bytes.
+constexpr uint16_t kToneSets = 0x0800;
+constexpr int kToneSetCount = 3;
+constexpr int kToneSetSize = 32;
+enum ToneSetByte : int { tone_set_byte18 = 18, tone_set_byte19 = 19, tone_set_byte20 = 20, tone_set_bits = 23 };
+
+// ---- settings blocks ---------------------------------------------------------
+
+// The blocks at 0x6000 and 0x6100 are settings of the radio; their bytes
+// are named by their place in the block.
+constexpr ImageWord kB6000Word3{0x6003};
+constexpr ImageWord kB6000Word5{0x6005};
+constexpr ImageWord kB6000Word7{0x6007};
+constexpr ImageByte kB6000Byte9{0x6009};
+constexpr ImageByte kB6000Byte14{0x600E};
+constexpr ImageWord kB6000Word15{0x600F};
+constexpr ImageWord kB6000Word17{0x6011};
+constexpr ImageByte kB6000Byte19{0x6013};
+constexpr ImageWord kB6000Word20{0x6014};
+constexpr ImageWord kB6000Word22{0x6016};
+constexpr ImageByte kB6000Byte24{0x6018};
+constexpr ImageByte kB6000Byte27{0x601B};
+constexpr ImageByte kB6000Byte32{0x6020};
+constexpr ImageByte kB6000Byte33{0x6021};
+constexpr ImageByte kB6000Byte67{0x6043};
+
+constexpr ImageByte kB6100Byte1{0x6101};
+constexpr ImageByte kB6100Byte2{0x6102};
+constexpr ImageWord kB6100Word3{0x6103};
+constexpr ImageWord kB6100Word5{0x6105};
+constexpr ImageByte kB6100Byte7{0x6107};
+constexpr ImageWord kB6100Word8{0x6108};
+constexpr ImageByte kB6100Byte14{0x610E};
+constexpr ImageByte kB6100Byte15{0x610F};
+
+}  // namespace vrd

@@ -1,0 +1,26 @@
+// The numbers of the language texts that more than one module shows,
+// named once. A text that only one screen shows keeps its number beside
+// that screen.
+#pragma once
+
+namespace vrd {
+
+constexpr int kMsgPortable = 1;
+constexpr int kMsgMobile = 2;
+constexpr int kMsgYes = 32;
+constexpr int kMsgNo = 33;
+constexpr int kMsgWarning = 82;            // title of the warning boxes
+constexpr int kMsgDataChanges = 83;        // the question before data is replaced
+constexpr int kMsgLeftAnswer = 84;         // the two answers of a question box
+constexpr int kMsgRightAnswer = 85;
+constexpr int kMsgError = 88;
+constexpr int kMsgPathNotFound = 89;
+constexpr int kMsgDiskError = 91;          // any critical error but the next
+constexpr int kMsgFileExists = 98;
+constexpr int kMsgWriteProtected = 99;
+constexpr int kMsgSpaceInText = 655;       // a typed text holds a space
+constexpr int kMsgPressKey = 722;
+constexpr int kMsgNoReceive = 725;         // a transmit frequency without a receive one
+constexpr int kMsgNoTransmit = 726;
+
+}  // namespace vrd

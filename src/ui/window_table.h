@@ -1,0 +1,87 @@
+// The off-screen windows by number: what each is for and which window it
+// is drawn over (kOverScreen: it saves whatever the screen shows when it
+// opens). A screen or dialog takes its windows from here, so that two
+// pictures never share a number by accident.
+#pragma once
+
+namespace vrd {
+
+enum WindowNumber : int {
+    win_base = 0,             // the base screen: menu bar line, clock, legend
+    win_menu = 1,             // the pull-down menus and the model menu
+    win_menu_bar = 2,         // the menu bar line while a menu is drawn
+    win_message_box = 5,      // boxes that wait for a key
+    win_editor = 6,           // the line editor's cell
+    win_key_wait = 7,         // the screen under the global keys' boxes
+    win_critical = 9,         // a critical error
+    win_list = 10,            // the main list screen
+    win_no_receive = 12,      // a transmit frequency without a receive one
+    win_list_numbers = 13,    // the list's row numbers, and its cell errors
+    win_space_error = 14,     // a typed text holds a space
+    win_tone_box = 18,
+    win_tone_box_save = 19,
+    win_dir_save = 20,        // the directory dialog and the screen under it
+    win_dir_box = 21,
+    win_file_list_save = 22,  // the file list and the screen under it
+    win_file_list = 23,
+    win_entry_save = 24,      // the file name entry and the screen under it
+    win_entry_box = 25,
+    win_file_message = 26,
+    win_question = 28,        // the two-answer questions before data changes
+    win_test_save = 40,       // the test frequencies and the band step of the model change
+    win_test_screen = 41,     // drawn while win_test_save is open
+    win_old_version_info = 43,
+    win_signalling_step = 44,
+    win_answer_step = 46,
+    win_system_type_step = 49,
+    win_change_check = 50,
+    win_change_confirmation = 52,
+    win_old_version_question = 60,
+    win_end_of_work = 71,
+    win_quick_question = 90,
+};
+
+constexpr int kOverScreen = -1;
+
+struct WindowUse {
+    int number;
+    int over;
+};
+
+// Every window above, with the window it is drawn over.
+inline constexpr WindowUse kWindowTable[] = {
+    {win_base, kOverScreen},
+    {win_menu, kOverScreen},
+    {win_menu_bar, kOverScreen},
+    {win_message_box, kOverScreen},
+    {win_editor, kOverScreen},
+    {win_key_wait, kOverScreen},
+    {win_critical, kOverScreen},
+    {win_list, kOverScreen},
+    {win_no_receive, kOverScreen},
+    {win_list_numbers, kOverScreen},
+    {win_space_error, kOverScreen},
+    {win_tone_box, win_tone_box_save},
+    {win_tone_box_save, kOverScreen},
+    {win_dir_save, kOverScreen},
+    {win_dir_box, win_dir_save},
+    {win_file_list_save, kOverScreen},
+    {win_file_list, win_file_list_save},
+    {win_entry_save, kOverScreen},
+    {win_entry_box, win_entry_save},
+    {win_file_message, kOverScreen},
+    {win_question, kOverScreen},
+    {win_test_save, kOverScreen},
+    {win_test_screen, win_test_save},
+    {win_old_version_info, kOverScreen},
+    {win_signalling_step, kOverScreen},
+    {win_answer_step, kOverScreen},
+    {win_system_type_step, kOverScreen},
+    {win_change_check, kOverScreen},
+    {win_change_confirmation, kOverScreen},
+    {win_old_version_question, kOverScreen},
+    {win_end_of_work, kOverScreen},
+    {win_quick_question, kOverScreen},
+};
+
+}  // namespace vrd
