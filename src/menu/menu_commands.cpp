@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "app/handover.h"
-#include "data/file_dialogs.h"
+#include "screens/files/file_dialogs.h"
 #include "data/image.h"
 #include "data/model.h"
 #include "menu/menu_bar.h"
 #include "menu/new_data_command.h"
-#include "radio/test_frequency_screen.h"
+#include "screens/test_frequency/test_frequency_screen.h"
 #include "text/language.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "text/language.h"
-#include "text/legend.h"
+#include "ui/legend.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
 #include "ui/window.h"

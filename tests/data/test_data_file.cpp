@@ -2,7 +2,7 @@
 
 #include "data/defaults.h"
 #include "data/model.h"
-#include "data_fixture.h"
+#include "support/data_fixture.h"
 #include "platform/files.h"
 
 namespace vrd::data_test {

@@ -1,7 +1,7 @@
 #include "data/defaults.h"
 #include "data/model.h"
 #include "data/tables.h"
-#include "data_fixture.h"
+#include "support/data_fixture.h"
 
 namespace vrd::data_test {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "data/feedback_recorder.h"
+#include "support/feedback_recorder.h"
 #include "data/image.h"
 #include "data/tables.h"
 

@@ -13,7 +13,7 @@
 #include "support/messages.h"
 #include "support/temp_dir.h"
 #include "text/language.h"
-#include "text/legend.h"
+#include "ui/legend.h"
 #include "ui/keyboard.h"
 #include "ui/window.h"
 

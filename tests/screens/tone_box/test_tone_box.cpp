@@ -11,7 +11,7 @@
 #include "app/program.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "radio/tone_box.h"
+#include "screens/tone_box/tone_box.h"
 #include "support/messages.h"
 #include "support/script.h"
 #include "support/toolkit.h"

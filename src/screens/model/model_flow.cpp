@@ -1,4 +1,4 @@
-#include "data/model_flow.h"
+#include "screens/model/model_flow.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include "data/image.h"
 #include "data/model.h"
 #include "text/language.h"
-#include "text/legend.h"
+#include "ui/legend.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
 #include "ui/window.h"

@@ -1,4 +1,4 @@
-#include "data/file_dialogs.h"
+#include "screens/files/file_dialogs.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include "app/program.h"
 #include "platform/files.h"
 #include "text/language.h"
-#include "text/legend.h"
+#include "ui/legend.h"
 #include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"

@@ -12,7 +12,7 @@
 
 #include "app/program.h"
 #include "app/startup.h"
-#include "data/file_dialogs.h"
+#include "screens/files/file_dialogs.h"
 #include "data/image.h"
 #include "platform/files.h"
 #include "platform/headless.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "data/feedback_recorder.h"
+#include "support/feedback_recorder.h"
 #include "data/image.h"
 #include "data/tables.h"
 #include "radio/frequency.h"

@@ -1,4 +1,4 @@
-#include "radio/test_frequency_screen.h"
+#include "screens/test_frequency/test_frequency_screen.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include "data/image.h"
 #include "radio/frequency.h"
 #include "text/language.h"
-#include "text/legend.h"
+#include "ui/legend.h"
 #include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/editor.h"

@@ -1,4 +1,4 @@
-#include "data/file_dialogs.h"
+#include "screens/files/file_dialogs.h"
 
 #include <algorithm>
 #include <cstring>

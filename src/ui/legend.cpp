@@ -1,4 +1,4 @@
-#include "text/legend.h"
+#include "ui/legend.h"
 
 #include <cstdio>
 #include <cstring>

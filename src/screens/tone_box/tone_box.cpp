@@ -1,11 +1,11 @@
-#include "radio/tone_box.h"
+#include "screens/tone_box/tone_box.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 
-#include "text/legend.h"
+#include "ui/legend.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
 #include "ui/window.h"

@@ -12,7 +12,7 @@
 #include "data/file_messages.h"
 #include "data/image.h"
 #include "data/model.h"
-#include "data/model_flow.h"
+#include "screens/model/model_flow.h"
 #include "data/tables.h"
 #include "menu/menu_bar.h"
 #include "menu/menu_commands.h"

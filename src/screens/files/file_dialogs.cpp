@@ -1,4 +1,4 @@
-#include "data/file_dialogs.h"
+#include "screens/files/file_dialogs.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,7 +12,7 @@
 #include "data/image.h"
 #include "data/model.h"
 #include "text/language.h"
-#include "text/legend.h"
+#include "ui/legend.h"
 #include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
