@@ -18,6 +18,14 @@ constexpr uint16_t kBlock5800 = 0x5800;
 constexpr uint16_t kBlock6000 = 0x6000;
 constexpr uint16_t kBlock6100 = 0x6100;
 
+// A frequency pair: receive, transmit, and their step codes; the channel
+// record holds one from its byte 12, the test table sixteen.
+enum PairByte : int { pair_rx = 0, pair_tx = 4, pair_rx_step = 8, pair_tx_step = 9 };
+constexpr int kPairSize = 10;
+
+constexpr uint16_t kTestTable = 0x0140;
+constexpr int kTestEntries = 16;
+
 struct Image {
     alignas(4) uint8_t bytes[kImageSize];
 

@@ -6,18 +6,12 @@
 
 #include <cstdint>
 
+#include "data/image.h"
+
 namespace vrd {
 
 constexpr int kFrequencySize = 4;
 constexpr int kFrequencyText = 9;  // characters of the MHz text, without the NUL
-
-// A frequency pair: receive, transmit, and their step codes; the channel
-// record holds one from its byte 12, the test table sixteen.
-enum PairByte : int { pair_rx = 0, pair_tx = 4, pair_rx_step = 8, pair_tx_step = 9 };
-constexpr int kPairSize = 10;
-
-constexpr uint16_t kTestTable = 0x0140;
-constexpr int kTestEntries = 16;
 
 // The channel steps, finest first; step k has the code "0" + k - 1.
 struct Step {

@@ -6,9 +6,9 @@
 #include <iterator>
 
 #include "text/language.h"
-#include "ui/legend.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
+#include "ui/legend.h"
 #include "ui/window.h"
 
 namespace vrd {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "data/config_file.h"
 #include "data/image.h"
+#include "data/settings.h"
 #include "support/program_run.h"
 #include "ui/colour.h"
 
@@ -118,8 +118,8 @@ TEST_F(Startup, ConfigurationFileIsAppliedAndWrittenBack) {
     ASSERT_EQ(status, 0);
     EXPECT_EQ(g_colours.live.screen, 0x17);
     EXPECT_EQ(g_colours.live.pick, 0x4F);
-    EXPECT_STREQ(g_program.data_dir, "data");
-    EXPECT_STREQ(g_program.companion_dir, "~/tools");
+    EXPECT_STREQ(g_settings.data_dir, "data");
+    EXPECT_STREQ(g_settings.companion_dir, "~/tools");
     EXPECT_EQ(g_edit.mobile, 1);
     std::string written = read_all(dir.path / "VRD72M.BK");
     ASSERT_EQ(written.size(), 110u);
@@ -152,9 +152,9 @@ TEST_F(Startup, ShortOrGarbageConfigurationChangesNothing) {
         write_all(dir.path / "VRD72M.BK", bad);
         run("");
         ASSERT_EQ(status, 0);
-        EXPECT_EQ(g_program.colour_mode, 1);
+        EXPECT_EQ(g_settings.colour_mode, 1);
         EXPECT_EQ(g_colours.live.screen, 15);  // the monochrome set
-        EXPECT_STREQ(g_program.data_dir, ".");
+        EXPECT_STREQ(g_settings.data_dir, ".");
         EXPECT_EQ(fs::file_size(dir.path / "VRD72M.BK"), 110u);
     }
 }

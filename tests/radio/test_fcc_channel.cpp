@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "support/feedback_recorder.h"
 #include "data/image.h"
 #include "radio/fcc_channel.h"
 #include "radio/frequency.h"
+#include "support/feedback_recorder.h"
 
 namespace vrd {
 namespace {

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "support/feedback_recorder.h"
 #include "data/image.h"
 #include "data/tables.h"
 #include "radio/tone.h"
+#include "support/feedback_recorder.h"
 
 namespace vrd {
 namespace {

@@ -6,17 +6,17 @@
 #include <fstream>
 #include <string>
 
-#include "app/program.h"
+#include "app/connect.h"
+#include "app/reset.h"
 #include "data/config_file.h"
-#include "data/feedback.h"
-#include "data/file_messages.h"
+#include "data/dialogs.h"
 #include "data/model.h"
+#include "data/settings.h"
 #include "platform/headless.h"
-#include "setup/connect.h"
 #include "support/messages.h"
 #include "support/script.h"
-#include "support/toolkit.h"
 #include "support/temp_dir.h"
+#include "support/toolkit.h"
 #include "text/language.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
@@ -37,15 +37,10 @@ struct DialogsTest : ::testing::Test {
         start_toolkit(script);
         g_keys.help_topic = 260;
         connect_dialogs();
+        connect_global_tasks();
     }
     void TearDown() override {
-        g_language_critical_hook = nullptr;
-        g_config_critical_hook = nullptr;
-        g_file_messages = FileMessages{};
-        g_feedback = Feedback{};
-        g_model_change_confirm = nullptr;
-        g_program.quit = 0;
-        screen_reset();
+        reset_all();
         stop_script();
     }
     void make_state_file() { std::ofstream(work.path / "VRD72M.TMP") << "state"; }
@@ -70,7 +65,7 @@ TEST_F(DialogsTest, F3AsksAndEveryAnswerRemovesTheStateFile) {
         make_state_file();
         start(std::string("snap ") + c.script);
         read_command();
-        EXPECT_EQ(g_program.quit, c.quit);
+        EXPECT_EQ(g_keys.quit, c.quit);
         EXPECT_EQ(g_keys.cmd, c.cmd);
         EXPECT_FALSE(fs::exists(work.path / "VRD72M.TMP"));
         EXPECT_EQ(g_keys.help_topic, 260) << "the help words are put back";
@@ -102,27 +97,27 @@ TEST_F(DialogsTest, NoStateFileShowsNothingAndACriticalErrorIsShown) {
     start("F3 Right Enter snap Enter");
     read_command();
     EXPECT_NE(plat::script::snapshots().find("Disk error"), std::string::npos);
-    EXPECT_EQ(g_program.crit, 0);
+    EXPECT_EQ(g_settings.crit, 0);
     EXPECT_EQ(g_keys.cmd, CMD_DONE);
 }
 
 TEST_F(DialogsTest, LowerLayersReachTheBoxes) {
     start("snap Enter");
-    g_file_messages.message_box(95, 25);
+    g_dialogs.message(95, 25);
     EXPECT_NE(plat::script::snapshots().find("Not data"), std::string::npos);
     EXPECT_FALSE(win_is_open(25));
     TearDown();
 
     start("snap Left Enter");
     const int lines[] = {130};
-    EXPECT_TRUE(g_model_change_confirm(lines, 1));
+    EXPECT_TRUE(g_dialogs.confirm_model_change(lines, 1));
     const std::string shown = plat::script::snapshots();
     EXPECT_NE(shown.find("Warning"), std::string::npos);
     EXPECT_NE(shown.find("Band lost"), std::string::npos);
     TearDown();
 
     start("Enter");
-    EXPECT_FALSE(g_model_change_confirm(lines, 1)) << "starts on the second answer";
+    EXPECT_FALSE(g_dialogs.confirm_model_change(lines, 1)) << "starts on the second answer";
     EXPECT_EQ(plat::script::cell_attr(18, 7), colour_pick);
 }
 

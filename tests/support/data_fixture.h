@@ -11,12 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "data/data_file.h"
-#include "data/file_messages.h"
+#include "data/dialogs.h"
 #include "data/image.h"
 #include "data/model.h"
-#include "ui/keyboard.h"
+#include "data/settings.h"
 
 namespace vrd::data_test {
 
@@ -39,31 +38,27 @@ protected:
         char pattern[] = "/tmp/vrd_data_XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         dir = pattern;
-        std::strcpy(g_program.data_dir, dir.c_str());
-        reset_image_and_state();
-        g_keys = Keys{};
-        g_file_cmd = FileCommandState{};
-        g_program.crit = 0;
+        reset_core();
+        std::strcpy(g_settings.data_dir, dir.c_str());
         g_shown = Shown{};
-        g_file_messages.message_box = [](int m, int w) {
+        g_dialogs.message = [](int m, int w) {
             g_shown.message = m;
             g_shown.window = w;
             ++g_shown.calls;
         };
-        g_file_messages.message_lines = [](int first, int count, int) {
+        g_dialogs.message_lines = [](int first, int count, int) {
             g_shown.lines_first = first;
             g_shown.lines_count = count;
             ++g_shown.calls;
         };
-        g_file_messages.critical_error = [](uint8_t c) {
+        g_dialogs.critical_error = [](uint8_t c) {
             g_shown.crit = c;
             ++g_shown.calls;
         };
     }
 
     void TearDown() override {
-        g_file_messages = FileMessages{};
-        g_model_change_confirm = nullptr;
+        reset_core();
         std::filesystem::remove_all(dir);
     }
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "data/feedback.h"
+#include "data/dialogs.h"
 
 namespace vrd::test {
 
@@ -21,10 +21,10 @@ struct FeedbackRecorder {
     FeedbackRecorder() {
         g_beeps = 0;
         g_messages.clear();
-        g_feedback.beep = [](int count) { g_beeps += count; };
-        g_feedback.message = [](int number, int window) { g_messages.push_back({number, window}); };
+        g_dialogs.beep = [](int count) { g_beeps += count; };
+        g_dialogs.message = [](int number, int window) { g_messages.push_back({number, window}); };
     }
-    ~FeedbackRecorder() { g_feedback = Feedback{}; }
+    ~FeedbackRecorder() { g_dialogs = DialogHooks{}; }
 };
 
 }  // namespace vrd::test

@@ -9,7 +9,7 @@
 #include <numeric>
 #include <string>
 
-#include "app/program.h"
+#include "data/settings.h"
 #include "support/messages.h"
 #include "support/temp_dir.h"
 #include "text/language.h"
@@ -39,7 +39,7 @@ std::string file_of(int count, const std::string& ending = "\r\n") {
 
 TEST_F(LanguageTest, LoadsAFileOfCrLfLines) {
     write(file_of(kMessageCount));
-    ASSERT_EQ(load_language(false), load_ok);
+    ASSERT_EQ(load_language(g_settings.install_dir, false), load_ok);
     EXPECT_STREQ(msg(0), "T0");
     EXPECT_STREQ(msg(939), "T9");
     EXPECT_STREQ(msg(940), "");
@@ -49,13 +49,13 @@ TEST_F(LanguageTest, LoadsAFileOfCrLfLines) {
 TEST_F(LanguageTest, CountsOtherThan940Fail) {
     for (int count : {939, 941}) {
         write(file_of(count));
-        EXPECT_EQ(load_language(false), load_failed) << count;
+        EXPECT_EQ(load_language(g_settings.install_dir, false), load_failed) << count;
     }
     // The 940th text not ended before the end of the file.
     std::string s = file_of(kMessageCount);
     s.resize(s.size() - 2);
     write(s);
-    EXPECT_EQ(load_language(false), load_failed);
+    EXPECT_EQ(load_language(g_settings.install_dir, false), load_failed);
 }
 
 TEST_F(LanguageTest, LengthRules) {
@@ -69,7 +69,7 @@ TEST_F(LanguageTest, LengthRules) {
     s += std::string(1, '\0') + "restarted\n";
     for (int i = 4; i < kMessageCount; ++i) s += std::string(1, '\0') + "t\n";
     write(s);
-    ASSERT_EQ(load_language(false), load_ok);
+    ASSERT_EQ(load_language(g_settings.install_dir, false), load_ok);
     EXPECT_STREQ(msg(0), "title");
     EXPECT_STREQ(msg(1), "ABCDEFGHIJKL");
     EXPECT_STREQ(msg(2), "");
@@ -81,7 +81,7 @@ TEST_F(LanguageTest, TextOfExactlyItsMaximumIsKeptWhole) {
     std::string s = std::string(1, '\0') + std::string(78, 'M') + "\r\n";
     for (int i = 1; i < kMessageCount; ++i) s += std::string(1, '\0') + "t\n";
     write(s);
-    ASSERT_EQ(load_language(false), load_ok);
+    ASSERT_EQ(load_language(g_settings.install_dir, false), load_ok);
     EXPECT_EQ(std::string(msg(0)), std::string(78, 'M'));
     EXPECT_STREQ(msg(1), "t");
 }
@@ -90,7 +90,7 @@ TEST_F(LanguageTest, EveryTextAtItsMaximumFitsThePool) {
     std::string s;
     for (int i = 0; i < kMessageCount; ++i) s += std::string(1, '\0') + std::string(kMessageMax[i], 'x') + "\n";
     write(s);
-    ASSERT_EQ(load_language(false), load_ok);
+    ASSERT_EQ(load_language(g_settings.install_dir, false), load_ok);
     EXPECT_EQ(std::string(msg(939)).size(), kMessageMax[939]);
 }
 
@@ -98,27 +98,27 @@ TEST_F(LanguageTest, FallsBackToTheCurrentDirectoryAndFindsLowerCaseNames) {
     TempDir cwd;
     CurrentDir in(cwd.path);
     std::ofstream(cwd.path / "vrd72m.lng", std::ios::binary) << file_of(kMessageCount);
-    EXPECT_EQ(load_language(false), load_ok);
+    EXPECT_EQ(load_language(g_settings.install_dir, false), load_ok);
     std::filesystem::remove(cwd.path / "vrd72m.lng");
-    EXPECT_EQ(load_language(false), load_failed);
+    EXPECT_EQ(load_language(g_settings.install_dir, false), load_failed);
 }
 
 TEST_F(LanguageTest, AFailedReloadKeepsTheTextsInUse) {
     write(file_of(kMessageCount));
-    ASSERT_EQ(load_language(false), load_ok);
+    ASSERT_EQ(load_language(g_settings.install_dir, false), load_ok);
     write(file_of(200));
-    EXPECT_EQ(load_language(false), load_failed);
+    EXPECT_EQ(load_language(g_settings.install_dir, false), load_failed);
     EXPECT_STREQ(msg(939), "T9");
 }
 
 TEST_F(LanguageTest, NoPool) {
     release_pool();
-    EXPECT_EQ(load_language(false), load_no_pool);
+    EXPECT_EQ(load_language(g_settings.install_dir, false), load_no_pool);
 }
 
 TEST_F(LanguageTest, TheShippedFileLoadsWhole) {
     std::filesystem::copy_file(std::filesystem::path(VRD_SOURCE_DIR) / "share" / "VRD72M.LNG", dir_path() / "VRD72M.LNG");
-    ASSERT_EQ(load_language(false), load_ok);
+    ASSERT_EQ(load_language(g_settings.install_dir, false), load_ok);
     // Every text arrives whole: as its source line has it, within its maximum.
     int lines = 0;
     for (const char* source : {"messages-0000-0469.txt", "messages-0470-0939.txt"}) {

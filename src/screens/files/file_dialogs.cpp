@@ -6,17 +6,17 @@
 
 #include <strings.h>
 
-#include "app/program.h"
 #include "data/data_file.h"
 #include "data/defaults.h"
 #include "data/image.h"
 #include "data/model.h"
+#include "data/settings.h"
 #include "text/language.h"
-#include "ui/legend.h"
 #include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
 #include "ui/keyboard.h"
+#include "ui/legend.h"
 #include "ui/window.h"
 
 namespace vrd {
@@ -129,19 +129,30 @@ bool old_version_agreed() {
 // ---- Carrying out an action
 
 int open_chosen() {
-    const bool system = has_extension(g_chosen_name, g_program.ext_system + 1);
+    const bool system = has_extension(g_chosen_name, g_settings.ext_system + 1);
     const int r = system ? read_system_header(g_chosen_name, false) : read_data_file(g_chosen_name, false);
+    if (r == file_done) g_keys.cmd = CMD_ESC;
     if (r == file_done && !system) g_file_cmd.open_kind = 1;
     // A file that went away after it was listed is reported like no file.
-    if (r == file_invalid && path_check(g_program.data_dir, g_chosen_name) == path_no_file) show_message(kNoFile);
+    if (r == file_invalid && path_check(g_settings.data_dir, g_chosen_name) == path_no_file) show_message(kNoFile);
     return r;
 }
 
 int save_chosen() {
     const int r = write_data_file(g_chosen_name, 0);
+    // The quick save reaches the screen it was started from as a global
+    // key does; a save from the dialogs closes them, and the first save
+    // while the directory dialog is open closes that too.
+    if (r == file_done) {
+        g_keys.cmd = g_keys.global_task == task_quick_save ? CMD_DONE : CMD_ESC;
+        if (g_file_dialog.directory_open) {
+            g_keys.cmd = CMD_ESC;
+            g_file_dialog.directory_open = 0;
+        }
+    }
     if (r == file_invalid) {
         win_open(kMessageWindow);
-        box_error_path(g_program.data_dir);
+        box_error_path(g_settings.data_dir);
         wait_any_key();
         win_close(kMessageWindow);
     }
@@ -149,7 +160,7 @@ int save_chosen() {
 }
 
 int delete_chosen() {
-    if (path_check(g_program.data_dir, g_chosen_name) != path_found) {
+    if (path_check(g_settings.data_dir, g_chosen_name) != path_found) {
         show_message(kNoFile);
         return 1;
     }
@@ -179,7 +190,7 @@ void draw_directory_box(const char* label, int field_x) {
     box_plain(n, 10, 3, 36 + int(std::strlen(label)), 5, colour_window);
     win_text(n, 12, 5, label);
     char shown[kDirTextWidth + 1];
-    std::snprintf(shown, sizeof shown, "%.28s", g_program.data_dir);
+    std::snprintf(shown, sizeof shown, "%.28s", g_settings.data_dir);
     win_text(n, field_x, 5, shown);
     win_close(n);
 }
@@ -222,12 +233,12 @@ void show_name_missing() {
 }  // namespace
 
 void directory_dialog(int kind) {
-    g_file_cmd.file_dialog = 1;
+    g_file_dialog.directory_open = 1;
     char label[32];
     std::snprintf(label, sizeof label, "%.26s :", msg(kDirectoryLabel));
     const int field_x = 12 + int(std::strlen(label)) + 1;
     char text[kDirTextWidth + 12] = {};
-    std::snprintf(text, kDirTextWidth + 1, "%.28s", g_program.data_dir);
+    std::snprintf(text, kDirTextWidth + 1, "%.28s", g_settings.data_dir);
 
     win_open(kDirSaveWindow);
     draw_directory_box(label, field_x);
@@ -236,13 +247,13 @@ void directory_dialog(int kind) {
         const int16_t cmd = g_keys.cmd;
         if (cmd == CMD_ESC || cmd == CMD_MENU) break;
         if (cmd != CMD_ENTER || path_check(text, "") < 0) continue;
-        std::snprintf(g_program.data_dir, sizeof g_program.data_dir, "%s", text);
+        std::snprintf(g_settings.data_dir, sizeof g_settings.data_dir, "%s", text);
         draw_directory_box(label, field_x);
         run_command_of(kind);
         if (g_keys.cmd == CMD_ESC) break;
     }
     win_close(kDirSaveWindow);
-    g_file_cmd.file_dialog = 0;
+    g_file_dialog.directory_open = 0;
 }
 
 void name_entry() {
@@ -266,7 +277,7 @@ void name_entry() {
             show_name_missing();
             continue;
         }
-        std::snprintf(g_chosen_name, sizeof g_chosen_name, "%.8s%.4s", text, g_program.ext_data);
+        std::snprintf(g_chosen_name, sizeof g_chosen_name, "%.8s%.4s", text, g_settings.ext_data);
         if (file_action(action_save_chosen) == 0) {
             g_keys.cmd = CMD_ESC;
             break;
@@ -286,18 +297,18 @@ int file_action(int kind) {
             show_name_missing();
             return 1;
         }
-        std::snprintf(g_chosen_name, sizeof g_chosen_name, "%.8s%.4s", base, g_program.ext_data);
+        std::snprintf(g_chosen_name, sizeof g_chosen_name, "%.8s%.4s", base, g_settings.ext_data);
     }
     uint8_t attr = colour_window;
     int title = title_none;
     if (is_save(kind)) {
-        const int found = path_check(g_program.data_dir, g_chosen_name);
+        const int found = path_check(g_settings.data_dir, g_chosen_name);
         if (found < 0) return 1;
         if (found == path_found) {
             beep(2);
             attr = colour_pick;
             title = title_file_exists;
-        } else if (free_space_check(g_program.data_dir, kNewFileSpace) != 0) {
+        } else if (free_space_check(g_settings.data_dir, kNewFileSpace) != 0) {
             return 1;
         }
     }
@@ -331,7 +342,5 @@ void save_as_command() { run_file_command(command_save_as); }
 void delete_command() { run_file_command(command_delete); }
 
 void quick_save() { file_action(action_save_current); }
-
-void connect_file_commands() { g_tasks.quick_save = quick_save; }
 
 }  // namespace vrd

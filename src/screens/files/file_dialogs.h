@@ -29,6 +29,12 @@ constexpr int kDirTextWidth = 28;  // what the directory field takes
 // until the next dialog.
 inline char g_chosen_name[kChosenSize] = {};
 
+struct FileDialogState {
+    uint8_t directory_open = 0;  // set while the directory dialog runs
+};
+
+inline FileDialogState g_file_dialog;
+
 // Path check results; the negative ones have been shown. The results of
 // a missing second floppy drive (-2) and of a critical error while looking
 // for the file (-4) do not arise on this system.
@@ -71,8 +77,5 @@ void delete_command();
 
 // The F4 task: save under the current name.
 void quick_save();
-
-// Installs the F4 task.
-void connect_file_commands();
 
 }  // namespace vrd

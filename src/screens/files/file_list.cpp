@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "data/settings.h"
 #include "platform/files.h"
 #include "text/language.h"
-#include "ui/legend.h"
 #include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
+#include "ui/legend.h"
 #include "ui/window.h"
 
 namespace vrd {
@@ -75,7 +75,7 @@ bool dos_name_with(const std::string& name, const char* ext) {
 // order and the first 400 are always the same ones. False after a
 // directory that could not be read has shown its critical error.
 bool collect() {
-    const std::string dir = plat::native_dir(g_program.data_dir[0] ? g_program.data_dir : ".");
+    const std::string dir = plat::native_dir(g_settings.data_dir[0] ? g_settings.data_dir : ".");
     plat::FileResult read;
     std::vector<std::string> entries = plat::list_dir(dir, &read);
     g_list.count = 0;
@@ -84,7 +84,7 @@ bool collect() {
         return false;
     }
     std::sort(entries.begin(), entries.end());
-    for (const char* ext : {g_program.ext_data, g_program.ext_system}) {
+    for (const char* ext : {g_settings.ext_data, g_settings.ext_system}) {
         for (const std::string& e : entries) {
             if (g_list.count == kFileListMost) break;
             if (!dos_name_with(e, ext) || !plat::file_exists(plat::find_file(dir, e))) continue;

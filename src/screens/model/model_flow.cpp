@@ -7,9 +7,9 @@
 #include "data/image.h"
 #include "data/model.h"
 #include "text/language.h"
-#include "ui/legend.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
+#include "ui/legend.h"
 #include "ui/window.h"
 
 namespace vrd {
@@ -151,7 +151,7 @@ bool question_enter(int button) {
 bool confirmation_enter(int button) {
     if (button != 0) return true;
     win_open(kCheckWindow);
-    commit_model_change(g_flow);
+    if (commit_model_change(g_flow)) g_keys.cmd = CMD_ESC;
     win_close(kCheckWindow);
     return false;
 }

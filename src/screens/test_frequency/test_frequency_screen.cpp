@@ -9,11 +9,11 @@
 #include "data/image.h"
 #include "radio/frequency.h"
 #include "text/language.h"
-#include "ui/legend.h"
 #include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
 #include "ui/keyboard.h"
+#include "ui/legend.h"
 #include "ui/window.h"
 
 namespace vrd {

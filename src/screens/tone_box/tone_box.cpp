@@ -5,9 +5,9 @@
 #include <cstring>
 #include <iterator>
 
-#include "ui/legend.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
+#include "ui/legend.h"
 #include "ui/window.h"
 
 namespace vrd {

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "app/startup.h"
-#include "screens/files/file_dialogs.h"
 #include "data/image.h"
+#include "data/settings.h"
 #include "platform/files.h"
 #include "platform/headless.h"
+#include "screens/files/file_dialogs.h"
 #include "support/messages.h"
 #include "support/program_run.h"
 #include "support/program_run_state.h"
@@ -215,7 +215,7 @@ TEST_F(FileCommands, DirectoryTextsThePathCheckAcceptsAndRefuses) {
         fs::remove(at("VRD72M.BK"));  // which keeps the data directory of the last run
         run(std::string("Enter Alt \"o\" \"") + c.typed + "\" Enter snap");
         const bool accepted = c.data_dir[0] != 0;
-        EXPECT_STREQ(g_program.data_dir, accepted ? c.data_dir : ".");
+        EXPECT_STREQ(g_settings.data_dir, accepted ? c.data_dir : ".");
         EXPECT_EQ(shows("The directory cannot be found:", 1), !accepted);
     }
 }

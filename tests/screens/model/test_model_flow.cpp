@@ -7,23 +7,23 @@
 #include <string>
 #include <vector>
 
+#include "app/connect.h"
+#include "app/reset.h"
 #include "data/defaults.h"
-#include "data/feedback.h"
-#include "data/file_messages.h"
+#include "data/dialogs.h"
 #include "data/image.h"
 #include "data/model.h"
-#include "screens/model/model_flow.h"
 #include "data/tables.h"
 #include "menu/menu_bar.h"
 #include "menu/menu_commands.h"
 #include "menu/new_data_command.h"
 #include "platform/headless.h"
-#include "setup/connect.h"
+#include "screens/model/model_flow.h"
 #include "support/messages.h"
 #include "support/program_run.h"
 #include "support/script.h"
-#include "support/toolkit.h"
 #include "support/temp_dir.h"
+#include "support/toolkit.h"
 #include "text/language.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
@@ -63,11 +63,7 @@ struct ModelFlow : ::testing::Test {
         update_clock(0);
     }
     void TearDown() override {
-        g_file_messages = FileMessages{};
-        g_feedback = Feedback{};
-        g_model_change_confirm = nullptr;
-        g_language_critical_hook = nullptr;
-        screen_reset();
+        reset_all();
         stop_script();
     }
 
@@ -231,15 +227,7 @@ TEST_F(ModelFlow, OddImageValuesAndModelIndicesAreSafe) {
 
 // ---- Through the whole program ----------------------------------------------
 
-struct ModelMenuRun : ProgramRun {
-    void (*previous)(uint8_t) = nullptr;
-    void SetUp() override {
-        ProgramRun::SetUp();
-        previous = g_model_change_flow;
-        g_model_change_flow = model_change_flow;
-    }
-    void TearDown() override { g_model_change_flow = previous; }
-};
+using ModelMenuRun = ProgramRun;
 
 TEST_F(ModelMenuRun, ChoosingQm214OnItsSecondBandRowFromTheModelMenu) {
     // Title, menu bar, model menu row 4 (QM-214), band row 2, signalling,

@@ -8,13 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "data/defaults.h"
 #include "data/image.h"
-#include "support/feedback_recorder.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "screens/test_frequency/test_frequency_screen.h"
+#include "support/feedback_recorder.h"
 #include "support/messages.h"
 #include "support/script.h"
 #include "support/toolkit.h"

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/program.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "screens/tone_box/tone_box.h"

@@ -1,11 +1,11 @@
-#include "setup/connect.h"
+#include "app/connect.h"
 
 #include <algorithm>
 
-#include "data/config_file.h"
-#include "data/feedback.h"
-#include "data/file_messages.h"
-#include "data/model.h"
+#include "app/handover.h"
+#include "data/dialogs.h"
+#include "screens/files/file_dialogs.h"
+#include "screens/list/list_screen.h"
 #include "setup/end_of_work.h"
 #include "text/language.h"
 #include "ui/boxes.h"
@@ -31,15 +31,18 @@ void message_lines(int first, int count, int window) { box_error_messages(window
 }  // namespace
 
 void connect_dialogs() {
-    g_language_critical_hook = show_critical_error;
-    g_config_critical_hook = show_critical_error;
-    g_file_messages.message_box = message_in_window;
-    g_file_messages.message_lines = message_lines;
-    g_file_messages.critical_error = show_critical_error;
-    g_feedback.beep = beep;
-    g_feedback.message = message_in_window;
-    g_model_change_confirm = confirm_model_change;
+    g_dialogs.beep = beep;
+    g_dialogs.message = message_in_window;
+    g_dialogs.message_lines = message_lines;
+    g_dialogs.critical_error = show_critical_error;
+    g_dialogs.confirm_model_change = confirm_model_change;
+}
+
+void connect_global_tasks() {
     g_tasks.end_of_work = end_of_work;
+    g_tasks.quick_save = quick_save;
+    g_tasks.hand_over = hand_over;
+    g_tasks.redraw_list_rows = draw_visible_rows;
 }
 
 }  // namespace vrd
