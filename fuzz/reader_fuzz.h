@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/program.h"
 #include "data/image.h"
+#include "data/settings.h"
 
 namespace vrd::fuzz {
 
@@ -25,7 +25,7 @@ inline const std::string& directory() {
 
 // Writes the input as dir/name; the data directory is dir.
 inline std::string put_input(const char* name, const uint8_t* data, size_t size) {
-    std::strcpy(g_program.data_dir, directory().c_str());
+    std::strcpy(g_settings.data_dir, directory().c_str());
     const std::string path = directory() + "/" + name;
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) std::abort();

@@ -3,13 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/program.h"
 #include "data/data_file.h"
 #include "data/defaults.h"
 #include "data/image.h"
 #include "data/model.h"
 #include "menu/menu_bar.h"
+#include "data/settings.h"
 #include "screens/list/list_screen.h"
+#include "ui/keyboard.h"
 #include "ui/window.h"
 
 namespace vrd {
@@ -35,7 +36,7 @@ void hand_over(int, int) {}
 
 void restore_from_state_file() {
     default_data(true);
-    read_data_file(kStateFile, true);
+    if (read_data_file(kStateFile, true) == file_done) g_keys.cmd = CMD_ESC;
     delete_state(kStateFile);
     if (g_edit.handover_return == 0) {
         default_data(false);
@@ -52,7 +53,7 @@ void restore_from_state_file() {
 }
 
 void restore_from_system_state_file() {
-    read_data_file(kSystemStateFile, true);
+    if (read_data_file(kSystemStateFile, true) == file_done) g_keys.cmd = CMD_ESC;
     delete_state(kSystemStateFile);
     if (g_edit.handover_return != 0) {
         g_edit.handover_return = 0;
@@ -60,7 +61,7 @@ void restore_from_system_state_file() {
         std::snprintf(g_edit.data_file, sizeof g_edit.data_file, "VRD72M.DAT");
         clear_image();
         default_data(true);
-        std::memcpy(g_image.run(kModelBlock), g_program.remembered_model, kModelBlockSize);
+        std::memcpy(g_image.run(kModelBlock), g_settings.remembered_model, kModelBlockSize);
         g_image.set_bit(kSecondDigitsEmpty, true);
         band_default_table();
     }

@@ -6,20 +6,20 @@
 #include <new>
 #include <string>
 
+#include "app/connect.h"
 #include "app/handover.h"
 #include "app/program.h"
+#include "app/reset.h"
 #include "data/config_file.h"
 #include "data/defaults.h"
-#include "data/file_dialogs.h"
+#include "data/dialogs.h"
 #include "data/image.h"
 #include "data/model.h"
-#include "data/model_flow.h"
+#include "data/settings.h"
 #include "menu/menu_bar.h"
-#include "menu/menu_commands.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "screens/list/list_screen.h"
-#include "setup/connect.h"
 #include "text/language.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
@@ -43,9 +43,9 @@ void copy_text(char* to, size_t size, const std::string& text) {
 void prepare() {
     cur_save_shape();
     detect_display();
-    copy_text(g_program.start_dir, sizeof g_program.start_dir, plat::current_dir());
+    copy_text(g_settings.start_dir, sizeof g_settings.start_dir, plat::current_dir());
 
-    Program& p = g_program;
+    Settings& p = g_settings;
     copy_text(p.data_dir, sizeof p.data_dir, ".");
     copy_text(p.install_dir, sizeof p.install_dir, plat::exe_dir());
     copy_text(p.companion_dir, sizeof p.companion_dir, ".");
@@ -54,12 +54,12 @@ void prepare() {
     for (int i = 0; i < 8; ++i) std::snprintf(p.help_files[i], sizeof p.help_files[i], "VRD72M_%d.HLP", i + 1);
 
     p.port = 0;
-    p.quit = 0;
+    g_keys.quit = 0;
     p.colour_mode = 1;
     colours_default();
     colours_mono();
     cur_hide();
-    for (int i = 0; i <= 170; ++i) std::snprintf(p.numbers[i], sizeof p.numbers[i], "%3d", i);
+    for (int i = 0; i <= 170; ++i) std::snprintf(g_program.numbers[i], sizeof g_program.numbers[i], "%3d", i);
     std::memset(g_image.bytes, 0xFF, sizeof g_image.bytes);
     std::snprintf(p.ext_data, sizeof p.ext_data, ".DAT");
     std::snprintf(p.ext_system, sizeof p.ext_system, ".SDT");
@@ -106,21 +106,21 @@ void begin_run() {
     if (!vrd_tmp && !sysed_tmp) {
         draw_title_screen();
         wait_any_key_quiet();
-        if (g_program.config_trunked) {
-            std::memcpy(g_image.run(kModelCodeAndBand), g_program.remembered_model, kModelCodeAndBand.size);
+        if (g_settings.config_trunked) {
+            std::memcpy(g_image.run(kModelCodeAndBand), g_settings.remembered_model, kModelCodeAndBand.size);
             g_edit.handover_return = 0;
             hand_over(3, 0);
         }
     }
-    g_program.config_trunked = 0;
+    g_settings.config_trunked = 0;
     if (vrd_tmp) {
         restore_from_state_file();
     } else if (sysed_tmp) {
         restore_from_system_state_file();
     } else {
-        std::memcpy(g_image.run(kModelBlock), g_program.remembered_model, kModelBlockSize);
+        std::memcpy(g_image.run(kModelBlock), g_settings.remembered_model, kModelBlockSize);
         g_image.set_bits(kSignallingBits, kSignalNone);
-        default_data(g_program.remembered_missing != 0);
+        default_data(g_settings.remembered_missing != 0);
         reset_list_position();
         show_base_screen(menu_bar_line);
     }
@@ -138,7 +138,7 @@ void main_loop() {
             update_clock(2);
             win_close(0);
         }
-        if (g_program.quit) return;
+        if (g_keys.quit) return;
         g_edit.main_mode = g_edit.main_mode == 0 ? 1 : 0;
     }
 }
@@ -173,35 +173,17 @@ Exit start_up(const std::vector<std::string>& args) {
     read_options(args);
     // The configuration file is read before the texts exist: a critical
     // error reading it is shown once they do.
-    const uint8_t config_error = read_config_file(false);
-    g_edit.mobile = model_is_mobile(model_index(g_program.remembered_model + 1)) ? 1 : 0;
-    if (load_language(false) != load_ok) return Exit::no_language;
-    if (config_error && g_config_critical_hook) g_config_critical_hook(config_error);
+    const ConfigRead config = read_config_file(false);
+    if (config.applied) colours_from_settings();
+    g_edit.mobile = model_is_mobile(model_index(g_settings.remembered_model + 1)) ? 1 : 0;
+    if (load_language(g_settings.install_dir, false) != load_ok) return Exit::no_language;
+    if (config.unshown_crit) dialog_critical_error(config.unshown_crit);
     build_menu_tables();
     g_program.startup_step = 21;
     begin_run();
     build_menu_tables();
-    g_program.config_trunked = 0;
+    g_settings.config_trunked = 0;
     return Exit::none;
-}
-
-// Each subsystem connects its dialogs and its global tasks to the layers
-// below it, once the program state has been reset.
-void connect_subsystems() {
-    connect_dialogs();
-    g_model_change_flow = model_change_flow;
-    g_tasks.redraw_list_rows = draw_visible_rows;
-    g_tasks.hand_over = hand_over;
-    connect_file_commands();
-}
-
-void reset_state() {
-    g_program = Program{};
-    reset_image_and_state();
-    screen_reset();
-    keyboard_reset();
-    release_pool();
-    g_help_buffer.reset();
 }
 
 }  // namespace
@@ -226,8 +208,11 @@ int vrd_main(int argc, char** argv) {
         return 2;
     }
 
-    reset_state();
-    connect_subsystems();
+    reset_all();
+    release_pool();
+    g_help_buffer.reset();
+    connect_dialogs();
+    connect_global_tasks();
     prepare();
     Exit exit = Exit::none;
     try {

@@ -4,13 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "data/dialogs.h"
 #include "data/image.h"
 #include "data/model.h"
+#include "data/settings.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "ui/colour.h"
-#include "ui/window.h"
 
 namespace vrd {
 namespace {
@@ -26,14 +25,14 @@ struct DirField {
 
 // The directory fields of the record and the settings they hold.
 void dir_fields(DirField (&fields)[3]) {
-    fields[0] = {12, g_program.data_dir, "."};
-    fields[1] = {40, g_program.install_dir, plat::exe_dir()};
-    fields[2] = {68, g_program.companion_dir, "."};
+    fields[0] = {12, g_settings.data_dir, "."};
+    fields[1] = {40, g_settings.install_dir, plat::exe_dir()};
+    fields[2] = {68, g_settings.companion_dir, "."};
 }
 
 void show_critical() {
-    if (g_program.crit && g_config_critical_hook) g_config_critical_hook(g_program.crit);
-    g_program.crit = 0;
+    if (g_settings.crit) dialog_critical_error(g_settings.crit);
+    g_settings.crit = 0;
 }
 
 bool printable_field(const uint8_t* p) {
@@ -61,13 +60,11 @@ bool custom_set_readable(const uint8_t* set) {
 // its own setting; a field that holds no value of its kind keeps what it
 // had. A custom set that would hide text keeps the default set instead.
 void apply(const uint8_t* r) {
-    if (custom_set_readable(r))
-        std::memcpy(g_colours.custom, r, 10);
-    else
-        colours_default();
-    g_program.colour_mode = r[10] == 1 ? 1 : 0;
-    if (is_flag(r[11])) g_program.port = r[11];
-    if (plat::serial_ports() < 2) g_program.port = 0;
+    // An unreadable set keeps the default set that start-up loaded.
+    if (custom_set_readable(r)) std::memcpy(g_settings.custom_colours, r, kCustomColours);
+    g_settings.colour_mode = r[10] == 1 ? 1 : 0;
+    if (is_flag(r[11])) g_settings.port = r[11];
+    if (plat::serial_ports() < 2) g_settings.port = 0;
     DirField fields[3];
     dir_fields(fields);
     for (const DirField& f : fields) {
@@ -76,45 +73,38 @@ void apply(const uint8_t* r) {
         std::memset(f.target, 0, kDirSize);
         std::memcpy(f.target, r + f.offset, kDirField);
     }
-    if (is_flag(r[97])) g_program.config_trunked = r[97];
-    std::memcpy(g_program.remembered_model, r + 98, kModelBlockSize);
-
-    if (g_screen.monochrome) {
-        g_program.colour_mode = 1;
-        colours_mono();
-    } else if (g_program.colour_mode == 1) {
-        colours_mono();
-    } else {
-        colours_apply_custom();
-    }
+    if (is_flag(r[97])) g_settings.config_trunked = r[97];
+    std::memcpy(g_settings.remembered_model, r + 98, kModelBlockSize);
 }
 
 }  // namespace
 
-uint8_t read_config_file(bool report) {
-    std::memset(g_program.remembered_model, 0xFF, sizeof g_program.remembered_model);
-    g_program.crit = 0;
+ConfigRead read_config_file(bool report) {
+    std::memset(g_settings.remembered_model, 0xFF, sizeof g_settings.remembered_model);
+    g_settings.crit = 0;
     std::vector<uint8_t> bytes;
     plat::FileResult r = plat::read_file(plat::find_file(".", kConfigName), bytes);
-    g_program.crit = r.crit;
-    const uint8_t unshown = report ? 0 : g_program.crit;
-    if (g_program.crit) {
+    g_settings.crit = r.crit;
+    ConfigRead result;
+    result.unshown_crit = report ? 0 : g_settings.crit;
+    if (g_settings.crit) {
         if (report) show_critical();
-        g_program.crit = 0;
+        g_settings.crit = 0;
     } else if (!r.ok) {
-        g_program.config_trunked = 0;
+        g_settings.config_trunked = 0;
     } else if (bytes.size() >= size_t(kConfigSize)) {
         apply(bytes.data());
+        result.applied = true;
     }
-    g_program.remembered_missing = model_index(g_program.remembered_model + 1) == 255 ? 1 : 0;
-    return unshown;
+    g_settings.remembered_missing = model_index(g_settings.remembered_model + 1) == 255 ? 1 : 0;
+    return result;
 }
 
 void build_config_record(uint8_t* record) {
     std::memset(record, 0, kConfigSize);
-    std::memcpy(record, g_colours.custom, 10);
-    record[10] = g_program.colour_mode;
-    record[11] = g_program.port;
+    std::memcpy(record, g_settings.custom_colours, kCustomColours);
+    record[10] = g_settings.colour_mode;
+    record[11] = g_settings.port;
     DirField fields[3];
     dir_fields(fields);
     for (const DirField& f : fields) {
@@ -133,9 +123,9 @@ void build_config_record(uint8_t* record) {
 void write_config_file() {
     uint8_t record[kConfigSize];
     build_config_record(record);
-    g_program.crit = 0;
+    g_settings.crit = 0;
     plat::FileResult r = plat::write_file(plat::find_file(".", kConfigName), record, kConfigSize);
-    g_program.crit = r.crit;
+    g_settings.crit = r.crit;
     show_critical();
 }
 

@@ -9,15 +9,17 @@ namespace vrd {
 
 constexpr int kConfigSize = 110;
 
-// Shows a critical-error class as its message box and waits for a key;
-// set by the dialog layer. Nothing is shown while it is unset.
-inline void (*g_config_critical_hook)(uint8_t crit) = nullptr;
+struct ConfigRead {
+    uint8_t unshown_crit = 0;  // a critical error not yet shown
+    bool applied = false;      // the record replaced the settings
+};
 
-// Reads the file and applies it. A missing, short or malformed file
-// leaves every setting as it was. A critical error is shown with its
-// message when report is set; otherwise its class is returned, for start-up
-// to show once the language texts are there.
-uint8_t read_config_file(bool report = true);
+// Reads the file into the settings. A missing, short or malformed file
+// leaves every setting as it was. A critical error is shown (through the
+// dialog hooks) when report is set; otherwise its class is returned, for
+// start-up to show once the language texts are there. The caller brings
+// the colour table in line with applied settings.
+ConfigRead read_config_file(bool report = true);
 
 // Builds the record from the current settings and the image, and writes it.
 void write_config_file();

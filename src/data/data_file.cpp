@@ -4,13 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "data/defaults.h"
-#include "data/file_messages.h"
+#include "data/dialogs.h"
 #include "data/image.h"
 #include "data/model.h"
+#include "data/settings.h"
 #include "platform/files.h"
-#include "ui/keyboard.h"
 
 namespace vrd {
 namespace {
@@ -71,7 +70,7 @@ constexpr StateField kStateFields[] = {
 // Names relative to the data directory, or as given (a bare name is taken
 // in the current directory); either found case-insensitively.
 std::string path_of(const char* name, bool as_given) {
-    if (!as_given) return plat::find_file(g_program.data_dir, name);
+    if (!as_given) return plat::find_file(g_settings.data_dir, name);
     const std::string given = name;
     const size_t slash = given.rfind('/');
     if (slash == std::string::npos) return plat::find_file(".", given);
@@ -79,17 +78,17 @@ std::string path_of(const char* name, bool as_given) {
 }
 
 void show_critical() {
-    g_file_messages.critical_error(g_program.crit);
-    g_program.crit = 0;
+    dialog_critical_error(g_settings.crit);
+    g_settings.crit = 0;
 }
 
 // Opening the file: 0 with its bytes, or the result of the failure, with a
 // critical error shown.
 int load(const std::string& path, std::vector<uint8_t>& bytes) {
-    g_program.crit = 0;
+    g_settings.crit = 0;
     const plat::FileResult r = plat::read_file(path, bytes);
-    g_program.crit = r.crit;
-    if (g_program.crit) {
+    g_settings.crit = r.crit;
+    if (g_settings.crit) {
         show_critical();
         return file_reported;
     }
@@ -107,7 +106,7 @@ bool header_valid(const std::vector<uint8_t>& bytes) {
 }
 
 int reject_data_file() {
-    g_file_messages.message_box(kNotDataFileMessage, kNotDataFileWindow);
+    dialog_message(kNotDataFileMessage, kNotDataFileWindow);
     return file_invalid;
 }
 
@@ -184,10 +183,9 @@ int read_data_file(const char* name, bool state_file) {
         take_data_header(bytes.data(), name);
     }
 
-    g_keys.cmd = CMD_ESC;
     derive_flags();
     if (!state_file && g_image.byte(kVersionDigit) < '3')
-        g_file_messages.message_lines(kOldVersionFirst, kOldVersionCount, kOldVersionWindow);
+        dialog_message_lines(kOldVersionFirst, kOldVersionCount, kOldVersionWindow);
     repair_loaded_image();
     if (!state_file) upgrade_older_data();
     return file_done;
@@ -203,7 +201,6 @@ int read_system_header(const char* name, bool as_given) {
     std::memcpy(g_image.run(kModelBlock), bytes.data() + kModelFieldAt, kModelBlockSize);
     g_image.set_bits(kSystemTypeBits, kTrunked);
     g_file_cmd.open_kind = 2;
-    g_keys.cmd = CMD_ESC;
     return file_done;
 }
 
@@ -221,10 +218,10 @@ int write_data_file(const char* name, int handover_type) {
         size = kDataFileSize;
     }
 
-    g_program.crit = 0;
+    g_settings.crit = 0;
     const plat::FileResult r = plat::write_file(path_of(name, state_file), out, size);
-    g_program.crit = r.crit;
-    if (g_program.crit) {
+    g_settings.crit = r.crit;
+    if (g_settings.crit) {
         show_critical();
         return file_reported;
     }
@@ -232,19 +229,14 @@ int write_data_file(const char* name, int handover_type) {
 
     // The state file leaves the name of the data in use as it is.
     if (!state_file) copy_name(g_edit.data_file, name);
-    g_keys.cmd = g_keys.global_task == task_quick_save ? CMD_DONE : CMD_ESC;
-    if (g_file_cmd.file_dialog) {
-        g_keys.cmd = CMD_ESC;
-        g_file_cmd.file_dialog = 0;
-    }
     return file_done;
 }
 
 int delete_data_file(const char* name, bool as_given) {
-    g_program.crit = 0;
+    g_settings.crit = 0;
     const plat::FileResult r = plat::delete_file(path_of(name, as_given));
-    g_program.crit = r.crit;
-    if (g_program.crit) show_critical();
+    g_settings.crit = r.crit;
+    if (g_settings.crit) show_critical();
     return r.ok ? 0 : 1;
 }
 

@@ -22,10 +22,9 @@ constexpr int kStateFileSize = kStateHeaderSize + 32768;  // 32,831
 // Results of the file operations.
 enum FileStatus : int { file_done = 0, file_reported = 1, file_invalid = 2 };
 
-// State of the file commands that the readers and writers read or set.
+// What the last open command opened; the system header reader sets it.
 struct FileCommandState {
-    uint8_t file_dialog = 0;  // set while the directory dialog or quick save runs
-    uint8_t open_kind = 0;    // 0 none, 1 data file, 2 system data file opened
+    uint8_t open_kind = 0;  // 0 none, 1 data file, 2 system data file opened
 };
 
 inline FileCommandState g_file_cmd;

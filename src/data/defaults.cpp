@@ -5,7 +5,6 @@
 #include "data/image.h"
 #include "data/model.h"
 #include "data/tables.h"
-#include "ui/keyboard.h"
 
 namespace vrd {
 namespace {
@@ -192,7 +191,6 @@ void new_data() {
     std::strcpy(g_edit.data_file, "VRD72M.DAT");
     default_data(false);
     clear_serial();
-    g_keys.cmd = CMD_ESC;
 }
 
 void upgrade_older_data() {

@@ -37,7 +37,7 @@ void tone_set_defaults();
 
 // New data once the user has agreed: keeps the model, clears the image,
 // writes the defaults, names the data "VRD72M.DAT", clears the serial
-// number; the command code becomes CMD_ESC. The caller rebuilds the menu
+// number. The caller ends its command with CMD_ESC and rebuilds the menu
 // tables afterwards.
 void new_data();
 

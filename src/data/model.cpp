@@ -6,11 +6,11 @@
 #include <iterator>
 
 #include "data/defaults.h"
+#include "data/dialogs.h"
 #include "data/image.h"
 #include "data/tables.h"
 #include "text/language.h"
 #include "text/messages.h"
-#include "ui/keyboard.h"
 
 namespace vrd {
 
@@ -332,11 +332,9 @@ void apply_model_change(const ModelChange& sel) {
 bool commit_model_change(const ModelChange& sel) {
     if (sel.model >= kModelCount) return false;
     const ChangeCheck check = model_change_check(sel);
-    if (check.count > 0 && g_model_change_confirm && !g_model_change_confirm(check.lines, check.count))
-        return false;
+    if (check.count > 0 && !dialog_confirm_model_change(check.lines, check.count)) return false;
     if (check.delete_tables) delete_all_groups_and_channels();
     apply_model_change(sel);
-    g_keys.cmd = CMD_ESC;
     return true;
 }
 

@@ -155,18 +155,15 @@ struct ChangeCheck {
 };
 ChangeCheck model_change_check(const ModelChange& sel);
 
-// Asks about the warning lines (two beeps, confirm on window 28); true for
-// the left answer. Set by the dialog layer; while unset every change goes on.
-inline bool (*g_model_change_confirm)(const int* lines, int count) = nullptr;
-
 // Empties the group and channel tables and clears the serial number.
 void delete_all_groups_and_channels();
 
 // Writes the change into the image (steps 1 to 12).
 void apply_model_change(const ModelChange& sel);
 
-// Check, ask, delete when needed, apply; the command code becomes 0.
-// Returns false when the user cancelled (nothing changed).
+// Check, ask (through the dialog hooks), delete when needed, apply.
+// Returns false when the user cancelled (nothing changed); the caller
+// ends its command with CMD_ESC after a change.
 bool commit_model_change(const ModelChange& sel);
 
 }  // namespace vrd

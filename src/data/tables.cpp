@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/feedback.h"
+#include "data/dialogs.h"
 #include "data/image.h"
 #include "text/language.h"
 
@@ -289,7 +289,7 @@ uint8_t delete_channel(uint8_t g, uint8_t c) {
 uint8_t open_gap(uint8_t g, uint8_t c) {
     if (!valid(c) || channel_count(g) == 0) return 2;
     if (channel_exists(g, kMaxChannels - 1)) {
-        feedback_beep(1);
+        dialog_beep(1);
         return 1;
     }
     renumber_from(g, c + 1, +1);

@@ -8,9 +8,9 @@
 #include "data/model.h"
 #include "menu/menu_commands.h"
 #include "text/language.h"
-#include "text/legend.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
+#include "ui/legend.h"
 #include "ui/window.h"
 
 namespace vrd {

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "app/handover.h"
-#include "data/file_dialogs.h"
 #include "data/image.h"
 #include "data/model.h"
 #include "menu/menu_bar.h"
 #include "menu/new_data_command.h"
-#include "radio/test_frequency_screen.h"
+#include "screens/files/file_dialogs.h"
+#include "screens/model/model_flow.h"
+#include "screens/test_frequency/test_frequency_screen.h"
 #include "text/language.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
@@ -21,6 +21,12 @@ void save_current() { global_key(CMD_F4); }
 void hand_over_f5() { global_key(CMD_F5); }
 void end_work() { global_key(CMD_F3); }
 void help_topic_item() { global_key(CMD_F1); }
+// The hand-over belongs to the program frame, which installs it as the
+// global task the hand-over keys run.
+void hand_over(int type, int kind) {
+    if (g_tasks.hand_over) g_tasks.hand_over(type, kind);
+}
+
 void edit_hand_over() { hand_over(4, 0); }
 
 // The VHF and UHF models list their test frequencies; the 800 and 900 MHz
@@ -125,7 +131,7 @@ int16_t run_model_menu() {
         if (c != CMD_ENTER) continue;
         draw_menu_box(menu_model, row, draw_model_items);
         g_keys.cmd = CMD_ENTER;
-        if (g_model_change_flow) g_model_change_flow(model_of_row(row));
+        model_change_flow(model_of_row(row));
         row = model_menu_start_row();
         derived_flags_after_change(false);
         if (g_edit.trunked) hand_over(3, 0);

@@ -25,6 +25,7 @@ void new_data_command() {
     beep(2);
     if (confirm(kNewDataWindow, colour_pick, line, nullptr, nullptr, title_warning) != 1) return;
     new_data();
+    g_keys.cmd = CMD_ESC;
     build_menu_tables();
 }
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/feedback.h"
+#include "data/dialogs.h"
 #include "data/image.h"
 #include "radio/decimal.h"
 #include "radio/frequency.h"
@@ -158,7 +158,7 @@ uint8_t fcc_store_channel(int e, int band, const char* text, int length) {
     const FccBand& b = kFccBands[band];
     long n = whole_value(text);
     if (n < 1 || n > b.highest) {
-        feedback_beep(1);
+        dialog_beep(1);
         n = n < 1 ? 1 : b.highest;
     }
     long rx = b.base + kRasterUnits * fcc_offset0_position(int(n), band);
@@ -171,7 +171,7 @@ uint8_t fcc_change_offset(int e, int band, bool forward) {
     long p = entry_raster_position(e, band);
     const PlanRow* r = p < 0 ? nullptr : row_of_position(p, band);
     if (!r) {
-        feedback_beep(1);
+        dialog_beep(1);
         return 1;
     }
     long local = p - first_position(*r, channel_in_row(*r, p));

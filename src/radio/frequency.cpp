@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/feedback.h"
+#include "data/dialogs.h"
 #include "data/image.h"
 #include "data/model.h"
 #include "data/tables.h"
@@ -103,7 +103,7 @@ void check_frequency(char* text) {
     } else if (v > b.high) {
         limited = b.high_to;
     }
-    if (limited != v) feedback_beep(1);
+    if (limited != v) dialog_beep(1);
     std::snprintf(text, kFrequencyText + 1, "%9.5f", limited);
 }
 
@@ -135,14 +135,14 @@ uint8_t store_frequency(char* text, uint8_t g, uint8_t c, uint8_t which, int len
     uint8_t* pair = pair_of(g, c, table);
     if (!pair) return 1;
     if (which == 1 && frequency_unset(pair + pair_rx)) {
-        feedback_message(kMsgNoReceive, kWindowNoReceive);
+        dialog_message(kMsgNoReceive, kWindowNoReceive);
         return 1;
     }
     int freq_at = which == 1 ? pair_tx : pair_rx;
     int step_at = which == 1 ? pair_tx_step : pair_rx_step;
     if (length != 0 && text[0] != '\0' && !nine_spaces(text)) {
         if (has_inner_space(text)) {
-            feedback_message(kMsgSpaceInText, kWindowSpace);
+            dialog_message(kMsgSpaceInText, kWindowSpace);
             return 1;
         }
         check_frequency(text);

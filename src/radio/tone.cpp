@@ -4,7 +4,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "data/feedback.h"
+#include "data/dialogs.h"
 #include "data/image.h"
 #include "data/tables.h"
 #include "radio/decimal.h"
@@ -99,10 +99,10 @@ int tone_word_of_text(char* text, uint16_t* word) {
     double v = decimal_value(text);
     if (v == 0.0) return dcs_word(text, word);
     if (v < kCtcssLow) {
-        feedback_beep(1);
+        dialog_beep(1);
         v = kCtcssLow;
     } else if (v > kCtcssHigh) {
-        feedback_beep(1);
+        dialog_beep(1);
         v = kCtcssHigh;
     }
     *word = uint16_t(v * 10 + 0.5);

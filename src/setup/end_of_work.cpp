@@ -1,7 +1,7 @@
 #include "setup/end_of_work.h"
 
-#include "app/program.h"
 #include "data/data_file.h"
+#include "data/settings.h"
 #include "platform/files.h"
 #include "text/language.h"
 #include "ui/boxes.h"
@@ -20,23 +20,23 @@ constexpr uint16_t kEndTopic = 9;
 // A state file of an earlier hand-over must not be restored at the next
 // start. A missing file is no error.
 void delete_state_file() {
-    g_program.crit = 0;
+    g_settings.crit = 0;
     const plat::FileResult r = plat::delete_file(plat::find_file(".", kStateFile));
-    g_program.crit = r.crit;
-    if (g_program.crit) show_critical_error(g_program.crit);
-    g_program.crit = 0;
+    g_settings.crit = r.crit;
+    if (g_settings.crit) show_critical_error(g_settings.crit);
+    g_settings.crit = 0;
 }
 
 }  // namespace
 
 void end_of_work() {
     Keys& k = g_keys;
-    g_program.quit = 0;
+    g_keys.quit = 0;
     k.help_chapter = kEndChapter;
     k.help_topic = kEndTopic;
     const int answer = confirm(kEndWindow, colour_window, msg(kEndMessage), nullptr, nullptr, title_none);
     const bool left_with_esc = k.cmd == CMD_ESC;
-    g_program.quit = uint8_t(answer);
+    g_keys.quit = uint8_t(answer);
     delete_state_file();
     if (answer == 1)
         k.cmd = CMD_ESC;

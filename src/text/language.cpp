@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "platform/files.h"
 
 namespace vrd {
@@ -96,20 +95,16 @@ int parse_language(const std::vector<uint8_t>& bytes, char* pool) {
 
 }  // namespace
 
-int load_language(bool report) {
+int load_language(const char* install_dir, bool report, uint8_t* crit) {
     if (!g_messages.pool) return load_no_pool;
 
     std::vector<uint8_t> bytes;
-    g_program.crit = 0;
-    std::string path = plat::find_file(plat::native_dir(g_program.install_dir), kLanguageFile);
+    std::string path = plat::find_file(plat::native_dir(install_dir), kLanguageFile);
     plat::FileResult r = plat::read_file(path, bytes, true);
-    g_program.crit = r.crit;
-    if (report && g_program.crit) {
-        if (g_language_critical_hook) g_language_critical_hook(g_program.crit);
-        g_program.crit = 0;
+    if (report && r.crit) {
+        if (crit) *crit = r.crit;
         return load_critical;
     }
-    g_program.crit = 0;
     if (!r.ok) {
         r = plat::read_file(plat::find_file(".", kLanguageFile), bytes, true);
         if (!r.ok) return load_failed;

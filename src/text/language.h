@@ -15,14 +15,11 @@ enum LoadResult : int { load_ok = 0, load_no_pool = 1, load_critical = 2, load_f
 // Reserves the message pool; 0 reserved, 1 not enough memory.
 uint8_t memory_check();
 
-// Loads the 940 texts, from the install directory or else the current
-// directory. With report set, a critical error opening the file in the
-// install directory is shown (through the hook below) and gives 2.
-int load_language(bool report);
-
-// Shows a critical-error class as its message box and waits for a key;
-// set by the dialog layer. Nothing happens while it is unset.
-inline void (*g_language_critical_hook)(uint8_t crit) = nullptr;
+// Loads the 940 texts, from install_dir or else the current directory.
+// With report set, a critical error opening the file in install_dir gives
+// 2 with its class in crit, for the caller to show; without it the current
+// directory is tried.
+int load_language(const char* install_dir, bool report, uint8_t* crit = nullptr);
 
 // The text of message n; an empty text for a number outside 0..939 or
 // before the first load.

@@ -6,10 +6,10 @@
 #include <iterator>
 
 #include "text/language.h"
-#include "text/legend.h"
 #include "text/messages.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
+#include "ui/legend.h"
 #include "ui/window.h"
 
 namespace vrd {

@@ -1,5 +1,8 @@
 #include "ui/colour.h"
 
+#include "data/settings.h"
+#include "ui/window.h"
+
 namespace vrd {
 namespace {
 
@@ -20,11 +23,11 @@ void colours_save_custom() {
     // The error entry is written from the error, alert and pick colours in
     // that order, so the pick colour is the one kept.
     const uint8_t set[10] = {c.screen, c.edit, c.field, c.bar, c.menu, c.pick, c.window, c.help, c.mark, c.shadow};
-    for (int i = 0; i < 10; ++i) g_colours.custom[i] = set[i];
+    for (int i = 0; i < kCustomColours; ++i) g_settings.custom_colours[i] = set[i];
 }
 
 void colours_apply_custom() {
-    const uint8_t* s = g_colours.custom;
+    const uint8_t* s = g_settings.custom_colours;
     Colours& c = g_colours.live;
     c.screen = s[0];
     c.edit = s[1];
@@ -36,6 +39,17 @@ void colours_apply_custom() {
     c.help = s[7];
     c.mark = s[8];
     c.shadow = s[9];
+}
+
+void colours_from_settings() {
+    if (g_screen.monochrome) {
+        g_settings.colour_mode = 1;
+        colours_mono();
+    } else if (g_settings.colour_mode == 1) {
+        colours_mono();
+    } else {
+        colours_apply_custom();
+    }
 }
 
 }  // namespace vrd

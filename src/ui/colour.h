@@ -11,11 +11,9 @@ struct Colours {
     uint8_t screen, edit, field, bar, menu, error, alert, pick, window, help, mark, shadow;
 };
 
-// The live table and the custom set (screen, edit, field, bar, menu,
-// error, window, help, mark, shadow).
+// The live table; the custom set is a setting (data/settings.h).
 struct ColourState {
     Colours live{};
-    uint8_t custom[10] = {};
 };
 
 inline ColourState g_colours;
@@ -37,5 +35,8 @@ void colours_mono();           // the monochrome set into the live table
 void colours_default();        // the default colour set, also into the custom set
 void colours_apply_custom();   // the custom set into the live table
 void colours_save_custom();    // the live table into the custom set
+// The set the settings choose: monochrome on a monochrome display (which
+// also sets the colour mode) or by the colour mode, else the custom set.
+void colours_from_settings();
 
 }  // namespace vrd

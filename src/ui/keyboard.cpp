@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/program.h"
 #include "platform/platform.h"
 #include "ui/window.h"
 
@@ -233,7 +232,7 @@ void global_key_step() {
         k.global_dialog = 0;
     }
 
-    if (g_program.quit != 0)
+    if (g_keys.quit != 0)
         k.cmd = CMD_ESC;
     else if (k.cmd != CMD_ESC)
         k.cmd = CMD_DONE;

@@ -61,6 +61,9 @@ struct Keys {
     uint8_t global_dialog = 0;
     uint8_t handover_disabled = 0;
     uint8_t keep_case = 0;  // set while a path field is edited: letters stay as typed
+    // Set by the end-of-work question to its answer; while it is set, every
+    // global key ends in CMD_ESC so that each screen on the way back closes.
+    uint8_t quit = 0;
 };
 
 inline Keys g_keys;

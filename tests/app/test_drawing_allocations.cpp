@@ -8,13 +8,13 @@
 #include <new>
 #include <string>
 
-#include "app/program.h"
+#include "app/connect.h"
 #include "data/defaults.h"
 #include "data/image.h"
+#include "data/settings.h"
 #include "menu/menu_bar.h"
 #include "platform/platform.h"
 #include "screens/list/list_screen.h"
-#include "setup/connect.h"
 #include "support/script.h"
 #include "support/toolkit.h"
 #include "text/language.h"
@@ -60,10 +60,10 @@ size_t allocations_for(int rounds) {
     for (int i = 0; i < rounds; ++i) script += kRound;
     start_toolkit(script);
     connect_dialogs();
-    std::snprintf(g_program.install_dir, sizeof g_program.install_dir, "%s/share", VRD_SOURCE_DIR);
+    std::snprintf(g_settings.install_dir, sizeof g_settings.install_dir, "%s/share", VRD_SOURCE_DIR);
     release_pool();
     EXPECT_EQ(memory_check(), 0);
-    EXPECT_EQ(load_language(false), load_ok);
+    EXPECT_EQ(load_language(g_settings.install_dir, false), load_ok);
     reset_image_and_state();
     default_data(true);
     build_menu_tables();

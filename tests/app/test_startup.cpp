@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "data/config_file.h"
 #include "data/image.h"
+#include "data/settings.h"
 #include "support/program_run.h"
 #include "ui/colour.h"
 
@@ -129,8 +129,8 @@ TEST_F(Startup, ConfigurationFileIsAppliedAndWrittenBack) {
     ASSERT_EQ(status, 0);
     EXPECT_EQ(g_colours.live.screen, 0x17);
     EXPECT_EQ(g_colours.live.pick, 0x4F);
-    EXPECT_STREQ(g_program.data_dir, "data");
-    EXPECT_STREQ(g_program.companion_dir, "~/tools");
+    EXPECT_STREQ(g_settings.data_dir, "data");
+    EXPECT_STREQ(g_settings.companion_dir, "~/tools");
     EXPECT_EQ(g_edit.mobile, 1);
     std::string written = read_all(dir.path / "VRD72M.BK");
     ASSERT_EQ(written.size(), 110u);
@@ -167,9 +167,9 @@ TEST_F(Startup, ShortConfigurationChangesNothing) {
         write_all(dir.path / "VRD72M.BK", bad);
         run("");
         ASSERT_EQ(status, 0);
-        EXPECT_EQ(g_program.colour_mode, 1);
+        EXPECT_EQ(g_settings.colour_mode, 1);
         EXPECT_EQ(g_colours.live.screen, 15);  // the monochrome set
-        EXPECT_STREQ(g_program.data_dir, ".");
+        EXPECT_STREQ(g_settings.data_dir, ".");
         EXPECT_EQ(fs::file_size(dir.path / "VRD72M.BK"), 110u);
     }
 }
@@ -204,10 +204,10 @@ TEST_F(Startup, DamagedConfigurationFieldsAreSkippedOneByOne) {
         write_all(dir.path / "VRD72M.BK", record);
         run("Enter");
         ASSERT_EQ(status, 0);
-        EXPECT_EQ(g_program.colour_mode, 0);
+        EXPECT_EQ(g_settings.colour_mode, 0);
         EXPECT_EQ(g_colours.live.screen, c.screen_colour);
-        EXPECT_STREQ(g_program.data_dir, c.data_dir);
-        EXPECT_STREQ(g_program.companion_dir, "~/tools");
+        EXPECT_STREQ(g_settings.data_dir, c.data_dir);
+        EXPECT_STREQ(g_settings.companion_dir, "~/tools");
         EXPECT_EQ(g_edit.mobile, 1) << "the remembered QM-614";
     }
 }
@@ -216,7 +216,7 @@ TEST_F(Startup, ACustomSetThatHidesTextGivesWayToTheDefaultSet) {
     write_all(dir.path / "VRD72M.BK", std::string(110, '\0'));
     run("Enter");
     ASSERT_EQ(status, 0);
-    EXPECT_EQ(g_program.colour_mode, 0);
+    EXPECT_EQ(g_settings.colour_mode, 0);
     EXPECT_EQ(g_colours.live.screen, 0x1F);
     EXPECT_EQ(g_colours.live.window, 0x7F);
     const std::string written = read_all(dir.path / "VRD72M.BK");

@@ -2,8 +2,8 @@
 
 #include "data/defaults.h"
 #include "data/model.h"
-#include "data_fixture.h"
 #include "platform/files.h"
+#include "support/data_fixture.h"
 
 namespace vrd::data_test {
 namespace {
@@ -61,7 +61,6 @@ TEST_F(DataFileTest, DataFileRoundTripIsByteForByte) {
     EXPECT_STREQ(g_edit.data_file, "ROUND.DAT");
     EXPECT_EQ(g_edit.serial_valid, 0);
     EXPECT_EQ(g_edit.header_option, 0);  // option bytes written as 0xFF
-    EXPECT_EQ(g_keys.cmd, CMD_ESC);
     EXPECT_EQ(g_shown.calls, 0);
 }
 
@@ -277,25 +276,14 @@ TEST_F(DataFileTest, V100DataCarriesItsVersionAndReadsBackInEitherMode) {
     }
 }
 
-TEST_F(DataFileTest, WriteSetsTheCommandCodeForQuickSaveAndFileDialog) {
-    default_data(true);
-    g_keys.global_task = task_quick_save;
-    ASSERT_EQ(write_data_file("Q.DAT", 0), file_done);
-    EXPECT_EQ(g_keys.cmd, CMD_DONE);
-    g_file_cmd.file_dialog = 1;
-    ASSERT_EQ(write_data_file("Q.DAT", 0), file_done);
-    EXPECT_EQ(g_keys.cmd, CMD_ESC);
-    EXPECT_EQ(g_file_cmd.file_dialog, 0);
-}
-
 TEST_F(DataFileTest, WriteFailures) {
     default_data(true);
     plat::inject_write_failure(EROFS);
     EXPECT_EQ(write_data_file("W.DAT", 0), file_reported);
     EXPECT_EQ(g_shown.crit, 1);
-    EXPECT_EQ(g_program.crit, 0);
+    EXPECT_EQ(g_settings.crit, 0);
 
-    std::strcpy(g_program.data_dir, path("no/such/dir").c_str());
+    std::strcpy(g_settings.data_dir, path("no/such/dir").c_str());
     EXPECT_EQ(write_data_file("W.DAT", 0), file_invalid);
     EXPECT_STREQ(g_edit.data_file, "VRD72M.DAT");
 }

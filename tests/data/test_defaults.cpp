@@ -1,7 +1,7 @@
 #include "data/defaults.h"
 #include "data/model.h"
 #include "data/tables.h"
-#include "data_fixture.h"
+#include "support/data_fixture.h"
 
 namespace vrd::data_test {
 namespace {
@@ -124,7 +124,6 @@ TEST_F(DefaultsTest, NewDataKeepsModelAndBandAndEmptiesTheTables) {
     EXPECT_EQ(g_image.bytes[0x000F], 0xFF);
     EXPECT_STREQ(g_edit.data_file, "VRD72M.DAT");
     EXPECT_EQ(g_edit.serial_valid, 0);
-    EXPECT_EQ(g_keys.cmd, CMD_ESC);
     EXPECT_EQ(bytes_at(0x0140, 4), (std::vector<uint8_t>{0x00, 0x50, 0x10, 0x49}));  // band 7 portable
     EXPECT_EQ(bytes_at(0x0110, 11), text("O78:O@OOOOO"));
 }

@@ -1,7 +1,7 @@
 #include "data/defaults.h"
 #include "data/model.h"
 #include "data/tables.h"
-#include "data_fixture.h"
+#include "support/data_fixture.h"
 
 namespace vrd::data_test {
 namespace {
@@ -200,7 +200,7 @@ bool g_agree = false;
 TEST_F(ModelTest, CommitAsksAndCancelChangesNothing) {
     qm612_with_a_channel();
     g_edit.serial_valid = 1;
-    g_model_change_confirm = [](const int*, int) {
+    g_dialogs.confirm_model_change = [](const int*, int) {
         ++g_asked;
         return g_agree;
     };
@@ -211,14 +211,13 @@ TEST_F(ModelTest, CommitAsksAndCancelChangesNothing) {
 
     g_agree = true;
     EXPECT_TRUE(commit_model_change({3, 2, 0, 1, 0, false}));
-    g_model_change_confirm = nullptr;
+    g_dialogs.confirm_model_change = nullptr;
     EXPECT_EQ(g_asked, 2);
     EXPECT_EQ(channel_exists(0, 0), 0);
     EXPECT_EQ(g_image.word(0x0002), 0xFFFF);
     EXPECT_EQ(g_edit.serial_valid, 0);
     EXPECT_EQ(band_type(), 8);
     EXPECT_EQ(g_image.bytes[0x0143], 0x41);  // 418.05000 of the band 8 table
-    EXPECT_EQ(g_keys.cmd, CMD_ESC);
 }
 
 TEST_F(ModelTest, ApplyQm214SecondBandRow) {

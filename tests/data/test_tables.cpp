@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "data/feedback_recorder.h"
 #include "data/image.h"
 #include "data/tables.h"
+#include "support/feedback_recorder.h"
 
 namespace vrd {
 namespace {

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "app/program.h"
+#include "data/settings.h"
 #include "text/language.h"
 
 namespace vrd {
@@ -15,7 +15,7 @@ namespace vrd {
 LanguageDir::LanguageDir() {
     release_pool();
     EXPECT_EQ(memory_check(), 0);
-    std::snprintf(g_program.install_dir, sizeof g_program.install_dir, "%s", dir.path.c_str());
+    std::snprintf(g_settings.install_dir, sizeof g_settings.install_dir, "%s", dir.path.c_str());
 }
 
 LanguageDir::~LanguageDir() { release_pool(); }
@@ -30,7 +30,7 @@ TestMessages::TestMessages(std::initializer_list<std::pair<int, const char*>> te
         file += "\r\n";
     }
     std::ofstream(language.dir.path / "VRD72M.LNG", std::ios::binary) << file;
-    EXPECT_EQ(load_language(false), load_ok);
+    EXPECT_EQ(load_language(g_settings.install_dir, false), load_ok);
 }
 
 }  // namespace vrd

@@ -24,6 +24,12 @@ void ProgramRun::run(const std::string& script, std::vector<std::string> args) {
     ::testing::internal::CaptureStdout();
     status = vrd_main(int(argv.size()), argv.data());
     out = ::testing::internal::GetCapturedStdout();
+    // The toolkit reports its own misuse on the screen; no run may show it.
+    const std::string shown = plat::script::snapshots();
+    const size_t error = shown.find("Error: ");
+    if (error != std::string::npos)
+        ADD_FAILURE() << "the toolkit reported an error: "
+                      << shown.substr(error, shown.find('\n', error) - error);
 }
 
 std::vector<std::string> ProgramRun::snap(int n) const {

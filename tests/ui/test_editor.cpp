@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "app/program.h"
 #include "platform/headless.h"
 #include "support/messages.h"
 #include "support/script.h"

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "platform/key_queue.h"
 #include "platform/platform.h"
 #include "support/script.h"
@@ -25,7 +24,6 @@ std::vector<Read> read_all(const std::string& script, size_t count, uint16_t top
     start_script(script);
     keyboard_reset();
     screen_reset();
-    g_program = Program{};
     g_keys.help_topic = topic;
     std::vector<Read> out;
     for (size_t i = 0; i < count; ++i) {
@@ -105,7 +103,6 @@ TEST(GlobalKeys, TasksRunAndTheScreenReceivesDone) {
     start_script("F1 F3 C-R F4");
     keyboard_reset();
     screen_reset();
-    g_program = Program{};
     g_help_runs = 0;
     g_tasks.help = [] { ++g_help_runs; };
     g_tasks.hand_over = [](int type, int) { g_handover_type = type; };
@@ -125,7 +122,7 @@ TEST(GlobalKeys, TasksRunAndTheScreenReceivesDone) {
     read_command();  // Ctrl released
     EXPECT_EQ(g_keys.cmd, CMD_CTRL_ALONE);
 
-    g_program.quit = 1;  // as after the first answer of the end-of-work question
+    g_keys.quit = 1;  // as after the first answer of the end-of-work question
     read_command();
     EXPECT_EQ(g_keys.cmd, CMD_ESC);
     EXPECT_FALSE(win_is_open(7));
@@ -135,7 +132,6 @@ TEST(GlobalKeys, TasksRunAndTheScreenReceivesDone) {
 TEST(GlobalKeys, LockedTasksPassTheKeyThrough) {
     start_script("F3 C-W F5 F1");
     keyboard_reset();
-    g_program = Program{};
     g_keys.global_dialog = 1;
     g_keys.handover_disabled = 1;
     read_command();

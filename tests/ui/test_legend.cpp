@@ -7,14 +7,14 @@
 #include <fstream>
 #include <string>
 
-#include "app/program.h"
+#include "data/settings.h"
 #include "platform/platform.h"
-#include "support/script.h"
 #include "support/messages.h"
+#include "support/script.h"
 #include "support/temp_dir.h"
 #include "text/language.h"
-#include "text/legend.h"
 #include "ui/keyboard.h"
+#include "ui/legend.h"
 #include "ui/window.h"
 
 namespace vrd {
@@ -38,7 +38,7 @@ struct LegendTest : ::testing::Test {
         std::string s;
         for (int n = 0; n < kMessageCount; ++n) s += std::string(1, '\0') + text_of(n) + "\r\n";
         std::ofstream(dir_path() / "VRD72M.LNG", std::ios::binary) << s;
-        ASSERT_EQ(load_language(false), load_ok);
+        ASSERT_EQ(load_language(g_settings.install_dir, false), load_ok);
     }
 };
 

@@ -5,20 +5,19 @@
 #include <cstring>
 #include <iterator>
 
-#include "app/program.h"
 #include "data/image.h"
 #include "data/model.h"
 #include "data/tables.h"
 #include "radio/frequency.h"
-#include "radio/tone_box.h"
 #include "screens/list/list_cells.h"
+#include "screens/tone_box/tone_box.h"
 #include "text/language.h"
-#include "text/legend.h"
 #include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
 #include "ui/format.h"
 #include "ui/keyboard.h"
+#include "ui/legend.h"
 #include "ui/window.h"
 #include "ui/window_table.h"
 
@@ -470,7 +469,7 @@ void run_list_screen() {
     draw_base_screen(kListWindow);
     draw_list_rows(kListWindow, first_shown());
     win_close(kListWindow);
-    while (!g_program.quit) {
+    while (!g_keys.quit) {
         draw_header_and_legend();
         edit_current_cell();
         const int16_t cmd = g_keys.cmd;

@@ -1,0 +1,49 @@
+#include "app/connect.h"
+
+#include <algorithm>
+
+#include "app/handover.h"
+#include "data/dialogs.h"
+#include "screens/files/file_dialogs.h"
+#include "screens/list/list_screen.h"
+#include "setup/end_of_work.h"
+#include "text/language.h"
+#include "ui/boxes.h"
+#include "ui/colour.h"
+#include "ui/keyboard.h"
+#include "ui/window_table.h"
+
+namespace vrd {
+namespace {
+
+constexpr int kModelConfirmWindow = win_question;
+
+// The warning lines of a model change, asked in the pick colour under the
+// warning title.
+bool confirm_model_change(const int* lines, int count) {
+    const char* texts[3] = {"", "", ""};
+    for (int i = 0; lines && i < std::clamp(count, 0, 3); ++i) texts[i] = msg(lines[i]);
+    beep(2);
+    return confirm(kModelConfirmWindow, colour_pick, texts[0], texts[1], texts[2], title_warning) == 1;
+}
+
+void message_lines(int first, int count, int window) { box_error_messages(window, first, count); }
+
+}  // namespace
+
+void connect_dialogs() {
+    g_dialogs.beep = beep;
+    g_dialogs.message = message_in_window;
+    g_dialogs.message_lines = message_lines;
+    g_dialogs.critical_error = show_critical_error;
+    g_dialogs.confirm_model_change = confirm_model_change;
+}
+
+void connect_global_tasks() {
+    g_tasks.end_of_work = end_of_work;
+    g_tasks.quick_save = quick_save;
+    g_tasks.hand_over = hand_over;
+    g_tasks.redraw_list_rows = draw_visible_rows;
+}
+
+}  // namespace vrd

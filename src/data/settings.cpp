@@ -1,0 +1,16 @@
+#include "data/settings.h"
+
+#include "data/data_file.h"
+#include "data/dialogs.h"
+#include "data/image.h"
+
+namespace vrd {
+
+void reset_core() {
+    g_settings = Settings{};
+    reset_image_and_state();
+    g_file_cmd = FileCommandState{};
+    g_dialogs = DialogHooks{};
+}
+
+}  // namespace vrd

@@ -1,0 +1,341 @@
+#include "screens/files/file_dialogs.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include <strings.h>
+
+#include "data/data_file.h"
+#include "data/defaults.h"
+#include "data/image.h"
+#include "data/model.h"
+#include "data/settings.h"
+#include "text/language.h"
+#include "text/messages.h"
+#include "ui/boxes.h"
+#include "ui/colour.h"
+#include "ui/editor.h"
+#include "ui/keyboard.h"
+#include "ui/legend.h"
+#include "ui/window.h"
+#include "ui/window_table.h"
+
+namespace vrd {
+namespace {
+
+constexpr int kDirSaveWindow = 20;
+constexpr int kDirBoxWindow = 21;
+constexpr int kEntrySaveWindow = 24;
+constexpr int kEntryBoxWindow = 25;
+constexpr int kMessageWindow = 26;
+constexpr int kQuestionWindow = win_question;
+constexpr int kQuickQuestionWindow = 90;
+constexpr int kOldVersionWindow = 60;
+
+constexpr int kDirectoryLabel = 87;
+constexpr int kSaveLabel = 97;
+constexpr int kNameMissing = 104;
+constexpr int kNoFile = 90;
+constexpr int kOldVersionText = 105;
+
+constexpr int kBaseWidth = 8;
+constexpr int kEntryX = 48;
+constexpr int kEntryY = 8;
+constexpr int kEntryLegendSet = 53;
+constexpr int kQuestionCut = 28;
+
+bool is_save(int kind) { return kind == action_save_chosen || kind == action_save_current; }
+
+// The base of a name: the characters before its dot, at most 8.
+void base_of(char* out, const char* name) {
+    const size_t len = std::min(std::strcspn(name, "."), size_t(kBaseWidth));
+    std::memcpy(out, name, len);
+    out[len] = 0;
+}
+
+void drop_extension(char* name) { name[std::strcspn(name, ".")] = 0; }
+
+bool has_extension(const char* name, const char* ext) {
+    const char* dot = std::strrchr(name, '.');
+    return dot && strcasecmp(dot + 1, ext) == 0;
+}
+
+void show_message(int n) { message_in_window(n, kMessageWindow); }
+
+// ---- The old-version question
+
+void draw_old_version_box(bool first) {
+    const int n = kOldVersionWindow + 1;
+    win_open(n);
+    box_plain(n, 20, 7, 40, 9, colour_error);
+    char line[81];
+    center_text(msg(kMsgWarning), line, 38);
+    win_text(n, 21, 9, line);
+    center_text(msg(kOldVersionText), line, 38);
+    win_text(n, 21, 11, line);
+    for (int b = 0; b < 2; ++b) {
+        char button[40];
+        std::snprintf(button, sizeof button, "[ %s ]", msg(b == 0 ? kMsgLeftAnswer : kMsgRightAnswer));
+        center_text(button, line, 19);
+        const int x = b == 0 ? 21 : 40;
+        win_text(n, x, 13, line);
+        if ((b == 0) == first)
+            win_attr_run(n, x + int(std::strspn(line, " ")), 13, colour_field, int(std::strlen(button)));
+    }
+    show_legend(n, 51, 6);
+    win_close(n);
+}
+
+// Data of a version before 3 is saved as V3.01 only when the user agrees.
+bool old_version_agreed() {
+    if (g_image.byte(kVersionDigit) > '2') return true;
+    beep(2);
+    win_open(kOldVersionWindow);
+    g_keys.handover_disabled = 1;
+    bool first = true;
+    bool agreed = false;
+    for (bool answered = false; !answered;) {
+        draw_old_version_box(first);
+        read_command();
+        switch (g_keys.cmd) {
+        case CMD_F2:
+        case CMD_LEFT:
+        case CMD_RIGHT:
+            first = !first;
+            break;
+        case CMD_ENTER:
+            agreed = first;
+            answered = true;
+            break;
+        case CMD_ESC:
+            g_edit.main_mode = 0;
+            answered = true;
+            break;
+        case CMD_MENU:
+            answered = true;
+            break;
+        default:
+            break;
+        }
+    }
+    g_keys.handover_disabled = 0;
+    win_close(kOldVersionWindow);
+    if (agreed) std::memcpy(g_image.bytes + kVersionText, "V3.01", 5);
+    return agreed;
+}
+
+// ---- Carrying out an action
+
+int open_chosen() {
+    const bool system = has_extension(g_chosen_name, g_settings.ext_system + 1);
+    const int r = system ? read_system_header(g_chosen_name, false) : read_data_file(g_chosen_name, false);
+    if (r == file_done) g_keys.cmd = CMD_ESC;
+    if (r == file_done && !system) g_file_cmd.open_kind = 1;
+    // A file that went away after it was listed is reported like no file.
+    if (r == file_invalid && path_check(g_settings.data_dir, g_chosen_name) == path_no_file) show_message(kNoFile);
+    return r;
+}
+
+// A file that cannot be created shows nothing: the action fails and its
+// dialog stays.
+int save_chosen() {
+    const int r = write_data_file(g_chosen_name, 0);
+    // The quick save reaches the screen it was started from as a global
+    // key does; a save from the dialogs closes them, and the first save
+    // while the directory dialog is open closes that too.
+    if (r == file_done) {
+        g_keys.cmd = g_keys.global_task == task_quick_save ? CMD_DONE : CMD_ESC;
+        if (g_file_dialog.directory_open) {
+            g_keys.cmd = CMD_ESC;
+            g_file_dialog.directory_open = 0;
+        }
+    }
+    return r;
+}
+
+int delete_chosen() {
+    if (path_check(g_settings.data_dir, g_chosen_name) != path_found) {
+        show_message(kNoFile);
+        return 1;
+    }
+    return delete_data_file(g_chosen_name, false);
+}
+
+// What each kind of file action asks, shows while it works and does.
+struct ActionRow {
+    int question;
+    int notice1, notice2;
+    int (*carry_out)();
+};
+
+constexpr ActionRow kActions[] = {
+    {92, 93, 94, open_chosen},     // open
+    {97, 101, 102, save_chosen},   // save under the chosen name
+    {110, 111, 112, delete_chosen},// delete
+    {97, 101, 102, save_chosen},   // save under the current name
+};
+
+// ---- The dialogs' boxes
+
+void draw_directory_box(const char* label, int field_x) {
+    const int n = kDirBoxWindow;
+    win_open(n);
+    win_copy(n, kDirSaveWindow);
+    box_plain(n, 10, 3, 36 + int(std::strlen(label)), 5, colour_window);
+    win_text(n, 12, 5, label);
+    char shown[kDirTextWidth + 1];
+    std::snprintf(shown, sizeof shown, "%.28s", g_settings.data_dir);
+    win_text(n, field_x, 5, shown);
+    win_close(n);
+}
+
+void draw_entry_box(const char* label) {
+    const int n = kEntryBoxWindow;
+    const int label_x = kEntryX - int(std::strlen(label));
+    win_open(n);
+    win_copy(n, kEntrySaveWindow);
+    box_plain(n, label_x - 3, kEntryY - 2, kEntryX + kBaseWidth + 3 - (label_x - 3), 5, colour_window);
+    win_text(n, label_x, kEntryY, label);
+    show_legend(n, kEntryLegendSet, 0);
+    win_close(n);
+}
+
+void run_command_of(int kind) {
+    if (kind == command_save_as)
+        name_entry();
+    else
+        file_list(kind);
+}
+
+void run_file_command(int kind) {
+    const uint8_t was = g_keys.global_dialog;
+    g_keys.global_dialog = 1;
+    directory_dialog(kind);
+    g_keys.global_dialog = was;
+}
+
+// Message 104, cut to the 27 characters of its box, until a key is pressed.
+void show_name_missing() {
+    char cut[28];
+    std::snprintf(cut, sizeof cut, "%s", msg(kNameMissing));
+    win_open(kMessageWindow);
+    box_error(cut);
+    wait_any_key();
+    win_close(kMessageWindow);
+}
+
+}  // namespace
+
+void directory_dialog(int kind) {
+    g_file_dialog.directory_open = 1;
+    char label[32];
+    std::snprintf(label, sizeof label, "%.26s :", msg(kDirectoryLabel));
+    const int field_x = 12 + int(std::strlen(label)) + 1;
+    char text[kDirTextWidth + 12] = {};
+    std::snprintf(text, kDirTextWidth + 1, "%.28s", g_settings.data_dir);
+
+    win_open(kDirSaveWindow);
+    draw_directory_box(label, field_x);
+    for (;;) {
+        edit_line(field_x, 5, colour_window, kDirTextWidth, field_path, text);
+        const int16_t cmd = g_keys.cmd;
+        if (cmd == CMD_ESC || cmd == CMD_MENU) break;
+        if (cmd != CMD_ENTER || path_check(text, "") < 0) continue;
+        std::snprintf(g_settings.data_dir, sizeof g_settings.data_dir, "%s", text);
+        draw_directory_box(label, field_x);
+        run_command_of(kind);
+        if (g_keys.cmd == CMD_ESC) break;
+    }
+    win_close(kDirSaveWindow);
+    g_file_dialog.directory_open = 0;
+}
+
+void name_entry() {
+    char label[40];
+    std::snprintf(label, sizeof label, "%.30s : ", msg(kSaveLabel));
+    char text[kBaseWidth + 8] = {};
+    base_of(text, g_edit.data_file);
+
+    win_open(kEntrySaveWindow);
+    for (;;) {
+        draw_entry_box(label);
+        edit_line(kEntryX, kEntryY, colour_window, kBaseWidth, field_file, text);
+        const int16_t cmd = g_keys.cmd;
+        if (cmd == CMD_ESC || cmd == CMD_MENU) break;
+        if (cmd == CMD_F9) {
+            if (file_list(command_save_as) == 0) base_of(text, g_chosen_name);
+            continue;
+        }
+        if (cmd != CMD_ENTER) continue;
+        if (!text[0]) {
+            show_name_missing();
+            continue;
+        }
+        std::snprintf(g_chosen_name, sizeof g_chosen_name, "%.8s%.4s", text, g_settings.ext_data);
+        if (file_action(action_save_chosen) == 0) {
+            g_keys.cmd = CMD_ESC;
+            break;
+        }
+    }
+    win_close(kEntrySaveWindow);
+}
+
+int file_action(int kind) {
+    if (kind < action_open || kind > action_save_current) return 1;
+    if (kind == action_save_current) {
+        char base[kBaseWidth + 1];
+        base_of(base, g_edit.data_file);
+        // The current name may come from a companion's state file: one that
+        // is empty or names another directory is refused, not written.
+        if (!base[0] || std::strpbrk(base, "/\\")) {
+            show_name_missing();
+            return 1;
+        }
+        std::snprintf(g_chosen_name, sizeof g_chosen_name, "%.8s%.4s", base, g_settings.ext_data);
+    }
+    uint8_t attr = colour_window;
+    int title = title_none;
+    if (is_save(kind)) {
+        const int found = path_check(g_settings.data_dir, g_chosen_name);
+        if (found < 0) return 1;
+        if (found == path_found) {
+            beep(2);
+            attr = colour_pick;
+            title = title_file_exists;
+        } else if (free_space_check(g_settings.data_dir, kNewFileSpace) != 0) {
+            return 1;
+        }
+    }
+
+    const ActionRow& t = kActions[kind];
+    char question[80];
+    std::snprintf(question, sizeof question, "%.*s : %s", kQuestionCut, msg(t.question), g_chosen_name);
+    const int window = kind == action_save_current ? kQuickQuestionWindow : kQuestionWindow;
+    const int answer = confirm(window, attr, question, nullptr, nullptr, title);
+    if (g_keys.cmd == CMD_ESC) return 0;
+    if (answer != 1) {
+        drop_extension(g_chosen_name);
+        return 1;
+    }
+    if (is_save(kind) && !old_version_agreed()) return 1;
+
+    box_wait(msg(t.notice1), msg(t.notice2));
+    return t.carry_out();
+}
+
+void open_command() {
+    g_file_cmd.open_kind = 0;
+    run_file_command(command_open);
+    if (g_file_cmd.open_kind == 0) return;
+    derived_flags_after_change(true);
+    if (g_edit.trunked && g_tasks.hand_over) g_tasks.hand_over(3, g_file_cmd.open_kind);
+}
+
+void save_as_command() { run_file_command(command_save_as); }
+
+void delete_command() { run_file_command(command_delete); }
+
+void quick_save() { file_action(action_save_current); }
+
+}  // namespace vrd

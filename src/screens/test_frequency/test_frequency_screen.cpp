@@ -1,0 +1,188 @@
+#include "screens/test_frequency/test_frequency_screen.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+#include "data/defaults.h"
+#include "data/image.h"
+#include "radio/frequency.h"
+#include "text/language.h"
+#include "ui/boxes.h"
+#include "ui/colour.h"
+#include "ui/editor.h"
+#include "ui/keyboard.h"
+#include "ui/legend.h"
+#include "ui/window.h"
+
+namespace vrd {
+
+namespace {
+
+constexpr int kSaveWindow = 40;
+constexpr int kScreenWindow = 41;
+constexpr int kMsgTitle = 856;
+constexpr int kMsgReceive = 557;
+constexpr int kMsgTransmit = 558;
+constexpr int kLeaveMessages[] = {454, 455, 456, 722};
+constexpr int kLegendSet = 13;
+constexpr int kLegendVariant = 0;
+constexpr uint16_t kHelpTopic = 258;
+constexpr uint16_t kHelpChapter = 12;
+
+constexpr int kBoxX = 21;
+constexpr int kBoxY = 2;
+constexpr int kBoxHeight = 21;
+constexpr int kTitleRow = 5;
+constexpr int kFirstRow = 6;
+constexpr int kNumberX = 24;
+constexpr int kReceiveX = 30;
+constexpr int kTitleWidth = 10;  // column titles longer than this widen the gap
+constexpr int kRightmost = 79;
+
+constexpr int kLeaveX = 15;
+constexpr int kLeaveY = 6;
+constexpr int kLeaveHeight = 9;
+constexpr int kLeaveTextRow = 8;
+
+struct Layout {
+    char titles[2][40];  // "Rx Freq [MHz]", "Tx Freq [MHz]"
+    int w;               // the gap between the two frequency columns
+    int box_width;
+};
+
+// The gap is 3, plus what each column title has beyond ten characters.
+// The box reaches past the transmit title, which would otherwise run over
+// its right frame, but never past the screen's last column.
+Layout layout_of() {
+    Layout l{};
+    l.w = 3;
+    for (int column = 0; column < 2; ++column) {
+        std::snprintf(l.titles[column], sizeof l.titles[column], "%s %s",
+                      msg(column == 0 ? kMsgReceive : kMsgTransmit), "[MHz]");
+        l.w += std::max(0, int(std::strlen(l.titles[column])) - kTitleWidth);
+    }
+    // One blank between the transmit title and the frame.
+    const int frame_after_title = l.w + 42 + int(std::strlen(l.titles[1])) + 1;
+    l.box_width = std::min(std::max(l.w + 33, frame_after_title - kBoxX + 1), kRightmost - kBoxX + 1);
+    const int room = kBoxX + l.box_width - 2 - (l.w + 42);
+    l.titles[1][std::clamp(room, 0, int(sizeof l.titles[1]) - 1)] = 0;
+    return l;
+}
+
+int column_x(int column, int w) { return column == 0 ? kReceiveX : w + 41; }
+
+const uint8_t* entry_pair(int entry) { return g_image.bytes + kTestTable + kPairSize * entry; }
+
+// The text of a frequency of an entry, empty when it is unset.
+void frequency_text(int entry, int column, char out[kFrequencyText + 1]) {
+    out[0] = 0;
+    format_frequency(entry_pair(entry) + (column == 0 ? pair_rx : pair_tx), out);
+}
+
+void draw_screen(const Layout& l, const TestFrequencyCursor& at) {
+    const int n = kScreenWindow;
+    const int w = l.w;
+    win_open(n);
+    box_titled(n, kBoxX, kBoxY, l.box_width, kBoxHeight, msg(kMsgTitle));
+    win_text(n, kReceiveX, kTitleRow, l.titles[0]);
+    win_text(n, w + 42, kTitleRow, l.titles[1]);
+    char line[80];
+    for (int entry = 0; entry < kTestEntries; ++entry) {
+        std::snprintf(line, sizeof line, "%2d : [         ]%*s[         ]", entry + 1, w, "");
+        win_text(n, kNumberX, kFirstRow + entry, line);
+        for (int column = 0; column < 2; ++column) {
+            char text[kFrequencyText + 1];
+            frequency_text(entry, column, text);
+            win_text(n, column_x(column, w), kFirstRow + entry, text);
+        }
+    }
+    win_attr_run(n, kNumberX, kFirstRow + at.entry, colour_field, 2);
+    show_legend(n, kLegendSet, kLegendVariant);
+    win_close(n);
+}
+
+void next_entry(TestFrequencyCursor& c) { c.entry = uint8_t((c.entry + 1) % kTestEntries); }
+void previous_entry(TestFrequencyCursor& c) { c.entry = uint8_t((c.entry + kTestEntries - 1) % kTestEntries); }
+void other_column(TestFrequencyCursor& c) { c.column = uint8_t(1 - c.column); }
+
+// Enter's way through the table: receive, transmit, the next receive.
+void next_cell(TestFrequencyCursor& c) {
+    if (c.column == 1) next_entry(c);
+    other_column(c);
+}
+
+struct Move {
+    int16_t cmd;
+    void (*apply)(TestFrequencyCursor&);
+};
+
+constexpr Move kMoves[] = {
+    {CMD_DOWN, next_entry}, {CMD_UP, previous_entry}, {CMD_LEFT, other_column}, {CMD_RIGHT, other_column},
+};
+
+// Enter on a cell: a changed text is stored; a store that left the table
+// without any receive frequency brings back the band's defaults and keeps
+// the cursor where it is.
+void enter_cell(TestFrequencyCursor& c, char* text, const char* before, int16_t length) {
+    if (length >= 0 && std::strcmp(text, before) != 0) {
+        if (store_frequency(text, 0, c.entry, c.column, length, true) != 0) {
+            if (test_table_empty()) band_default_table();
+            return;
+        }
+    }
+    next_cell(c);
+}
+
+void leaving_box() {
+    int longest = 0;
+    for (int n : kLeaveMessages) longest = std::max(longest, int(std::strlen(msg(n))));
+    const int width = longest + 6;
+    win_open(kBoxWindow);
+    box_plain(kBoxWindow, kLeaveX, kLeaveY, width, kLeaveHeight, colour_window);
+    const int count = int(std::size(kLeaveMessages));
+    for (int i = 0; i < count; ++i) {
+        // An empty line stands before the last message.
+        const int row = kLeaveTextRow + i + (i == count - 1 ? 1 : 0);
+        char line[81];
+        center_text(msg(kLeaveMessages[i]), line, width - 2);
+        win_text(kBoxWindow, kLeaveX + 1, row, line);
+    }
+    win_close(kBoxWindow);
+    wait_any_key();
+}
+
+}  // namespace
+
+void test_frequency_screen() {
+    Keys& k = g_keys;
+    TestFrequencyCursor& at = g_test_frequency_cursor;
+    at.entry = uint8_t(at.entry % kTestEntries);
+    at.column = uint8_t(at.column % 2);
+    const Layout l = layout_of();
+    win_open(kSaveWindow);
+    for (;;) {
+        draw_screen(l, at);
+        k.help_topic = kHelpTopic;
+        k.help_chapter = kHelpChapter;
+        char text[kFrequencyText + 1] = {};
+        frequency_text(at.entry, at.column, text);
+        char before[kFrequencyText + 1];
+        std::memcpy(before, text, sizeof before);
+        const int16_t length = edit_line(column_x(at.column, l.w), kFirstRow + at.entry, colour_window,
+                                         kFrequencyText, field_decimal, text);
+        if (k.cmd == CMD_ESC || k.cmd == CMD_MENU) break;
+        if (k.cmd == CMD_ENTER) {
+            enter_cell(at, text, before, length);
+            continue;
+        }
+        const Move* m =
+            std::find_if(std::begin(kMoves), std::end(kMoves), [&](const Move& e) { return e.cmd == k.cmd; });
+        if (m != std::end(kMoves)) m->apply(at);
+    }
+    leaving_box();
+    win_close(kSaveWindow);
+}
+
+}  // namespace vrd

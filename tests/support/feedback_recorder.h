@@ -1,0 +1,30 @@
+// Records the beeps and message boxes the image and radio operations would
+// show, for the duration of one test.
+#pragma once
+
+#include <vector>
+
+#include "data/dialogs.h"
+
+namespace vrd::test {
+
+struct ShownMessage {
+    int number;
+    int window;
+    bool operator==(const ShownMessage&) const = default;
+};
+
+inline int g_beeps = 0;
+inline std::vector<ShownMessage> g_messages;
+
+struct FeedbackRecorder {
+    FeedbackRecorder() {
+        g_beeps = 0;
+        g_messages.clear();
+        g_dialogs.beep = [](int count) { g_beeps += count; };
+        g_dialogs.message = [](int number, int window) { g_messages.push_back({number, window}); };
+    }
+    ~FeedbackRecorder() { g_dialogs = DialogHooks{}; }
+};
+
+}  // namespace vrd::test
