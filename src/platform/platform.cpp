@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string_view>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include "platform/files.h"
@@ -44,6 +45,7 @@ struct Layer {
     bool dirty = true;  // presented or moved since the last draw
     bool speaker = false;
     uint32_t virtual_ticks = 0;
+    struct sigaction old_xfsz {};
 };
 
 Layer g;
@@ -229,6 +231,12 @@ bool start(const Options& options, std::string& error) {
         g.error = g.headless ? StartError::script : StartError::terminal;
         return false;
     }
+    // A write past the file-size limit then fails with EFBIG, a critical
+    // error like any other, instead of killing the program.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, &g.old_xfsz);
     g.started = true;
     return true;
 }
@@ -244,6 +252,7 @@ void stop() {
         flush();
         term::close();
     }
+    sigaction(SIGXFSZ, &g.old_xfsz, nullptr);
 }
 
 bool headless() { return g.headless; }
