@@ -237,6 +237,7 @@ int vrd_main(int argc, char** argv) {
     }
     shutdown();
     plat::stop();
+    plat::end_by_signal();
 
     switch (exit) {
     case Exit::no_memory:

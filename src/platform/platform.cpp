@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -256,6 +257,17 @@ void stop() {
 }
 
 bool headless() { return g.headless; }
+
+void end_by_signal() {
+    int sig = g.headless ? 0 : term::end_signal();
+    if (sig == 0) return;
+    std::fflush(nullptr);
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(sig, &dfl, nullptr);
+    raise(sig);
+}
 
 // ---- Screen -------------------------------------------------------------------
 
