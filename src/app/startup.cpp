@@ -223,6 +223,7 @@ int vrd_main(int argc, char** argv) {
     }
     shutdown();
     plat::stop();
+    plat::end_by_signal();
 
     int status = 0;
     switch (exit) {

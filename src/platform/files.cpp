@@ -78,12 +78,19 @@ bool same_ignoring_case(const std::string& a, const std::string& b) {
     return true;
 }
 
+// The writer of a temporary file: every byte is written, or the write
+// fails with its errno (EAGAIN, EFBIG and the like included).
 bool write_all(int fd, const uint8_t* data, size_t size) {
     while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
+        ssize_t n = -1;
+        if (g_injected_write_errno != 0) {
+            errno = g_injected_write_errno;
+            g_injected_write_errno = 0;
+        } else {
+            n = ::write(fd, data, size);
+        }
         if (n < 0) {
             if (errno == EINTR) continue;
-            if (errno == EAGAIN) break;  // a pipe with nothing in it
             return false;
         }
         data += n;
@@ -213,11 +220,6 @@ struct EndSignalsHeld {
 
 FileResult write_file(const std::string& path, const uint8_t* data, size_t size) {
     EndSignalsHeld held;
-    if (g_injected_write_errno != 0) {
-        int err = g_injected_write_errno;
-        g_injected_write_errno = 0;
-        return failure(err, true);
-    }
     std::string target = resolve_link(path);
     struct stat old {};
     bool had_old = ::stat(target.c_str(), &old) == 0;

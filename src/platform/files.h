@@ -66,7 +66,8 @@ std::string exe_dir();      // the directory holding the executable
 std::string current_dir();
 std::string home_dir();
 
-// Test hook: the next write fails with this errno (0 clears).
+// Test hook: the next write of a temporary file fails with this errno (0
+// clears).
 void inject_write_failure(int err);
 
 }  // namespace vrd::plat

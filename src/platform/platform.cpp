@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string_view>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include "platform/files.h"
@@ -44,6 +46,7 @@ struct Layer {
     bool dirty = true;  // presented or moved since the last draw
     bool speaker = false;
     uint32_t virtual_ticks = 0;
+    struct sigaction old_xfsz {};
 };
 
 Layer g;
@@ -229,6 +232,12 @@ bool start(const Options& options, std::string& error) {
         g.error = g.headless ? StartError::script : StartError::terminal;
         return false;
     }
+    // A write past the file-size limit then fails with EFBIG, a critical
+    // error like any other, instead of killing the program.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, &g.old_xfsz);
     g.started = true;
     return true;
 }
@@ -247,9 +256,21 @@ void stop() {
         script::close();
     else
         term::close();
+    sigaction(SIGXFSZ, &g.old_xfsz, nullptr);
 }
 
 bool headless() { return g.headless; }
+
+void end_by_signal() {
+    int sig = g.headless ? 0 : term::end_signal();
+    if (sig == 0) return;
+    std::fflush(nullptr);
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(sig, &dfl, nullptr);
+    raise(sig);
+}
 
 // ---- Screen -------------------------------------------------------------------
 

@@ -64,6 +64,11 @@ void stop();
 
 bool headless();
 
+// After stop(): when SIGTERM, SIGHUP or SIGINT ended the run, the process
+// now ends by that signal, as it would have without the program's
+// handler, so that whoever started it sees why. Otherwise returns.
+void end_by_signal();
+
 // ---- Screen -------------------------------------------------------------
 
 // The physical screen, kScreenBytes long. Writers call present() after they
@@ -95,8 +100,10 @@ constexpr uint8_t kLeftShift = 0x02;
 constexpr uint8_t kCtrl = 0x04;
 constexpr uint8_t kAlt = 0x08;
 
-// Thrown by the keyboard calls of the headless back-end when the script is
-// used up; the program catches it at the top and shuts down normally.
+// Thrown by the keyboard calls when the key script is used up, and by
+// those of the terminal once SIGTERM, SIGHUP or SIGINT came or the
+// terminal hung up; the program catches it at the top and shuts down
+// normally.
 struct InputEnded {};
 
 uint8_t shift_flags();

@@ -43,6 +43,10 @@ struct Terminal {
     RenderOptions options;
     int cols = kCols, rows = kRows;
     bool too_small = false;
+    // The shift-flag byte last handed to the key queue: input is dropped
+    // while the too-small notice is up, and the queue catches up after.
+    uint8_t queued_shift = 0;
+    bool hung_up = false;
     std::array<uint8_t, kFrameBytes> frame{};
     bool have_frame = false;
     CursorShape shape = CursorShape::hidden;
@@ -56,12 +60,21 @@ volatile sig_atomic_t g_active = 0;
 volatile sig_atomic_t g_resized = 0;
 int g_fd = -1;
 termios g_saved;
+termios g_raw;
 char g_restore[64];
 size_t g_restore_len = 0;
 
-constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+// Signals that only set a flag; the keyboard poll acts on it in the
+// program's normal flow, where the shutdown and the drawing may run.
+volatile sig_atomic_t g_end_signal = 0;  // SIGTERM, SIGHUP or SIGINT came
+volatile sig_atomic_t g_stop_asked = 0;  // SIGTSTP
+volatile sig_atomic_t g_continued = 0;   // SIGCONT
+
+constexpr int kFatalSignals[] = {SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
 struct sigaction g_old[std::size(kFatalSignals)];
-struct sigaction g_old_winch;
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
+struct sigaction g_old_end[std::size(kEndSignals)];
+struct sigaction g_old_winch, g_old_tstp, g_old_cont;
 
 long long now_ms() {
     timespec ts;
@@ -88,6 +101,13 @@ void on_fatal(int sig) {
 
 void on_winch(int) { g_resized = 1; }
 
+void on_end(int sig) {
+    if (!g_end_signal) g_end_signal = sig;
+}
+
+void on_stop(int) { g_stop_asked = 1; }
+void on_continue(int) { g_continued = 1; }
+
 void set_restore(bool kitty) {
     std::string s;
     if (kitty) s += "\x1b[<u";  // the keyboard flags belong to the alternate screen
@@ -100,25 +120,35 @@ void set_restore(bool kitty) {
     g_active = 1;
 }
 
-void install_handlers() {
-    for (size_t i = 0; i < std::size(kFatalSignals); ++i) {
-        sigaction(kFatalSignals[i], nullptr, &g_old[i]);
-        if (g_old[i].sa_handler == SIG_IGN) continue;  // nohup and the like stay as they are
-        struct sigaction sa {};
-        sa.sa_handler = on_fatal;
-        sigemptyset(&sa.sa_mask);
-        sigaction(kFatalSignals[i], &sa, nullptr);
-    }
+// A signal that was ignored when the program started (nohup and the like)
+// stays ignored.
+void catch_signal(int sig, void (*handler)(int), struct sigaction& old) {
+    sigaction(sig, nullptr, &old);
+    if (old.sa_handler == SIG_IGN) return;
     struct sigaction sa {};
-    sa.sa_handler = on_winch;
+    sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
-    sigaction(SIGWINCH, &sa, &g_old_winch);
+    sigaction(sig, &sa, nullptr);
+}
+
+void release_signal(int sig, const struct sigaction& old) {
+    if (old.sa_handler != SIG_IGN) sigaction(sig, &old, nullptr);
+}
+
+void install_handlers() {
+    for (size_t i = 0; i < std::size(kFatalSignals); ++i) catch_signal(kFatalSignals[i], on_fatal, g_old[i]);
+    for (size_t i = 0; i < std::size(kEndSignals); ++i) catch_signal(kEndSignals[i], on_end, g_old_end[i]);
+    catch_signal(SIGTSTP, on_stop, g_old_tstp);
+    catch_signal(SIGWINCH, on_winch, g_old_winch);
+    catch_signal(SIGCONT, on_continue, g_old_cont);
 }
 
 void remove_handlers() {
-    for (size_t i = 0; i < std::size(kFatalSignals); ++i)
-        if (g_old[i].sa_handler != SIG_IGN) sigaction(kFatalSignals[i], &g_old[i], nullptr);
-    sigaction(SIGWINCH, &g_old_winch, nullptr);
+    for (size_t i = 0; i < std::size(kFatalSignals); ++i) release_signal(kFatalSignals[i], g_old[i]);
+    for (size_t i = 0; i < std::size(kEndSignals); ++i) release_signal(kEndSignals[i], g_old_end[i]);
+    release_signal(SIGTSTP, g_old_tstp);
+    release_signal(SIGWINCH, g_old_winch);
+    release_signal(SIGCONT, g_old_cont);
 }
 
 void write_all(std::string_view s) {
@@ -135,8 +165,14 @@ void write_all(std::string_view s) {
     }
 }
 
+// While the too-small notice hides the screen, keys typed would act
+// unseen, so they are dropped.
 void push(const std::vector<KeyEvent>& events) {
-    for (const KeyEvent& e : events) key_queue_push(e);
+    if (g.too_small) return;
+    for (const KeyEvent& e : events) {
+        if (e.kind == KeyEvent::flags) g.queued_shift = e.shift;
+        key_queue_push(e);
+    }
 }
 
 void feed(std::string_view bytes) {
@@ -157,7 +193,7 @@ bool read_some(int wait_ms) {
 }
 
 void notice_too_small() {
-    std::string text = "Terminal too small: 80 x 25 needed, " + std::to_string(g.cols) + "x" +
+    std::string text = "Terminal too small: 80 x 25 needed, " + std::to_string(g.cols) + " x " +
                        std::to_string(g.rows) + " now";
     if (int(text.size()) > g.cols) text.resize(size_t(g.cols > 0 ? g.cols : 0));
     std::string out = "\x1b[0m\x1b[?25l\x1b[2J\x1b[" + std::to_string(g.rows / 2 + 1) + ";" +
@@ -182,10 +218,38 @@ void handle_resize() {
     g.options.fills_terminal = g.cols == kCols;
     g.shown = ShownScreen{};
     g.too_small = g.cols < kCols || g.rows < kRows;
-    if (g.too_small)
+    if (g.too_small) {
         notice_too_small();
-    else
-        redraw();
+        return;
+    }
+    // Modifiers pressed or let go under the notice count from now on.
+    if (g.decoder.shift != g.queued_shift) push({KeyEvent{KeyEvent::flags, g.decoder.shift, 0}});
+    redraw();
+}
+
+// Raw mode, the alternate screen and the keyboard protocol; the screen
+// is drawn whole afterwards.
+void take_over() {
+    tcsetattr(g.fd, TCSANOW, &g_raw);
+    write_all(g.decoder.mode == KeyMode::kitty ? "\x1b[?1049h\x1b[>11u" : "\x1b[?1049h");
+    g_resized = 1;
+}
+
+// A stop asked for by SIGTSTP: the terminal goes back to how it was found,
+// the process stops as it would have by default, and when it continues
+// the terminal is taken over again.
+void suspend() {
+    g_stop_asked = 0;
+    write_all(std::string_view(g_restore, g_restore_len));
+    tcsetattr(g.fd, TCSADRAIN, &g_saved);
+    struct sigaction dfl {}, ours {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(SIGTSTP, &dfl, &ours);
+    raise(SIGTSTP);
+    sigaction(SIGTSTP, &ours, nullptr);
+    g_continued = 0;
+    take_over();
 }
 
 bool starts_with(const char* s, const char* prefix) {
@@ -257,6 +321,7 @@ bool open(std::string& error) {
     cfmakeraw(&raw);
     raw.c_cc[VMIN] = 0;
     raw.c_cc[VTIME] = 0;
+    g_raw = raw;
     if (tcsetattr(fd, TCSANOW, &raw) != 0) {
         if (g.own_fd) ::close(fd);
         error = std::string("cannot set up the terminal: ") + std::strerror(errno);
@@ -313,9 +378,21 @@ void draw(const uint8_t* screen, CursorShape shape, int cursor_x, int cursor_y) 
 }
 
 void pump_input(int timeout_ms) {
+    // The program ends through its normal shutdown, as when a key script
+    // runs out; every later poll ends the same way, so that a box the
+    // shutdown shows cannot wait for keys that will never come.
+    if (g_end_signal || g.hung_up) throw InputEnded{};
     if (!g_active) return;
     long long end = now_ms() + (timeout_ms > 0 ? timeout_ms : 0);
     for (;;) {
+        if (g_end_signal) throw InputEnded{};
+        if (g_stop_asked) suspend();
+        if (g_continued) {
+            // Stopped by other means: the shell may have reset the modes.
+            g_continued = 0;
+            tcsetattr(g.fd, TCSANOW, &g_raw);
+            g_resized = 1;
+        }
         if (g_resized) handle_resize();
         long long now = now_ms();
         if (!g.decoder.pending.empty() && now - g.pending_since >= kEscTimeoutMs) {
@@ -326,9 +403,9 @@ void pump_input(int timeout_ms) {
         if (!g.decoder.pending.empty()) wait = std::min(wait, g.pending_since + kEscTimeoutMs - now);
         size_t before = key_queue().events.size();
         if (!read_some(int(wait > 0 ? wait : 0))) {
-            // The terminal hung up: the program ends through its normal
-            // shutdown, as when a key script runs out.
+            // The terminal hung up: nothing can be shown any more.
             restore_now();
+            g.hung_up = true;
             throw InputEnded{};
         }
         // A lone Esc still waiting is settled by a later call, so that a
@@ -366,5 +443,7 @@ bool monochrome() {
 void bell() {
     if (g_active) write_all("\a");
 }
+
+int end_signal() { return g_end_signal; }
 
 }  // namespace vrd::plat::term

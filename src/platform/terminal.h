@@ -25,7 +25,10 @@ void close();
 void draw(const uint8_t* screen, CursorShape shape, int cursor_x, int cursor_y);
 
 // Reads what the terminal sent within timeout_ms and decodes it into the
-// key queue (platform/key_queue.h). Handles a pending resize.
+// key queue (platform/key_queue.h); input is dropped while the too-small
+// notice is shown. Handles a pending resize, a stop (SIGTSTP: the terminal
+// is given back until the process continues) and a continue. Throws
+// InputEnded once SIGTERM, SIGHUP or SIGINT came or the terminal hung up.
 void pump_input(int timeout_ms);
 
 // The shift-flag byte polled from the Linux text console, or -1 elsewhere.
@@ -33,5 +36,9 @@ int console_shift_flags();
 
 bool monochrome();
 void bell();
+
+// The first of SIGTERM, SIGHUP and SIGINT that came while the terminal was
+// taken over, or 0. From then on every input poll throws InputEnded.
+int end_signal();
 
 }  // namespace vrd::plat::term

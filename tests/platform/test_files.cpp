@@ -156,7 +156,7 @@ TEST(Files, FailedWriteLeavesTheOldFileByteForByte) {
         int err;
         CritClass crit;
     } cases[] = {{EIO, crit_not_ready}, {EROFS, crit_write_protected}, {EACCES, crit_write_protected},
-                 {ENOSPC, crit_other}};
+                 {ENOSPC, crit_other}, {EAGAIN, crit_other}, {EFBIG, crit_other}};
     for (const Case& c : cases) {
         inject_write_failure(c.err);
         FileResult r = write(p, "replacement");

@@ -5,12 +5,13 @@
 #include "platform/key_queue.h"
 #include "platform/platform.h"
 #include "platform/renderer.h"
+#include "support/pty.h"
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -30,57 +31,10 @@ using namespace vrd::plat;
 
 namespace {
 
-struct Child {
-    pid_t pid = -1;
-    int master = -1;
-    std::string seen;  // everything the child wrote to its terminal
-
-    // Reads until the output holds what, or a second passes.
-    bool wait_for(const std::string& what, int ms = 1000) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (seen.find(what) == std::string::npos) {
-            int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count());
-            if (left <= 0 || !read_once(left)) return false;
-        }
-        return true;
-    }
-    bool read_once(int ms) {
-        pollfd p{master, POLLIN, 0};
-        if (poll(&p, 1, ms) <= 0) return false;
-        char buf[4096];
-        ssize_t n = read(master, buf, sizeof buf);
-        if (n <= 0) return false;
-        seen.append(buf, size_t(n));
-        return true;
-    }
-    void send(const std::string& bytes) { ASSERT_EQ(write(master, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
-    // Collects the output to the end and returns the exit status.
-    int finish() {
-        while (read_once(2000)) {
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ::close(master);
-        return status;
-    }
-};
+using Child = vrd::PtyChild;
 
 Child start(const std::function<int()>& body, const char* keyboard = nullptr) {
-    Child c;
-    winsize ws{};
-    ws.ws_col = kCols;
-    ws.ws_row = kRows;
-    c.pid = forkpty(&c.master, nullptr, nullptr, &ws);
-    if (c.pid == 0) {
-        setenv("TERM", "xterm-256color", 1);
-        unsetenv("NO_COLOR");
-        if (keyboard)
-            setenv("VRD72M_KEYBOARD", keyboard, 1);
-        else
-            unsetenv("VRD72M_KEYBOARD");
-        _exit(body());
-    }
-    return c;
+    return vrd::start_on_pty(body, keyboard);
 }
 
 std::vector<uint8_t> screen_with(const char* text) {
@@ -221,8 +175,60 @@ TEST(TerminalPty, StopShowsTheLastScreenBeforeLeavingTheAlternateScreen) {
 #endif
 }
 
-TEST(TerminalPty, SigtermRestoresTheTerminal) {
+// The ending signals take the program's normal way out: the input poll
+// throws (and keeps throwing while the shutdown runs), the shutdown may
+// still draw, and closing gives the terminal back.
+TEST(TerminalPty, EndingSignalsEndThroughTheInputPoll) {
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(sig));
+        Child c = start([] {
+            std::string error;
+            if (!term::open(error)) return 254;
+            std::vector<uint8_t> s = screen_with("READY");
+            term::draw(s.data(), CursorShape::block, 3, 3);
+            try {
+                for (;;) term::pump_input(1000);
+            } catch (const InputEnded&) {
+            }
+            s = screen_with("SHUTDOWN");
+            term::draw(s.data(), CursorShape::hidden, 0, 0);
+            int status = 3;
+            try {
+                term::pump_input(0);
+            } catch (const InputEnded&) {
+                status = 0;
+            }
+            int received = term::end_signal();
+            term::close();
+            return status == 0 ? received : status;
+        }, "kitty");
+        ASSERT_TRUE(c.wait_for("READY"));
+        termios raw{};
+        tcgetattr(c.master, &raw);
+        EXPECT_FALSE(raw.c_lflag & ICANON);
+        kill(c.pid, sig);
+        ASSERT_TRUE(c.wait_for("\x1b[?1049l"));
+        // The modes are put back after the bytes are written: look once the
+        // child is gone.
+        while (c.read_once(2000)) {
+        }
+        int status = 0;
+        waitpid(c.pid, &status, 0);
+        termios after{};
+        tcgetattr(c.master, &after);
+        ::close(c.master);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), sig);
+        EXPECT_TRUE(after.c_lflag & ICANON);
+        EXPECT_TRUE(before(c.seen, "SHUTDOWN", "\x1b[<u"));
+        EXPECT_TRUE(before(c.seen, "\x1b[<u", "\x1b[?1049l"));
+    }
+}
+
+TEST(TerminalPty, CrashRestoresTheTerminal) {
     Child c = start([] {
+        rlimit no_core{0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
         std::string error;
         if (!term::open(error)) return 254;
         std::vector<uint8_t> s = screen_with("READY");
@@ -230,13 +236,8 @@ TEST(TerminalPty, SigtermRestoresTheTerminal) {
         for (;;) term::pump_input(1000);
     }, "kitty");
     ASSERT_TRUE(c.wait_for("READY"));
-    termios raw{};
-    tcgetattr(c.master, &raw);
-    EXPECT_FALSE(raw.c_lflag & ICANON);
-    kill(c.pid, SIGTERM);
+    kill(c.pid, SIGQUIT);
     ASSERT_TRUE(c.wait_for("\x1b[?1049l"));
-    // The modes are put back after the bytes are written: look once the
-    // child is gone.
     while (c.read_once(2000)) {
     }
     int status = 0;
@@ -244,9 +245,48 @@ TEST(TerminalPty, SigtermRestoresTheTerminal) {
     termios after{};
     tcgetattr(c.master, &after);
     ::close(c.master);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGQUIT);
     EXPECT_TRUE(after.c_lflag & ICANON);
     EXPECT_TRUE(before(c.seen, "\x1b[<u", "\x1b[?1049l"));
+}
+
+// A stop gives the terminal back in its own modes on the main screen; on
+// continuing the program takes it over again and draws the whole screen.
+TEST(TerminalPty, StopGivesTheTerminalBackAndContinueTakesItOverAgain) {
+    Child c = vrd::start_on_pty([] {
+        std::string error;
+        if (!term::open(error)) return 254;
+        std::vector<uint8_t> s = screen_with("READY");
+        term::draw(s.data(), CursorShape::hidden, 0, 0);
+        int result = first_event();
+        term::close();
+        return result;
+    }, "kitty", true);
+    ASSERT_GT(c.job, 0);
+    ASSERT_TRUE(c.wait_for("READY"));
+    termios modes{};
+    tcgetattr(c.master, &modes);
+    EXPECT_FALSE(modes.c_lflag & ICANON);
+
+    c.seen.clear();
+    kill(c.job, SIGTSTP);
+    ASSERT_TRUE(vrd::wait_for_state(c.job, 'T'));
+    c.wait_for("\x1b[?1049l");
+    EXPECT_TRUE(before(c.seen, "\x1b[<u", "\x1b[?1049l"));
+    tcgetattr(c.master, &modes);
+    EXPECT_TRUE(modes.c_lflag & ICANON) << "stopped with the terminal raw";
+
+    c.seen.clear();
+    kill(c.job, SIGCONT);
+    ASSERT_TRUE(c.wait_for("READY"));
+    EXPECT_TRUE(before(c.seen, "\x1b[?1049h", "READY"));
+    EXPECT_TRUE(before(c.seen, "\x1b[>11u", "READY"));
+    tcgetattr(c.master, &modes);
+    EXPECT_FALSE(modes.c_lflag & ICANON);
+    c.send("\x1b[120u");  // x
+    int status = c.finish();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 'x');
 }
 
 TEST(TerminalPty, SmallTerminalShowsANoticeAndIsRedrawnWhenItGrows) {
@@ -264,7 +304,7 @@ TEST(TerminalPty, SmallTerminalShowsANoticeAndIsRedrawnWhenItGrows) {
     small.ws_col = 60;
     small.ws_row = 20;
     ioctl(c.master, TIOCSWINSZ, &small);
-    EXPECT_TRUE(c.wait_for("Terminal too small: 80 x 25 needed, 60x20 now"));
+    EXPECT_TRUE(c.wait_for("Terminal too small: 80 x 25 needed, 60 x 20 now"));
     c.seen.clear();
     winsize big{};
     big.ws_col = 100;
@@ -275,6 +315,37 @@ TEST(TerminalPty, SmallTerminalShowsANoticeAndIsRedrawnWhenItGrows) {
     c.send("q");
     int status = c.finish();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// Under the notice the screen cannot be seen, so keys typed then are
+// dropped; a modifier still held counts again when the screen comes back.
+TEST(TerminalPty, KeysUnderTheTooSmallNoticeAreDropped) {
+    Child c = start([] {
+        std::string error;
+        if (!term::open(error)) return 254;
+        std::vector<uint8_t> s = screen_with("READY");
+        term::draw(s.data(), CursorShape::hidden, 0, 0);
+        int result = first_event();
+        term::close();
+        return result;
+    }, "kitty");
+    ASSERT_TRUE(c.wait_for("READY"));
+    winsize small{};
+    small.ws_col = 79;
+    small.ws_row = 25;
+    ioctl(c.master, TIOCSWINSZ, &small);
+    ASSERT_TRUE(c.wait_for("Terminal too small: 80 x 25 needed, 79 x 25 now"));
+    c.send("\x1b[113u\x1b[57441u");  // q, then Shift goes down and stays
+    usleep(300 * 1000);
+    c.seen.clear();
+    winsize big{};
+    big.ws_col = 80;
+    big.ws_row = 25;
+    ioctl(c.master, TIOCSWINSZ, &big);
+    ASSERT_TRUE(c.wait_for("READY"));
+    int status = c.finish();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 100 + kLeftShift) << "q was taken";
 }
 
 TEST(Terminal, MonochromeFromTheEnvironmentAndTerminfo) {

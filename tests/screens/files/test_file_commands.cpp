@@ -7,9 +7,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/startup.h"
@@ -298,6 +301,28 @@ TEST_F(FileCommands, FailedSaveShowsOnlyItsCriticalErrorAndKeepsTheOldFile) {
         for (const char* box : kBoxes) EXPECT_EQ(shows(box, 1), c.message == box) << box;
         EXPECT_TRUE(file("VRD72M.DAT") == old_file);
     }
+}
+
+// Past the file-size limit a save fails like a full disk instead of
+// ending the program. The run is a child's, so the limit stays its own.
+TEST_F(FileCommands, SaveBeyondTheFileSizeLimitFailsAndKeepsTheOldFile) {
+    const std::string old_file = data_file_of(image_with_channels());
+    put("VRD72M.DAT", old_file);
+    pid_t pid = fork();
+    if (pid == 0) {
+        rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        run("Enter F4 \"y\" snap");
+        _exit(shows("Disk error.", 1) ? 0 : 3);
+    }
+    int wait_status = 0;
+    ASSERT_EQ(waitpid(pid, &wait_status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(wait_status)) << "ended by signal " << WTERMSIG(wait_status);
+    EXPECT_EQ(WEXITSTATUS(wait_status), 0) << "no disk error shown";
+    EXPECT_TRUE(file("VRD72M.DAT") == old_file);
+    std::set<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir.path)) names.insert(e.path().filename());
+    EXPECT_EQ(names, (std::set<std::string>{"VRD72M.BK", "VRD72M.DAT", "VRD72M.LNG"})) << "no temporary is left";
 }
 
 TEST_F(FileCommands, SaveOverAReadOnlyFileWorks) {
