@@ -22,12 +22,14 @@ bool run_key_action(std::span<const KeyAction> table, int16_t cmd);
 int wrap_step(int row, int count, int delta);
 
 // Where a pick list stands: the highlighted row, and for lists that scroll
-// or have several columns the first row shown and the column.
+// or have several columns the first row shown and the column; context is
+// what the list shows, for the screen's own drawing and Enter.
 struct PickList {
     int count = 0;
     int row = 0;
     int top = 0;
     int column = 0;
+    const void* context = nullptr;
 };
 
 // A key of a list and how it moves the list.
