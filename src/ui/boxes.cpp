@@ -223,7 +223,7 @@ void draw_confirm_answer(int answer, const void* context) {
 
 }  // namespace
 
-void answer_button(int n, int x, int y, int width, uint8_t attr, const char* label, bool current) {
+void answer_button(int n, int x, int y, int width, uint8_t attr, const char* label, bool current, bool hot_marked) {
     char bracketed[40];
     std::snprintf(bracketed, sizeof bracketed, "[ %s ]", label);
     char line[81];
@@ -232,7 +232,7 @@ void answer_button(int n, int x, int y, int width, uint8_t attr, const char* lab
     if (!line[0]) return;
     const int start = x + int(std::strspn(line, " "));
     const HotKey hot = hot_key(label);
-    if (label[0]) win_put_cell(n, start + 2 + hot.pos, y, attr, uint8_t(label[hot.pos]));
+    if (hot_marked && label[0]) win_put_cell(n, start + 2 + hot.pos, y, attr, uint8_t(label[hot.pos]));
     if (current) win_attr_run(n, start, y, colour_field, int(std::strlen(bracketed)));
 }
 

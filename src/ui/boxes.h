@@ -40,8 +40,10 @@ void show_critical_error(uint8_t crit);
 void message_in_window(int n, int window);
 
 // "[ label ]" centred in width cells from x, in attr, its hot letter
-// marked, in the field colour when it is the current answer.
-void answer_button(int n, int x, int y, int width, uint8_t attr, const char* label, bool current);
+// marked unless the box takes no hot keys, in the field colour when it is
+// the current answer.
+void answer_button(int n, int x, int y, int width, uint8_t attr, const char* label, bool current,
+                   bool hot_marked = true);
 
 // The two answers on row y of a box from x, w wide, one in each half;
 // answer 0 is the left one.
