@@ -223,7 +223,7 @@ bool enter_running(PickList& list) {
 }
 
 void run_list(const ListStep& s) {
-    const Running r{&s, s.texts()};
+    Running r{&s, s.texts()};
     if (r.texts.count == 0) return;
     PickList list{r.texts.count, std::clamp(s.first(), 0, r.texts.count - 1), 0, 0, &r};
     win_open(s.window);

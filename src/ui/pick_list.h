@@ -29,7 +29,7 @@ struct PickList {
     int row = 0;
     int top = 0;
     int column = 0;
-    const void* context = nullptr;
+    void* context = nullptr;
 };
 
 // A key of a list and how it moves the list.
