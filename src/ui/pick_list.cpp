@@ -28,7 +28,7 @@ int picked_row(const PickList& list, const PickRules& rules) {
     if (rules.hot_key_of && k.key_char != 0) {
         const uint16_t c = upper_key(k.key_char);
         for (int i = 0; i < list.count; ++i) {
-            const char hot = rules.hot_key_of(i);
+            const char hot = rules.hot_key_of(list, i);
             if (hot && uint8_t(hot) == c) return i;
         }
     }

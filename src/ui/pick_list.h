@@ -50,7 +50,7 @@ struct PickRules {
     bool (*enter)(PickList& list);
     std::span<const PickMove> moves = {};
     bool digits = false;
-    char (*hot_key_of)(int row) = nullptr;
+    char (*hot_key_of)(const PickList& list, int row) = nullptr;
     bool sides_leave = false;
     uint8_t* remembered = nullptr;  // kept equal to the row, for lists that keep their place
 };
