@@ -10,7 +10,8 @@
 //   VRD_RECORD=$PWD/tests/fixtures/screen_records.expected
 //   build/default/tests/test_app --gtest_filter='ScreenRecords.*'
 // (the two lines as one command); the screens recorded are written beside
-// the record, with ".screens" added to its name, for review.
+// the record, with ".screens" added to its name, for review (with their
+// colours as hex rows when VRD_DUMP_ATTRS is set too).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -147,6 +148,15 @@ struct ScreenRecords : ProgramRun {
                 files[e.path().filename().string()] = read_file_bytes(e.path().string());
         for (const auto& [name, bytes] : files) h = fnv1a(bytes, fnv1a(name, h));
         shown = text;
+        if (std::getenv("VRD_DUMP_ATTRS"))
+            for (int y = 0; y < 25; ++y) {
+                for (int x = 0; x < 80; ++x) {
+                    char hx[4];
+                    std::snprintf(hx, sizeof hx, "%02x", unsigned(uint8_t(attrs[size_t(y * 80 + x)])));
+                    shown += hx;
+                }
+                shown += "\n";
+            }
         return hex(h);
     }
 
