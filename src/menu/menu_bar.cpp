@@ -11,6 +11,7 @@
 #include "ui/colour.h"
 #include "ui/keyboard.h"
 #include "ui/legend.h"
+#include "ui/pick_list.h"
 #include "ui/window.h"
 
 namespace vrd {
@@ -18,20 +19,8 @@ namespace {
 
 constexpr int kMenuWindow = 1;
 
-struct MenuSource {
-    uint16_t title;
-    uint16_t items[kMaxItems];
-    int count;
-};
-
-constexpr MenuSource kMenuSources[kMenuCount] = {
-    {80, {81, 86, 96, 103, 48, 113, 125, 127}, 8},
-    {129, {}, 0},
-    {132, {133, 134, 135, 136, 137, 138, 139, 140}, 8},
-    {498, {500, 522, 529, 532, 547, 614, 617}, 7},
-    {618, {619, 623, 645, 646}, 4},
-    {647, {648, 656}, 2},
-};
+// The titles on the bar; the items are in the menu table of the commands.
+constexpr uint16_t kMenuTitles[kMenuCount] = {80, 129, 132, 498, 618, 647};
 
 constexpr uint16_t kEditHandoverItem = 138;
 constexpr uint16_t kMemoryMapItem = 617;
@@ -65,7 +54,7 @@ int model_menu_width() {
 }
 
 int title_length(int menu, int limit) {
-    int len = int(std::strlen(msg(kMenuSources[menu].title)));
+    int len = int(std::strlen(msg(kMenuTitles[menu])));
     return std::min(len, limit);
 }
 
@@ -129,11 +118,11 @@ int box_height(int menu, int count) { return menu == 0 ? 12 : 2 + count; }
 void build_menu_tables() {
     for (int m = 0; m < kMenuCount; ++m) {
         Menu& menu = g_menus.menus[m];
-        const MenuSource& src = kMenuSources[m];
-        menu.title = src.title;
+        menu.title = kMenuTitles[m];
         menu.count = 0;
-        for (int i = 0; i < src.count; ++i)
-            if (item_present(src.items[i])) menu.items[menu.count++] = item_of(src.items[i]);
+        for (const MenuEntry& e : menu_entries())
+            if (e.menu == m && item_present(e.message) && menu.count < kMaxItems)
+                menu.items[menu.count++] = item_of(e.message);
         menu.width = longest_item(menu) + 4;
     }
     Menu* menus = g_menus.menus;
@@ -160,9 +149,9 @@ void build_menu_tables() {
 
 void menu_bar_line(int n) {
     char line[160];
-    int len = std::snprintf(line, sizeof line, "  %s ", msg(kMenuSources[menu_file].title));
+    int len = std::snprintf(line, sizeof line, "  %s ", msg(kMenuTitles[menu_file]));
     for (int m = menu_model; m <= menu_setup; ++m)
-        len += std::snprintf(line + len, sizeof line - size_t(len), " %s ", msg(kMenuSources[m].title));
+        len += std::snprintf(line + len, sizeof line - size_t(len), " %s ", msg(kMenuTitles[m]));
     const uint8_t* s = g_edit.serial;
     const bool unset = s[0] == 0xFF && s[1] == 0xFF && s[2] == 0xFF && s[3] == 0xFF;
     if (g_edit.serial_valid == 1 && !unset && len < int(sizeof line)) {
@@ -266,14 +255,24 @@ void set_help_context(int menu, int item) {
     }
 }
 
-int hot_key_item(const Menu& m) {
-    const uint16_t c = g_keys.key_char;
-    if (c == 0) return -1;
-    const uint16_t upper = c >= 'a' && c <= 'z' ? uint16_t(c - 32) : c;
-    for (int i = 0; i < m.count; ++i)
-        if (m.items[i].hot && uint8_t(m.items[i].hot) == upper) return i;
-    return -1;
+// The menu a pull-down list shows.
+int shown_menu(const PickList& list) { return *static_cast<const int*>(list.context); }
+
+void draw_pull_down(const PickList& list, const PickList*) {
+    draw_menu_box(shown_menu(list), list.row, draw_plain_items);
+    set_help_context(shown_menu(list), list.row);
 }
+
+bool run_item(PickList& list) {
+    const int menu = shown_menu(list);
+    draw_pull_down(list, nullptr);
+    run_menu_command(menu, g_menus.menus[menu].items[list.row].message);
+    if (g_keys.cmd != CMD_ESC) return false;
+    if (menu == menu_file) menu_bar_line(0);
+    return true;
+}
+
+char item_hot_key(const PickList& list, int row) { return g_menus.menus[shown_menu(list)].items[row].hot; }
 
 // The common loop of a pull-down menu; returns the code that ended it.
 int16_t run_pull_down(int menu) {
@@ -281,29 +280,13 @@ int16_t run_pull_down(int menu) {
     uint8_t& pos = g_edit.menu_pos[menu];
     if (m.count == 0) return CMD_ESC;
     if (pos >= m.count) pos = uint8_t(m.count - 1);
-    for (;;) {
-        draw_menu_box(menu, pos, draw_plain_items);
-        set_help_context(menu, pos);
-        read_command();
-        int hot = hot_key_item(m);
-        if (hot >= 0) {
-            pos = uint8_t(hot);
-            g_keys.cmd = CMD_ENTER;
-        }
-        const int16_t c = g_keys.cmd;
-        if (c == CMD_ESC || c == CMD_LEFT || c == CMD_RIGHT || c == CMD_MENU) return c;
-        if (c == CMD_UP) pos = uint8_t((pos + m.count - 1) % m.count);
-        if (c == CMD_DOWN) pos = uint8_t((pos + 1) % m.count);
-        if (c == CMD_ENTER) {
-            draw_menu_box(menu, pos, draw_plain_items);
-            set_help_context(menu, pos);
-            run_menu_command(menu, m.items[pos].message, pos);
-            if (g_keys.cmd == CMD_ESC) {
-                if (menu == menu_file) menu_bar_line(0);
-                return CMD_ESC;
-            }
-        }
-    }
+    PickList list{m.count, pos, 0, 0, &menu};
+    PickRules rules{draw_pull_down, run_item};
+    rules.hot_key_of = item_hot_key;
+    rules.sides_leave = true;
+    rules.remembered = &pos;
+    const int16_t end = run_pick_list(list, rules);
+    return end == CMD_DONE ? int16_t(CMD_ESC) : end;
 }
 
 }  // namespace
@@ -319,8 +302,8 @@ void run_menu_bar() {
         const int16_t c = pos == menu_model ? run_model_menu() : run_pull_down(pos);
         g_keys.cmd = c;
         if (c == CMD_ESC || c == CMD_MENU) return;
-        if (c == CMD_LEFT) pos = uint8_t((pos + 5) % 6);
-        if (c == CMD_RIGHT) pos = uint8_t((pos + 1) % 6);
+        if (c == CMD_LEFT) pos = uint8_t(wrap_step(pos, kMenuCount, -1));
+        if (c == CMD_RIGHT) pos = uint8_t(wrap_step(pos, kMenuCount, 1));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "menu/menu_commands.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "data/image.h"
@@ -12,6 +13,7 @@
 #include "text/language.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
+#include "ui/pick_list.h"
 #include "ui/window.h"
 
 namespace vrd {
@@ -44,13 +46,7 @@ void transfer_hand_over() {
     if (pos < 6) hand_over(kTypes[pos], 0);
 }
 
-struct MenuCommand {
-    int menu;
-    uint16_t message;  // the item's text, which stays with its command
-    void (*run)();     // nullptr: not available in this version; the menu stays open
-};
-
-constexpr MenuCommand kCommands[] = {
+constexpr MenuEntry kEntries[] = {
     {menu_file, 81, new_data_command},
     {menu_file, 86, open_command},     // open
     {menu_file, 96, save_current},     // save, as F4
@@ -84,8 +80,10 @@ constexpr MenuCommand kCommands[] = {
 
 }  // namespace
 
-void run_menu_command(int menu, uint16_t message, int) {
-    for (const MenuCommand& c : kCommands) {
+std::span<const MenuEntry> menu_entries() { return kEntries; }
+
+void run_menu_command(int menu, uint16_t message) {
+    for (const MenuEntry& c : kEntries) {
         if (c.menu != menu || c.message != message) continue;
         if (c.run) c.run();
         return;
@@ -106,40 +104,35 @@ void draw_model_items(int n, int menu, int selected) {
     }
 }
 
+void draw_model_menu(const PickList& list, const PickList*) {
+    draw_menu_box(menu_model, list.row, draw_model_items);
+    g_keys.help_chapter = 11;
+    g_keys.help_topic = uint16_t(10 + list.row);
+}
+
+bool choose_model(PickList& list) {
+    draw_menu_box(menu_model, list.row, draw_model_items);
+    g_keys.cmd = CMD_ENTER;
+    model_change_flow(model_of_row(list.row));
+    list.row = model_menu_start_row();
+    derived_flags_after_change(false);
+    if (g_edit.trunked) hand_over(3, 0);
+    if (g_keys.cmd != CMD_ESC) return false;
+    menu_bar_line(0);
+    return true;
+}
+
 }  // namespace
 
 int16_t run_model_menu() {
     const int rows = model_menu_rows();
-    int row = model_menu_start_row();
-    for (;;) {
-        g_edit.menu_pos[menu_model] = uint8_t(row);
-        draw_menu_box(menu_model, row, draw_model_items);
-        g_keys.help_chapter = 11;
-        g_keys.help_topic = uint16_t(10 + row);
-        read_command();
-        int16_t c = g_keys.cmd;
-        if (c == CMD_DIGIT) {
-            const int digit = g_keys.key_char - '1';
-            if (digit >= 0 && digit < rows) {
-                row = digit;
-                c = CMD_ENTER;
-            }
-        }
-        if (c == CMD_ESC || c == CMD_LEFT || c == CMD_RIGHT || c == CMD_MENU) return c;
-        if (c == CMD_UP) row = (row + rows - 1) % rows;
-        if (c == CMD_DOWN) row = (row + 1) % rows;
-        if (c != CMD_ENTER) continue;
-        draw_menu_box(menu_model, row, draw_model_items);
-        g_keys.cmd = CMD_ENTER;
-        model_change_flow(model_of_row(row));
-        row = model_menu_start_row();
-        derived_flags_after_change(false);
-        if (g_edit.trunked) hand_over(3, 0);
-        if (g_keys.cmd == CMD_ESC) {
-            menu_bar_line(0);
-            return CMD_ESC;
-        }
-    }
+    PickList list{rows, model_menu_start_row()};
+    PickRules rules{draw_model_menu, choose_model};
+    rules.digits = true;
+    rules.sides_leave = true;
+    rules.remembered = &g_edit.menu_pos[menu_model];
+    const int16_t end = run_pick_list(list, rules);
+    return end == CMD_DONE ? int16_t(CMD_ESC) : end;
 }
 
 }  // namespace vrd

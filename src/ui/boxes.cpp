@@ -10,6 +10,7 @@
 #include "ui/colour.h"
 #include "ui/keyboard.h"
 #include "ui/legend.h"
+#include "ui/pick_list.h"
 #include "ui/window.h"
 
 namespace vrd {
@@ -188,9 +189,32 @@ ConfirmLayout confirm_layout(const char* line1, const char* line2, const char* l
     return l;
 }
 
-// One answer button: "[ label ]" centred in width from x, its hot letter
-// marked, the field colour over it when it is the current answer.
-void answer_button(int n, int x, int y, int width, uint8_t attr, const char* label, bool current) {
+void draw_confirm(int n, const ConfirmLayout& l, uint8_t attr, bool left, const char* right_label) {
+    const int title_rows = l.title ? 2 : 0;
+    win_open(n);
+    box_plain(n, l.x, 7, l.w, l.count + 6 + title_rows, attr);
+    if (l.title) centred(n, l.x + 1, 9, l.w - 2, l.title);
+    for (int i = 0; i < l.count; ++i) centred_attr(n, l.x + 1, 9 + title_rows + i, l.w - 2, attr, l.lines[i]);
+    const int row = 7 + l.count + 3 + title_rows;
+    answer_pair(n, l.x, l.w, row, attr, msg(kMsgLeftAnswer), right_label, left ? 0 : 1);
+    show_legend(n, kConfirmLegendSet, kConfirmLegendVariant);
+    win_close(n);
+}
+
+struct ConfirmDrawing {
+    int n;
+    const ConfirmLayout* layout;
+    uint8_t attr;
+};
+
+void draw_confirm_answer(int answer, const void* context) {
+    const ConfirmDrawing& d = *static_cast<const ConfirmDrawing*>(context);
+    draw_confirm(d.n, *d.layout, d.attr, answer == 0, msg(kMsgRightAnswer));
+}
+
+}  // namespace
+
+void answer_button(int n, int x, int y, int width, uint8_t attr, const char* label, bool current, bool hot_marked) {
     char bracketed[40];
     std::snprintf(bracketed, sizeof bracketed, "[ %s ]", label);
     char line[81];
@@ -199,69 +223,32 @@ void answer_button(int n, int x, int y, int width, uint8_t attr, const char* lab
     if (!line[0]) return;
     const int start = x + int(std::strspn(line, " "));
     const HotKey hot = hot_key(label);
-    if (label[0]) win_put_cell(n, start + 2 + hot.pos, y, attr, uint8_t(label[hot.pos]));
+    if (hot_marked && label[0]) win_put_cell(n, start + 2 + hot.pos, y, attr, uint8_t(label[hot.pos]));
     if (current) win_attr_run(n, start, y, colour_field, int(std::strlen(bracketed)));
 }
 
-void draw_confirm(int n, const ConfirmLayout& l, uint8_t attr, bool left, const char* right_label) {
-    const int title_rows = l.title ? 2 : 0;
-    win_open(n);
-    box_plain(n, l.x, 7, l.w, l.count + 6 + title_rows, attr);
-    if (l.title) centred(n, l.x + 1, 9, l.w - 2, l.title);
-    for (int i = 0; i < l.count; ++i) centred_attr(n, l.x + 1, 9 + title_rows + i, l.w - 2, attr, l.lines[i]);
-    const int row = 7 + l.count + 3 + title_rows;
-    answer_button(n, l.x + 1, row, l.w / 2 - 2, attr, msg(kMsgLeftAnswer), left);
-    answer_button(n, l.x + l.w / 2, row, l.w / 2 - 2, attr, right_label, !left);
-    show_legend(n, kConfirmLegendSet, kConfirmLegendVariant);
-    win_close(n);
+void answer_pair(int n, int x, int w, int y, uint8_t attr, const char* left, const char* right, int answer) {
+    answer_button(n, x + 1, y, w / 2 - 2, attr, left, answer == 0);
+    answer_button(n, x + w / 2, y, w / 2 - 2, attr, right, answer == 1);
 }
-
-uint16_t upper(uint16_t c) { return c >= 'a' && c <= 'z' ? uint16_t(c - 32) : c; }
-
-}  // namespace
 
 int confirm(int window, uint8_t attr, const char* line1, const char* line2, const char* line3, int title_kind) {
     if (window < 0 || window + 1 >= kWindowCount) return 0;
-    Keys& k = g_keys;
     const ConfirmLayout layout = confirm_layout(line1, line2, line3, title_kind);
-    const uint16_t left_hot = uint16_t(hot_key(msg(kMsgLeftAnswer)).ch);
-    const uint16_t right_hot = uint16_t(hot_key(msg(kMsgRightAnswer)).ch);
-    bool left = std::find(std::begin(kLeftFirstTopics), std::end(kLeftFirstTopics), k.help_topic) !=
-                std::end(kLeftFirstTopics);
+    const bool left_first = std::find(std::begin(kLeftFirstTopics), std::end(kLeftFirstTopics), g_keys.help_topic) !=
+                            std::end(kLeftFirstTopics);
+    int answer = left_first ? 0 : 1;
+    const ConfirmDrawing drawing{window + 1, &layout, attr};
+    const TwoAnswers box{kMsgLeftAnswer, kMsgRightAnswer, true, true, draw_confirm_answer, &drawing};
 
     win_open(window);
-    for (bool accepted = false; !accepted;) {
-        draw_confirm(window + 1, layout, attr, left, msg(kMsgRightAnswer));
-        read_command();
-        const uint16_t c = upper(k.key_char);
-        if (c != 0 && c == left_hot) {
-            left = true;
-            k.cmd = CMD_ENTER;
-        } else if (c != 0 && c == right_hot) {
-            left = false;
-            k.cmd = CMD_ENTER;
-        }
-        switch (k.cmd) {
-        case CMD_ESC:
-            win_discard(window);
-            return 0;
-        case CMD_F2:
-        case CMD_SHIFT_F2:
-        case CMD_LEFT:
-        case CMD_RIGHT:
-            left = !left;
-            break;
-        case CMD_MENU:
-            left = false;
-            accepted = true;
-            break;
-        case CMD_ENTER:
-            accepted = true;
-            break;
-        default:
-            break;
-        }
+    const AnswerEnd end = ask_two_answers(box, answer);
+    if (end == answer_escape) {
+        win_discard(window);
+        return 0;
     }
+    if (end == answer_menu) answer = 1;
+    const bool left = answer == 0;
     draw_confirm(window + 1, layout, attr, left, msg(kMsgNo));
     if (left)
         win_close(window);

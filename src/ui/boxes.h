@@ -39,6 +39,16 @@ void show_critical_error(uint8_t crit);
 // waiting for a key.
 void message_in_window(int n, int window);
 
+// "[ label ]" centred in width cells from x, in attr, its hot letter
+// marked unless the box takes no hot keys, in the field colour when it is
+// the current answer.
+void answer_button(int n, int x, int y, int width, uint8_t attr, const char* label, bool current,
+                   bool hot_marked = true);
+
+// The two answers on row y of a box from x, w wide, one in each half;
+// answer 0 is the left one.
+void answer_pair(int n, int x, int w, int y, uint8_t attr, const char* left, const char* right, int answer);
+
 // Title kinds of confirm: none, messages 82, 98 and 88.
 enum ConfirmTitle : int { title_none = 0, title_warning = 1, title_file_exists = 2, title_error = 3 };
 

@@ -24,7 +24,6 @@ bool is_letter(uint16_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 
 bool is_hex_letter(uint16_t c) { return c >= 'A' && c <= 'F'; }
 bool is_printable(uint16_t c) { return c >= 32 && c <= 126; }
 bool is_f2(int16_t cmd) { return cmd == CMD_F2 || cmd == CMD_SHIFT_F2; }
-uint16_t upper(uint16_t c) { return c >= 'a' && c <= 'z' ? uint16_t(c - 32) : c; }
 
 // The F2 key reports "<"; fields that take text must not take that one.
 bool is_f2_char(uint16_t c) { return g_keys.cmd == CMD_F2 && c == '<'; }
@@ -135,8 +134,8 @@ constexpr int kNotForField = -1;
 constexpr int kAnswered = 0;
 
 bool is_auto_letter() {
-    const uint16_t c = upper(g_keys.key_char);
-    const uint16_t first = upper(uint8_t(msg(kAutoMessage)[0]));
+    const uint16_t c = upper_key(g_keys.key_char);
+    const uint16_t first = upper_key(uint8_t(msg(kAutoMessage)[0]));
     return c != 0 && c == first;
 }
 

@@ -310,4 +310,6 @@ void beep(int count) {
     }
 }
 
+uint16_t upper_key(uint16_t c) { return c >= 'a' && c <= 'z' ? uint16_t(c - 32) : c; }
+
 }  // namespace vrd

@@ -82,6 +82,9 @@ inline GlobalTasks g_tasks;
 
 void keyboard_reset();
 
+// A typed letter upper-cased, as hot keys and answers compare it.
+uint16_t upper_key(uint16_t c);
+
 void read_command();
 
 // Runs the global-key step for a code as if its key had been read: the

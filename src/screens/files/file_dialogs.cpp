@@ -18,6 +18,7 @@
 #include "ui/editor.h"
 #include "ui/keyboard.h"
 #include "ui/legend.h"
+#include "ui/pick_list.h"
 #include "ui/window.h"
 #include "ui/window_table.h"
 
@@ -65,7 +66,7 @@ void show_message(int n) { message_in_window(n, kMessageWindow); }
 
 // ---- The old-version question
 
-void draw_old_version_box(bool first) {
+void draw_old_version_box(int answer, const void*) {
     const int n = kOldVersionWindow + 1;
     win_open(n);
     box_plain(n, 20, 7, 40, 9, colour_error);
@@ -74,51 +75,24 @@ void draw_old_version_box(bool first) {
     win_text(n, 21, 9, line);
     center_text(msg(kOldVersionText), line, 38);
     win_text(n, 21, 11, line);
-    for (int b = 0; b < 2; ++b) {
-        char button[40];
-        std::snprintf(button, sizeof button, "[ %s ]", msg(b == 0 ? kMsgLeftAnswer : kMsgRightAnswer));
-        center_text(button, line, 19);
-        const int x = b == 0 ? 21 : 40;
-        win_text(n, x, 13, line);
-        if ((b == 0) == first)
-            win_attr_run(n, x + int(std::strspn(line, " ")), 13, colour_field, int(std::strlen(button)));
-    }
+    answer_button(n, 21, 13, 19, colour_error, msg(kMsgLeftAnswer), answer == 0, false);
+    answer_button(n, 40, 13, 19, colour_error, msg(kMsgRightAnswer), answer == 1, false);
     show_legend(n, 51, 6);
     win_close(n);
 }
 
 // Data of a version before 3 is saved as V3.01 only when the user agrees.
+// The question takes no hot keys: a key typed ahead must not answer it.
 bool old_version_agreed() {
     if (g_image.byte(kVersionDigit) > '2') return true;
     beep(2);
     win_open(kOldVersionWindow);
     g_keys.handover_disabled = 1;
-    bool first = true;
-    bool agreed = false;
-    for (bool answered = false; !answered;) {
-        draw_old_version_box(first);
-        read_command();
-        switch (g_keys.cmd) {
-        case CMD_F2:
-        case CMD_LEFT:
-        case CMD_RIGHT:
-            first = !first;
-            break;
-        case CMD_ENTER:
-            agreed = first;
-            answered = true;
-            break;
-        case CMD_ESC:
-            g_edit.main_mode = 0;
-            answered = true;
-            break;
-        case CMD_MENU:
-            answered = true;
-            break;
-        default:
-            break;
-        }
-    }
+    int answer = 0;
+    const AnswerEnd end =
+        ask_two_answers({kMsgLeftAnswer, kMsgRightAnswer, false, false, draw_old_version_box, nullptr}, answer);
+    if (end == answer_escape) g_edit.main_mode = 0;
+    const bool agreed = end == answer_given && answer == 0;
     g_keys.handover_disabled = 0;
     win_close(kOldVersionWindow);
     if (agreed) std::memcpy(g_image.bytes + kVersionText, "V3.01", 5);

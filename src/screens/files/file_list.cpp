@@ -14,6 +14,7 @@
 #include "ui/colour.h"
 #include "ui/keyboard.h"
 #include "ui/legend.h"
+#include "ui/pick_list.h"
 #include "ui/window.h"
 
 namespace vrd {
@@ -44,11 +45,11 @@ struct Name {
     char text[kChosenSize];
 };
 
+// The names of the data directory; the pick list keeps the highlighted
+// name and the name on the first row.
 struct FileList {
     Name names[kFileListMost];
     int count;
-    int selected;  // index of the highlighted name
-    int top;       // index of the name on the first row
 };
 
 FileList g_list;
@@ -96,59 +97,54 @@ bool collect() {
     return true;
 }
 
-int last_top() { return std::max(g_list.count - kRows, 0); }
+int last_top(const PickList& l) { return std::max(l.count - kRows, 0); }
 
-void keep_in_range() {
-    g_list.selected = std::clamp(g_list.selected, 0, std::max(g_list.count - 1, 0));
-    g_list.top = std::clamp(g_list.top, std::max(g_list.selected - (kRows - 1), 0), std::min(g_list.selected, last_top()));
+void keep_in_range(PickList& l) {
+    l.row = std::clamp(l.row, 0, std::max(l.count - 1, 0));
+    l.top = std::clamp(l.top, std::max(l.row - (kRows - 1), 0), std::min(l.row, last_top(l)));
 }
 
 // ---- Navigation
 
-void next_name() {
-    if (g_list.selected + 1 >= g_list.count) return;
-    if (++g_list.selected - g_list.top >= kRows) ++g_list.top;
+void next_name(PickList& l) {
+    if (l.row + 1 >= l.count) return;
+    if (++l.row - l.top >= kRows) ++l.top;
 }
 
-void previous_name() {
-    if (g_list.selected == 0) return;
-    if (--g_list.selected < g_list.top) --g_list.top;
+void previous_name(PickList& l) {
+    if (l.row == 0) return;
+    if (--l.row < l.top) --l.top;
 }
 
-void page_up() {
-    if (g_list.top >= kRows) {
-        g_list.top -= kRows;
-        g_list.selected -= kRows;
+void page_up(PickList& l) {
+    if (l.top >= kRows) {
+        l.top -= kRows;
+        l.row -= kRows;
     } else {
-        g_list.selected -= g_list.top;
-        g_list.top = 0;
+        l.row -= l.top;
+        l.top = 0;
     }
 }
 
-void page_down() {
-    if (g_list.count < kRows) return;
-    const int row = g_list.selected - g_list.top;
-    g_list.top = std::min(g_list.top + kRows, last_top());
-    g_list.selected = g_list.top + row;
+void page_down(PickList& l) {
+    if (l.count < kRows) return;
+    const int row = l.row - l.top;
+    l.top = std::min(l.top + kRows, last_top(l));
+    l.row = l.top + row;
 }
 
-void first_name() {
-    g_list.selected = 0;
-    g_list.top = 0;
+void first_name(PickList& l) {
+    l.row = 0;
+    l.top = 0;
 }
 
-void last_name() {
-    if (g_list.count < kRows) return;
-    g_list.selected = g_list.count - 1;
-    g_list.top = last_top();
+void last_name(PickList& l) {
+    if (l.count < kRows) return;
+    l.row = l.count - 1;
+    l.top = last_top(l);
 }
 
-struct ListKey {
-    int16_t cmd;
-    void (*move)();
-};
-
-constexpr ListKey kListKeys[] = {
+constexpr PickMove kListKeys[] = {
     {CMD_DOWN, next_name}, {CMD_F2, next_name},  {CMD_UP, previous_name}, {CMD_SHIFT_F2, previous_name},
     {CMD_PGUP, page_up},   {CMD_PGDN, page_down}, {CMD_HOME, first_name},  {CMD_END, last_name},
 };
@@ -174,7 +170,7 @@ void draw_legend_of_list(int n) {
     draw_legend(n, legend, shift);
 }
 
-void draw_list() {
+void draw_list(const PickList& l, const PickList*) {
     const int n = kListWindow;
     win_open(n);
     win_copy(n, kSaveWindow);
@@ -186,21 +182,21 @@ void draw_list() {
     win_text(n, kBoxX + 1, kBoxY + 1, centred);
     win_text(n, kBoxX, kFirstRow - 1, kRule);
     for (int r = 0; r < kRows; ++r) {
-        const int i = g_list.top + r;
+        const int i = l.top + r;
         win_text_fixed(n, kNameX, kFirstRow + r, kNameW, i < g_list.count ? g_list.names[i].text : "");
         win_text(n, kMarkX - 1, kFirstRow + r, kDivider);
         win_text(n, kMarkX, kFirstRow + r, " ");
     }
-    if (g_list.top > 0) win_text(n, kMarkX, kFirstRow, kUpMark);
-    if (g_list.top + kRows < g_list.count) win_text(n, kMarkX, kFirstRow + kRows - 1, kDownMark);
+    if (l.top > 0) win_text(n, kMarkX, kFirstRow, kUpMark);
+    if (l.top + kRows < g_list.count) win_text(n, kMarkX, kFirstRow + kRows - 1, kDownMark);
     win_text(n, kBoxX, kFirstRow + kRows, kBottom);
-    win_attr_run(n, kBoxX + 1, kFirstRow + g_list.selected - g_list.top, colour_field, kMarkX - 2 - kBoxX);
+    win_attr_run(n, kBoxX + 1, kFirstRow + l.row - l.top, colour_field, kMarkX - 2 - kBoxX);
     draw_legend_of_list(n);
     win_close(n);
 }
 
 // After a deletion: the list again, or its end when the last name went.
-bool rebuilt_after_delete(int names_before) {
+bool rebuilt_after_delete(PickList& l, int names_before) {
     if (g_keys.cmd == CMD_ESC) return false;
     if (names_before < 2) {
         g_keys.cmd = CMD_ESC;
@@ -210,8 +206,20 @@ bool rebuilt_after_delete(int names_before) {
         g_keys.cmd = CMD_ESC;
         return false;
     }
-    keep_in_range();
+    l.count = g_list.count;
+    keep_in_range(l);
     return true;
+}
+
+// Enter on a name: the save command only takes it; open and delete carry
+// out their action, and delete lists the names again.
+bool enter_name(PickList& l) {
+    const int kind = *static_cast<const int*>(l.context);
+    std::snprintf(g_chosen_name, sizeof g_chosen_name, "%s", g_list.names[l.row].text);
+    if (kind == command_save_as) return true;
+    const int names_before = g_list.count;
+    if (file_action(kind == command_open ? action_open : action_delete) != 0) return false;
+    return kind == command_open || !rebuilt_after_delete(l, names_before);
 }
 
 }  // namespace
@@ -222,34 +230,11 @@ int file_list(int kind) {
         message_in_window(kNoFilesMessage, kSaveWindow);
         return -10;
     }
-    g_list.selected = 0;
-    g_list.top = 0;
+    PickList list{g_list.count, 0, 0, 0, &kind};
     win_open(kSaveWindow);
-    int result = 0;
-    for (;;) {
-        draw_list();
-        read_command();
-        const int16_t cmd = g_keys.cmd;
-        if (cmd == CMD_ESC) {
-            result = -1;
-            break;
-        }
-        if (cmd == CMD_MENU) {
-            result = -2;
-            break;
-        }
-        for (const ListKey& k : kListKeys)
-            if (k.cmd == cmd) k.move();
-        if (cmd != CMD_ENTER) continue;
-
-        std::snprintf(g_chosen_name, sizeof g_chosen_name, "%s", g_list.names[g_list.selected].text);
-        if (kind == command_save_as) break;
-        const int names_before = g_list.count;
-        if (file_action(kind == command_open ? action_open : action_delete) != 0) continue;
-        if (kind == command_open || !rebuilt_after_delete(names_before)) break;
-    }
+    const int16_t end = run_pick_list(list, {draw_list, enter_name, kListKeys});
     win_close(kSaveWindow);
-    return result;
+    return end == CMD_ESC ? -1 : end == CMD_MENU ? -2 : 0;
 }
 
 }  // namespace vrd

@@ -15,9 +15,11 @@
 #include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
+#include "ui/form.h"
 #include "ui/format.h"
 #include "ui/keyboard.h"
 #include "ui/legend.h"
+#include "ui/pick_list.h"
 #include "ui/window.h"
 #include "ui/window_table.h"
 
@@ -276,26 +278,43 @@ void draw_choice(int n, uint8_t attr) {
     win_text_attr(n, col.x, cursor_y(), attr, shown);
 }
 
-// A choice cell reads its keys itself: F2 and Shift-F2 change the value of
-// a row that is not empty, Enter moves on, the keys of the main cycle
-// return to it, any other key is ignored.
+// The choice cells as form rows: F2 and Shift-F2 change the value of a
+// row that is not empty, Enter moves on, the keys of the main cycle return
+// to it, any other key is ignored.
+Offer choice_offer(const Form&, int) { return row_is_empty(group(), channel()) ? offer_no : offer_yes; }
+
+void choose_choice(const Form&, int row, int16_t cmd) {
+    step_choice_cell(row + kFirstChoiceColumn, group(), channel(), cmd);
+}
+
+FormRow choice_row(int column) {
+    FormRow r;
+    r.kind = row_choice;
+    r.help_chapter = kListChapter;
+    r.help_topic = kColumnTable[column].topic;
+    r.offer = choice_offer;
+    r.choose = choose_choice;
+    return r;
+}
+
+const FormRow kChoiceRows[] = {choice_row(5), choice_row(6), choice_row(7), choice_row(8)};
+
 void edit_choice_cell() {
+    Form form;
+    form.rows = kChoiceRows;
+    form.window = kListWindow;
     for (;;) {
         win_open(kListWindow);
         draw_row(kListWindow, g_edit.list_row, channel());
         draw_choice(kListWindow, colour_field);
         draw_legend_for_column(kListWindow);
         win_close(kListWindow);
-        read_command();
-        const int16_t cmd = g_keys.cmd;
-        if ((cmd == CMD_F2 || cmd == CMD_SHIFT_F2) && !row_is_empty(group(), channel())) {
-            step_choice_cell(g_edit.list_column, group(), channel(), cmd);
-        } else if (cmd == CMD_ENTER) {
+        const RowEnd end = run_form_row(form, g_edit.list_column - kFirstChoiceColumn);
+        if (end == row_done) {
             advance_column();
             return;
-        } else if (leaves_choice(cmd)) {
-            return;
         }
+        if (end == row_key && leaves_choice(g_keys.cmd)) return;
     }
 }
 
@@ -398,11 +417,6 @@ void change_group(int step) {
 void next_group() { change_group(1); }
 void previous_group() { change_group(-1); }
 
-struct KeyAction {
-    int16_t cmd;
-    void (*run)();
-};
-
 constexpr KeyAction kMoves[] = {
     {CMD_UP, move_up},     {CMD_DOWN, move_down}, {CMD_PGUP, page_up},     {CMD_PGDN, page_down},
     {CMD_HOME, go_home},   {CMD_END, go_end},     {CMD_LEFT, column_left}, {CMD_RIGHT, column_right},
@@ -414,12 +428,6 @@ constexpr KeyAction kCommands[] = {
     {CMD_F7, next_group},
     {CMD_F8, previous_group},
 };
-
-template <size_t N>
-void run_key(const KeyAction (&table)[N], int16_t cmd) {
-    for (const KeyAction& a : table)
-        if (a.cmd == cmd) a.run();
-}
 
 }  // namespace
 
@@ -473,9 +481,9 @@ void run_list_screen() {
         draw_header_and_legend();
         edit_current_cell();
         const int16_t cmd = g_keys.cmd;
-        run_key(kMoves, cmd);
+        run_key_action(kMoves, cmd);
         if (cmd == CMD_MENU) return;
-        run_key(kCommands, cmd);
+        run_key_action(kCommands, cmd);
     }
 }
 

@@ -8,9 +8,11 @@
 #include "data/model.h"
 #include "text/language.h"
 #include "text/messages.h"
+#include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
 #include "ui/legend.h"
+#include "ui/pick_list.h"
 #include "ui/window.h"
 
 namespace vrd {
@@ -178,21 +180,6 @@ void draw_list(const ListStep& s, const ListTexts& t, int selected) {
     win_close(n);
 }
 
-// "[ label ]" centred in width from x, its hot letter marked, in the field
-// colour when it is the current answer.
-void answer_button(int n, int x, int y, int width, const char* label, bool current) {
-    char bracketed[kTextMax];
-    std::snprintf(bracketed, sizeof bracketed, "[ %s ]", label);
-    char line[kTextMax + 1];
-    center_text(bracketed, line, std::clamp(width, 0, kTextMax));
-    if (!line[0]) return;
-    win_text_attr(n, x, y, colour_window, line);
-    const int start = x + int(std::strspn(line, " "));
-    const HotKey hot = hot_key(label);
-    if (label[0]) win_put_cell(n, start + 2 + hot.pos, y, colour_window, uint8_t(label[hot.pos]));
-    if (current) win_attr_run(n, start, y, colour_field, int(std::strlen(bracketed)));
-}
-
 void draw_buttons(const ButtonStep& s, const Lines& l, int button) {
     int longest = 0;
     for (int i = 0; i < l.count; ++i) longest = std::max(longest, int(std::strlen(l.text[i])));
@@ -211,74 +198,58 @@ void draw_buttons(const ButtonStep& s, const Lines& l, int button) {
             win_text_fixed(n, x + 3, s.y + 2 + i, w - 6, l.text[i]);
         }
     }
-    const int row = s.y + l.count + 3;
-    answer_button(n, x + 1, row, w / 2 - 2, msg(s.left_message), button == 0);
-    answer_button(n, x + w / 2, row, w / 2 - 2, msg(s.right_message), button == 1);
+    answer_pair(n, x, w, s.y + l.count + 3, colour_window, msg(s.left_message), msg(s.right_message), button);
     show_legend(n, kButtonLegend, kButtonVariant);
     win_close(n);
 }
 
 // ---- The step loops -------------------------------------------------------
 
+// The step and texts a list shows.
+struct Running {
+    const ListStep* step;
+    ListTexts texts;
+};
+
+const Running& running(const PickList& list) { return *static_cast<const Running*>(list.context); }
+
+void draw_running(const PickList& list, const PickList*) { draw_list(*running(list).step, running(list).texts, list.row); }
+
+bool enter_running(PickList& list) {
+    const ListStep& s = *running(list).step;
+    s.enter(list.row);
+    if (g_keys.cmd == CMD_ESC) return true;
+    if (s.reselect) list.row = std::clamp(s.first(), 0, list.count - 1);
+    return false;
+}
+
 void run_list(const ListStep& s) {
-    const ListTexts t = s.texts();
-    if (t.count == 0) return;
-    int row = std::clamp(s.first(), 0, t.count - 1);
+    Running r{&s, s.texts()};
+    if (r.texts.count == 0) return;
+    PickList list{r.texts.count, std::clamp(s.first(), 0, r.texts.count - 1), 0, 0, &r};
     win_open(s.window);
-    for (;;) {
-        draw_list(s, t, row);
-        read_command();
-        int16_t c = g_keys.cmd;
-        if (c == CMD_DIGIT) {
-            const int digit = g_keys.key_char - '1';
-            if (digit >= 0 && digit < t.count) {
-                row = digit;
-                c = CMD_ENTER;
-            }
-        }
-        if (c == CMD_ESC || c == CMD_MENU) break;
-        if (c == CMD_UP) row = (row + t.count - 1) % t.count;
-        if (c == CMD_DOWN) row = (row + 1) % t.count;
-        if (c != CMD_ENTER) continue;
-        s.enter(row);
-        if (g_keys.cmd == CMD_ESC) break;
-        if (s.reselect) row = std::clamp(s.first(), 0, t.count - 1);
-    }
+    run_pick_list(list, {draw_running, enter_running, {}, true});
     win_close(s.window);
 }
 
-uint16_t upper(uint16_t c) { return c >= 'a' && c <= 'z' ? uint16_t(c - 32) : c; }
+struct ButtonDrawing {
+    const ButtonStep* step;
+    const Lines* lines;
+};
 
-uint16_t hot_of(int message) { return uint16_t(uint8_t(hot_key(msg(message)).ch)); }
-
-// The button whose hot key was typed, or -1. Space and the control keys
-// never count, so that a text beginning with a blank keeps Space a toggle.
-int button_of_key(const ButtonStep& s) {
-    const uint16_t c = upper(g_keys.key_char);
-    if (c <= ' ') return -1;
-    if (c == hot_of(s.left_message)) return 0;
-    if (c == hot_of(s.right_message)) return 1;
-    return -1;
+void draw_button_step(int answer, const void* context) {
+    const ButtonDrawing& d = *static_cast<const ButtonDrawing*>(context);
+    draw_buttons(*d.step, *d.lines, answer);
 }
 
 void run_buttons(const ButtonStep& s) {
     const Lines l = s.lines();
     int button = std::clamp(s.first(), 0, 1);
+    const ButtonDrawing drawing{&s, &l};
+    const TwoAnswers box{s.left_message, s.right_message, true, true, draw_button_step, &drawing};
     win_open(s.window);
-    for (;;) {
-        draw_buttons(s, l, button);
-        read_command();
-        int16_t c = g_keys.cmd;
-        const int typed = button_of_key(s);
-        if (typed >= 0) {
-            button = typed;
-            c = CMD_ENTER;
-        }
-        if (c == CMD_ESC || c == CMD_MENU) break;
-        if (c == CMD_F2 || c == CMD_SHIFT_F2 || c == CMD_LEFT || c == CMD_RIGHT) button = 1 - button;
-        if (c != CMD_ENTER) continue;
+    while (ask_two_answers(box, button) == answer_given)
         if (s.enter(button) || g_keys.cmd == CMD_ESC) break;
-    }
     win_close(s.window);
 }
 

@@ -12,6 +12,7 @@
 #include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
+#include "ui/form.h"
 #include "ui/keyboard.h"
 #include "ui/legend.h"
 #include "ui/window.h"
@@ -103,36 +104,41 @@ void draw_screen(const Layout& l, const TestFrequencyCursor& at) {
     win_close(n);
 }
 
-void next_entry(TestFrequencyCursor& c) { c.entry = uint8_t((c.entry + 1) % kTestEntries); }
-void previous_entry(TestFrequencyCursor& c) { c.entry = uint8_t((c.entry + kTestEntries - 1) % kTestEntries); }
-void other_column(TestFrequencyCursor& c) { c.column = uint8_t(1 - c.column); }
+// The form's rows are the cells, receive and transmit of each entry in
+// turn, so that Enter goes from receive to transmit to the next receive.
+int entry_of(int row) { return row / 2; }
+int column_of(int row) { return row % 2; }
 
-// Enter's way through the table: receive, transmit, the next receive.
-void next_cell(TestFrequencyCursor& c) {
-    if (c.column == 1) next_entry(c);
-    other_column(c);
-}
+constexpr int kCells = kTestEntries * 2;
 
-struct Move {
-    int16_t cmd;
-    void (*apply)(TestFrequencyCursor&);
-};
+void next_entry(PickList& at) { at.row = (at.row + 2) % kCells; }
+void previous_entry(PickList& at) { at.row = (at.row + kCells - 2) % kCells; }
+void other_column(PickList& at) { at.row ^= 1; }
 
-constexpr Move kMoves[] = {
+constexpr PickMove kMoves[] = {
     {CMD_DOWN, next_entry}, {CMD_UP, previous_entry}, {CMD_LEFT, other_column}, {CMD_RIGHT, other_column},
 };
 
-// Enter on a cell: a changed text is stored; a store that left the table
-// without any receive frequency brings back the band's defaults and keeps
-// the cursor where it is.
-void enter_cell(TestFrequencyCursor& c, char* text, const char* before, int16_t length) {
-    if (length >= 0 && std::strcmp(text, before) != 0) {
-        if (store_frequency(text, 0, c.entry, c.column, length, true) != 0) {
-            if (test_table_empty()) band_default_table();
-            return;
-        }
-    }
-    next_cell(c);
+void cell_text(const Form&, int row, char* out) {
+    char text[kFrequencyText + 1];
+    frequency_text(entry_of(row), column_of(row), text);
+    std::snprintf(out, kFrequencyText + 1, "%s", text);
+}
+
+// A store that left the table without any receive frequency brings back
+// the band's defaults; a refused one keeps the cursor where it is.
+int store_cell(const Form&, int row, char* text, int length) {
+    if (store_frequency(text, 0, uint8_t(entry_of(row)), uint8_t(column_of(row)), int16_t(length), true) == 0)
+        return 0;
+    if (test_table_empty()) band_default_table();
+    return 1;
+}
+
+// The cursor is kept for the next visit as it moves, whichever way the
+// screen is left.
+void draw_form(const Form& form, const PickList& at) {
+    g_test_frequency_cursor = {uint8_t(entry_of(at.row)), uint8_t(column_of(at.row))};
+    draw_screen(*static_cast<const Layout*>(form.context), g_test_frequency_cursor);
 }
 
 void leaving_box() {
@@ -156,31 +162,31 @@ void leaving_box() {
 }  // namespace
 
 void test_frequency_screen() {
-    Keys& k = g_keys;
-    TestFrequencyCursor& at = g_test_frequency_cursor;
-    at.entry = uint8_t(at.entry % kTestEntries);
-    at.column = uint8_t(at.column % 2);
-    const Layout l = layout_of();
-    win_open(kSaveWindow);
-    for (;;) {
-        draw_screen(l, at);
-        k.help_topic = kHelpTopic;
-        k.help_chapter = kHelpChapter;
-        char text[kFrequencyText + 1] = {};
-        frequency_text(at.entry, at.column, text);
-        char before[kFrequencyText + 1];
-        std::memcpy(before, text, sizeof before);
-        const int16_t length = edit_line(column_x(at.column, l.w), kFirstRow + at.entry, colour_window,
-                                         kFrequencyText, field_decimal, text);
-        if (k.cmd == CMD_ESC || k.cmd == CMD_MENU) break;
-        if (k.cmd == CMD_ENTER) {
-            enter_cell(at, text, before, length);
-            continue;
-        }
-        const Move* m =
-            std::find_if(std::begin(kMoves), std::end(kMoves), [&](const Move& e) { return e.cmd == k.cmd; });
-        if (m != std::end(kMoves)) m->apply(at);
+    const TestFrequencyCursor& at = g_test_frequency_cursor;
+    Layout l = layout_of();
+    FormRow rows[kCells];
+    for (int row = 0; row < kCells; ++row) {
+        FormRow& r = rows[row];
+        r.kind = row_typed;
+        r.x = column_x(column_of(row), l.w);
+        r.y = kFirstRow + entry_of(row);
+        r.type = field_decimal;
+        r.width = kFrequencyText;
+        r.help_chapter = kHelpChapter;
+        r.help_topic = kHelpTopic;
+        r.text = cell_text;
+        r.store = store_cell;
     }
+    Form form;
+    form.rows = rows;
+    form.window = kScreenWindow;
+    form.attr = colour_window;
+    form.draw = draw_form;
+    form.moves = kMoves;
+    form.context = &l;
+    PickList cell{kCells, (at.entry % kTestEntries) * 2 + at.column % 2};
+    win_open(kSaveWindow);
+    run_form(form, cell);
     leaving_box();
     win_close(kSaveWindow);
 }

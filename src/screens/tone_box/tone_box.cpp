@@ -8,6 +8,7 @@
 #include "ui/colour.h"
 #include "ui/keyboard.h"
 #include "ui/legend.h"
+#include "ui/pick_list.h"
 #include "ui/window.h"
 
 namespace vrd {
@@ -36,52 +37,57 @@ constexpr const char* kBoxRows[] = {
 };
 constexpr int kListRowPattern = 3;
 
-struct Cursor {
-    int column = 0;  // 0 CTCSS, 1 DCS normal, 2 DCS inverted
-    int row = 0;     // 0..9 within the rows shown
-    int top = 0;     // list row shown first, 0..73
-};
+// The list's row is the entry's row in the table, its top the row shown
+// first (0..73), its column 0 CTCSS, 1 DCS normal, 2 DCS inverted.
+int shown_row(const PickList& l) { return l.row - l.top; }
 
-void line_up(Cursor& c) {
-    if (c.row > 0)
-        --c.row;
-    else if (c.top > 0)
-        --c.top;
+void line_up(PickList& l) {
+    if (shown_row(l) > 0) {
+        --l.row;
+    } else if (l.top > 0) {
+        --l.top;
+        --l.row;
+    }
 }
-void line_down(Cursor& c) {
-    if (c.row < kShownRows - 1)
-        ++c.row;
-    else if (c.top < kTopMost)
-        ++c.top;
+void line_down(PickList& l) {
+    if (shown_row(l) < kShownRows - 1) {
+        ++l.row;
+    } else if (l.top < kTopMost) {
+        ++l.top;
+        ++l.row;
+    }
 }
-void column_left(Cursor& c) { c.column = (c.column + kToneColumns - 1) % kToneColumns; }
-void column_right(Cursor& c) { c.column = (c.column + 1) % kToneColumns; }
-void page_down(Cursor& c) {
-    c.top = std::min(c.top + kShownRows, kTopMost);
-    c.row = 0;
+void column_left(PickList& l) { l.column = wrap_step(l.column, kToneColumns, -1); }
+void column_right(PickList& l) { l.column = wrap_step(l.column, kToneColumns, 1); }
+void page_down(PickList& l) {
+    l.top = std::min(l.top + kShownRows, kTopMost);
+    l.row = l.top;
 }
-void page_up(Cursor& c) {
-    c.top = std::max(c.top - kShownRows, 0);
-    c.row = 0;
+void page_up(PickList& l) {
+    l.top = std::max(l.top - kShownRows, 0);
+    l.row = l.top;
 }
-void first_row(Cursor& c) {
-    c.top = 0;
-    c.row = 0;
+void first_row(PickList& l) {
+    l.top = 0;
+    l.row = 0;
 }
-void last_row(Cursor& c) {
-    c.top = kTopMost;
-    c.row = kShownRows - 1;
+void last_row(PickList& l) {
+    l.top = kTopMost;
+    l.row = kToneRows - 1;
 }
 
-struct Move {
-    int16_t cmd;
-    void (*apply)(Cursor&);
-};
+// Shift went down or up: the legend line shows the keys it gives.
+void shift_changed(PickList&) {
+    win_open(kToneBoxWindow);
+    redraw_legend(kToneBoxWindow);
+    win_close(kToneBoxWindow);
+}
 
-constexpr Move kMoves[] = {
+constexpr PickMove kMoves[] = {
     {CMD_UP, line_up},       {CMD_SHIFT_F2, line_up},  {CMD_DOWN, line_down}, {CMD_F2, line_down},
     {CMD_LEFT, column_left}, {CMD_RIGHT, column_right}, {CMD_F7, page_down},  {CMD_PGDN, page_down},
     {CMD_F8, page_up},       {CMD_PGUP, page_up},      {CMD_HOME, first_row}, {CMD_END, last_row},
+    {CMD_SHIFT, shift_changed},
 };
 
 const char* entry_text(int column, int list_row) { return kToneTable[size_t(kToneRows * column + list_row)].text; }
@@ -107,23 +113,23 @@ void draw_box() {
     show_legend(kToneBoxWindow, kLegendSet, kLegendVariant);
 }
 
-void mark_entry(const Cursor& c, uint8_t attr) {
-    win_attr_run(kToneBoxWindow, kEntryX + kColumnStep * c.column, kFirstListRow + c.row, attr, kToneText);
+void mark_entry(const PickList& l, uint8_t attr) {
+    win_attr_run(kToneBoxWindow, kEntryX + kColumnStep * l.column, kFirstListRow + shown_row(l), attr, kToneText);
 }
 
 // Brings the list from the old cursor to the new one: a step of one line
 // at an edge scrolls the rows and draws only the line that came in. The
 // old entry loses its mark first, so that scrolling cannot carry it along.
-void show_move(const Cursor& old, const Cursor& now) {
+void show_move(const PickList& old, const PickList& now) {
     win_open(kToneBoxWindow);
     mark_entry(old, colour_window);
     if (now.top != old.top) {
         char line[32];
         const int last = kFirstListRow + kShownRows - 1;
-        if (now.top == old.top + 1 && old.row == kShownRows - 1) {
+        if (now.top == old.top + 1 && shown_row(old) == kShownRows - 1) {
             list_line(now.top + kShownRows - 1, line, sizeof line);
             win_scroll_up(kToneBoxWindow, kEntryX, kFirstListRow, kListRight, last, line);
-        } else if (now.top == old.top - 1 && old.row == 0) {
+        } else if (now.top == old.top - 1 && shown_row(old) == 0) {
             list_line(now.top, line, sizeof line);
             win_scroll_down(kToneBoxWindow, kEntryX, kFirstListRow, kListRight, last, line);
         } else {
@@ -134,37 +140,30 @@ void show_move(const Cursor& old, const Cursor& now) {
     win_close(kToneBoxWindow);
 }
 
+// The whole box first, then only what each key changed.
+void draw_tone_list(const PickList& now, const PickList* before) {
+    if (before) {
+        show_move(*before, now);
+        return;
+    }
+    win_open(kToneBoxWindow);
+    draw_box();
+    mark_entry(now, colour_field);
+    win_close(kToneBoxWindow);
+}
+
+bool take_tone(PickList& l) {
+    if (char* text = static_cast<char*>(l.context))
+        std::snprintf(text, kToneText + 1, "%s", entry_text(l.column, l.row));
+    return true;
+}
+
 }  // namespace
 
 void tone_box(char* text) {
-    Keys& k = g_keys;
-    Cursor cursor;
+    PickList list{kToneRows, 0, 0, 0, text};
     win_open(kToneBoxSaveWindow);
-    win_open(kToneBoxWindow);
-    draw_box();
-    mark_entry(cursor, colour_field);
-    win_close(kToneBoxWindow);
-    for (;;) {
-        read_command();
-        if (k.cmd == CMD_ESC || k.cmd == CMD_MENU) break;
-        if (k.cmd == CMD_SHIFT) {
-            // Shift went down or up: the legend line shows the keys it gives.
-            win_open(kToneBoxWindow);
-            redraw_legend(kToneBoxWindow);
-            win_close(kToneBoxWindow);
-            continue;
-        }
-        if (k.cmd == CMD_ENTER) {
-            if (text) std::snprintf(text, kToneText + 1, "%s", entry_text(cursor.column, cursor.top + cursor.row));
-            break;
-        }
-        const Move* m =
-            std::find_if(std::begin(kMoves), std::end(kMoves), [&](const Move& e) { return e.cmd == k.cmd; });
-        if (m == std::end(kMoves)) continue;
-        const Cursor old = cursor;
-        m->apply(cursor);
-        show_move(old, cursor);
-    }
+    run_pick_list(list, {draw_tone_list, take_tone, kMoves});
     win_close(kToneBoxSaveWindow);
 }
 
