@@ -3,8 +3,14 @@
 #include "app/program.h"
 #include "data/settings.h"
 #include "menu/menu_bar.h"
+#include "screens/dtmf/dtmf_screen.h"
+#include "screens/fcc_test/fcc_test_screen.h"
 #include "screens/files/file_dialogs.h"
+#include "screens/header_options/header_options_screen.h"
+#include "screens/mode/mode_screen.h"
 #include "screens/test_frequency/test_frequency_screen.h"
+#include "screens/tone_list/tone_list_screen.h"
+#include "screens/tone_sets/tone_set_screen.h"
 #include "ui/toolkit.h"
 
 namespace vrd {
@@ -16,6 +22,12 @@ void reset_all() {
     g_chosen_name[0] = 0;
     g_file_dialog = FileDialogState{};
     g_test_frequency_cursor = TestFrequencyCursor{};
+    g_header_options_row = 0;
+    g_dtmf_cursor = DtmfCursor{};
+    g_tone_set_cursor = ToneSetCursor{};
+    g_mode_cursor = ModeCursor{};
+    g_tone_list_cursor = ToneListCursor{};
+    g_fcc_test_cursor = FccTestCursor{};
     g_program = Program{};
 }
 

@@ -257,4 +257,44 @@ constexpr ImageWord kB6100Word8{0x6108};
 constexpr ImageByte kB6100Byte14{0x610E};
 constexpr ImageByte kB6100Byte15{0x610F};
 
+// ---- header options, DTMF, dial memory, tone list, two-line text, mode ------
+
+// Bits of header byte 0x002D: header options rows 7 and 8, tone list rows 0
+// and 1 (row 1 also gates DTMF rows 10 and 11).
+constexpr ImageBits kHeaderRow7{0x002D, 0x10};
+constexpr ImageBits kHeaderRow8{0x002D, 0x01};
+constexpr ImageBits kToneListRow0{0x002D, 0x02};
+constexpr ImageBits kToneListRow1{0x002D, 0x04};
+
+constexpr ImageRun kDtmfCode3{0x00CE, 7};
+constexpr ImageWord kDtmfOptions{0x00FD};  // bits named by the DTMF rows that edit them
+
+// The dial memory: 32 records of 32 bytes.
+constexpr uint16_t kDialMemory = 0x5000;
+constexpr int kDialEntries = 32;
+constexpr int kDialRecordSize = 32;
+enum DialByte : int { dial_used = 0, dial_count = 1, dial_name = 2, dial_number = 16 };
+constexpr int kDialNumberBytes = 8;
+
+// Tone set record words, in 0.1 Hz.
+enum ToneSetWord : int {
+    tone_set_a_lower = 0, tone_set_a_upper = 2, tone_set_b_lower = 4, tone_set_b_upper = 6,
+    tone_set_c_lower = 8, tone_set_c_upper = 10, tone_set_a = 12, tone_set_b = 14, tone_set_c = 16,
+    tone_set_time = 21,
+};
+
+// Tone list record bytes.
+enum ToneListByte : int { tone_list_a = 0, tone_list_b = 2, tone_list_name = 4 };
+
+constexpr ImageRun kTwoLineText{0x0200, 64};
+
+// Rows of the mode sub-screen beyond the first seven. Row 10's name lies
+// inside the test frequency table (entries 6 and 7), where the radio reads it.
+constexpr ImageBits kModeRow8{0x0091, 0x20};   // word 0x0090 bit 13
+constexpr ImageBits kModeRow11{0x0091, 0x02};  // word 0x0090 bit 9
+constexpr ImageRun kModeRow10{0x0176, 10};
+constexpr ImageRun kModeRow13{0x0240, 16};
+constexpr ImageByte kModeRow14{0x6040};
+constexpr ImageWord kModeRow15{0x6041};
+
 }  // namespace vrd

@@ -7,9 +7,14 @@
 #include "data/model.h"
 #include "menu/menu_bar.h"
 #include "menu/new_data_command.h"
+#include "screens/dtmf/dtmf_screen.h"
+#include "screens/fcc_test/fcc_test_screen.h"
 #include "screens/files/file_dialogs.h"
+#include "screens/header_options/header_options_screen.h"
+#include "screens/message_text/two_line_text_screen.h"
 #include "screens/model/model_flow.h"
 #include "screens/test_frequency/test_frequency_screen.h"
+#include "screens/tone_sets/tone_set_screen.h"
 #include "text/language.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
@@ -32,10 +37,14 @@ void hand_over(int type, int kind) {
 void edit_hand_over() { hand_over(4, 0); }
 
 // The VHF and UHF models list their test frequencies; the 800 and 900 MHz
-// models take them by FCC channel number, a screen not in this version.
+// models take them by FCC channel number.
 void edit_test_frequencies() {
     const uint8_t m = image_model_index();
-    if (m < kModelCount && kModels[m].test_screen == test_by_frequency) test_frequency_screen();
+    if (m >= kModelCount) return;
+    if (kModels[m].test_screen == test_by_frequency)
+        test_frequency_screen();
+    else
+        fcc_test_screen();
 }
 
 // Transfer items 0 to 5: hand-over types 6 to 9, 1 and 5.
@@ -57,12 +66,12 @@ constexpr MenuEntry kEntries[] = {
     {menu_file, 127, end_work},        // end of work, as F3
     {menu_edit, 133, nullptr},
     {menu_edit, 134, nullptr},
-    {menu_edit, 135, nullptr},
-    {menu_edit, 136, nullptr},
-    {menu_edit, 137, nullptr},
+    {menu_edit, 135, header_options_screen},
+    {menu_edit, 136, dtmf_screen},
+    {menu_edit, 137, tone_set_screen},
     {menu_edit, 138, edit_hand_over},
     {menu_edit, 139, edit_test_frequencies},
-    {menu_edit, 140, nullptr},
+    {menu_edit, 140, two_line_text_screen},
     {menu_transfer, 500, transfer_hand_over},
     {menu_transfer, 522, transfer_hand_over},
     {menu_transfer, 529, transfer_hand_over},

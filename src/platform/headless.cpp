@@ -20,6 +20,7 @@ struct State {
     std::string log;                            // every block written this run
     std::string write_error;                    // the first failure to write screen_file
     int snaps = 0;
+    int bells = 0;  // the speaker's rising edges, which a headless run cannot sound
     bool open = false;
     bool final_written = false;
     std::optional<std::vector<std::string>> final_screen;  // kept when the script ran out
@@ -285,6 +286,10 @@ uint8_t final_cell_attr(int x, int y) {
 const std::string& snapshots() { return g.log; }
 
 const std::string& write_error() { return g.write_error; }
+
+void bell() { ++g.bells; }
+
+int bells() { return g.bells; }
 
 void reset() {
     stop();

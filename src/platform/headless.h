@@ -43,7 +43,13 @@ const std::string& write_error();
 // A script given by use_text is waiting for the next start().
 bool pending();
 
+// The speaker went on: counted, for tests, since nothing can sound.
+void bell();
+
 // ---- For tests -----------------------------------------------------------
+
+// How often the speaker went on since the last reset.
+int bells();
 
 // The next start() runs headless on this script instead of a --keys file.
 void use_text(std::string script);

@@ -381,7 +381,12 @@ void wait_tick() {
 }
 
 void speaker(bool on) {
-    if (on && !g.speaker && g.started && !g.headless) term::bell();
+    if (on && !g.speaker && g.started) {
+        if (g.headless)
+            script::bell();
+        else
+            term::bell();
+    }
     g.speaker = on;
 }
 

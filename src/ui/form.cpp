@@ -102,16 +102,22 @@ RowEnd typed_row(const Form& form, int row) {
     std::memcpy(before, text, sizeof before);
     const bool step = r.kind == row_step;
     // A step row's F2 steps the value instead of starting an edit.
-    if (step) g_f2_chooses = 1;
-    const int16_t length = edit_line(r.x, r.y, form.attr, r.width, step ? field_whole : r.type, text);
-    if (step) g_f2_chooses = 0;
+    const bool chooses = step || r.f2_chooses;
+    if (chooses) g_f2_chooses = 1;
+    const int16_t edited = edit_line(r.x, r.y, form.attr, r.width, step ? field_whole : r.type, text);
+    if (chooses) g_f2_chooses = 0;
     const int16_t cmd = g_keys.cmd;
     if (is_f2(cmd) && (step || r.choose)) {
         change(form, row, cmd);
         return row_stays;
     }
     if (cmd != CMD_ENTER) return row_key;
-    if (length < 0 || std::strcmp(text, before) == 0) return row_done;
+    int16_t length = edited;
+    if (r.stores_unchanged) {
+        if (length < 0) length = int16_t(std::strlen(text));
+    } else if (length < 0 || std::strcmp(text, before) == 0) {
+        return row_done;
+    }
     if (r.store) return r.store(form, row, text, length) != 0 ? row_stays : row_done;
     if (step) {
         if (uint8_t* bytes = field_bytes(form, r)) bytes[0] = uint8_t(number_in_range(text, r.max, r.min));
@@ -139,6 +145,10 @@ RowEnd run_form_row(const Form& form, int row) {
     const int16_t cmd = g_keys.cmd;
     if (offered && is_f2(cmd) && r.kind != row_action) {
         change(form, row, cmd);
+        return row_stays;
+    }
+    if (!offered && is_f2(cmd) && form.locked_beeps) {
+        beep(1);
         return row_stays;
     }
     if (cmd != CMD_ENTER) return row_key;

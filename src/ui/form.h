@@ -49,6 +49,8 @@ struct FormRow {
     uint16_t help_chapter = 0, help_topic = 1000;
     int legend_set = -1;    // -1: the screen shows its own legend
     int legend_variant = 0;
+    bool f2_chooses = false;        // typed rows: F2 and Shift-F2 end the editor and reach choose
+    bool stores_unchanged = false;  // typed rows: Enter stores the text shown even when nothing was typed
     // Hooks; any may be left unset.
     Offer (*offer)(const Form& form, int row) = nullptr;
     void (*text)(const Form& form, int row, char* out) = nullptr;  // the value's text; out holds 41 bytes
@@ -70,6 +72,7 @@ struct Form {
     std::span<const PickMove> moves = {};
     // Commands that leave the form besides Esc and Alt alone.
     bool (*leaves)(int16_t cmd) = nullptr;
+    bool locked_beeps = false;  // F2 and Shift-F2 on a row not offered beep once
     void* context = nullptr;
 };
 

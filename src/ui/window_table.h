@@ -39,6 +39,15 @@ enum WindowNumber : int {
     win_old_version_question = 60,
     win_end_of_work = 71,
     win_quick_question = 90,
+
+    // The detail edit screens: a screen in win_edit_screen over the saved
+    // win_edit_save, and a sub-screen in win_sub_screen over win_sub_save
+    // on top of it. Numbers shared with the windows above are never open
+    // at the same time as them.
+    win_edit_save = 40,
+    win_edit_screen = 41,
+    win_sub_save = 42,
+    win_sub_screen = 43,
 };
 
 constexpr int kOverScreen = -1;
@@ -73,6 +82,7 @@ inline constexpr WindowUse kWindowTable[] = {
     {win_question, kOverScreen},
     {win_test_save, kOverScreen},
     {win_test_screen, win_test_save},
+    {win_sub_save, kOverScreen},
     {win_old_version_info, kOverScreen},
     {win_signalling_step, kOverScreen},
     {win_answer_step, kOverScreen},

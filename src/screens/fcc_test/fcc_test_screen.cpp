@@ -1,0 +1,174 @@
+#include "screens/fcc_test/fcc_test_screen.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "data/image.h"
+#include "data/model.h"
+#include "radio/fcc_channel.h"
+#include "radio/frequency.h"
+#include "text/language.h"
+#include "ui/colour.h"
+#include "ui/editor.h"
+#include "ui/form.h"
+#include "ui/keyboard.h"
+#include "ui/legend.h"
+#include "ui/window.h"
+#include "ui/window_table.h"
+
+namespace vrd {
+namespace {
+
+constexpr int kMsgTitle = 856, kMsgBandFirst = 450, kMsgNumber = 18, kMsgChannel = 452, kMsgUnset = 453;
+constexpr int kBoxX = 15, kBoxY = 2, kBoxWidth = 55, kBoxHeight = 14;
+constexpr int kBandY = 4, kRuleY = 5, kHeadingY = 6, kFirstY = 7;
+constexpr int kNumberX = 18, kChannelX = 24, kOffsetX = 32;
+constexpr int kStatusX = 30, kStatusY = 15;
+constexpr int kFrequencyX = 2, kReceiveY = 22, kTransmitY = 23;
+constexpr int kBlockRows = 8;
+constexpr int kCells = kTestEntries * 2;
+constexpr int kOffsetWidth = 6;
+constexpr int kBandTypeOf900 = 10;
+constexpr uint16_t kHelpTopic = 258, kHelpChapter = 12;
+
+int band_flag() { return band_type() == kBandTypeOf900 ? 1 : 0; }
+
+int entry_of(int cell) { return cell / 2; }
+int field_of(int cell) { return cell % 2; }
+
+const uint8_t* pair(int e) { return g_image.bytes + kTestTable + kPairSize * e; }
+
+void frequency_text(int e, int which, char out[kFrequencyText + 1]) {
+    out[0] = 0;
+    format_frequency(pair(e) + (which == 0 ? pair_rx : pair_tx), out);
+}
+
+// The channel number shown for an entry; blank while it has none.
+void channel_text(int e, char* out) {
+    const int n = fcc_channel_of_entry(e, band_flag());
+    if (n > 0)
+        std::snprintf(out, 41, "%3d", n);
+    else
+        std::snprintf(out, 41, "   ");
+}
+
+int header_width() {
+    char header[81];
+    std::snprintf(header, sizeof header, "%-4s  FCC %-13.13s", msg(kMsgNumber), msg(kMsgChannel));
+    return int(std::strlen(header)) + 3;
+}
+
+void draw(const Form&, const PickList& at) {
+    const int e_now = entry_of(at.row);
+    g_fcc_test_cursor = {uint8_t(e_now), uint8_t(field_of(at.row))};
+    const int n = win_edit_screen;
+    const int w = header_width();
+    win_open(n);
+    box_titled(n, kBoxX, kBoxY, kBoxWidth, kBoxHeight, msg(kMsgTitle));
+    win_frame_row(n, kBoxX, kBandY, kBoxWidth, kFrameInner);
+    char line[81];
+    std::snprintf(line, sizeof line, "( %s )", msg(kMsgBandFirst + band_flag()));
+    line[kBoxWidth - 2] = 0;
+    win_text(n, kBoxX + 1, kBandY, line);
+    win_frame_row(n, kBoxX, kRuleY, kBoxWidth, kFrameTitle);
+    std::snprintf(line, sizeof line, "%-4s  FCC %-13.13s", msg(kMsgNumber), msg(kMsgChannel));
+    win_text(n, kNumberX, kHeadingY, line);
+    win_text(n, kNumberX + w, kHeadingY, line);
+    for (int e = 0; e < kTestEntries; ++e) {
+        const int dx = w * (e / kBlockRows);
+        const int y = kFirstY + e % kBlockRows;
+        std::snprintf(line, sizeof line, "%2d", e + 1);
+        win_text(n, kNumberX + dx, y, line);
+        channel_text(e, line);
+        win_text(n, kChannelX + dx, y, line);
+        win_text(n, kOffsetX + dx, y, fcc_offset_text(e, band_flag()));
+    }
+    const int dx = w * (e_now / kBlockRows);
+    const int y = kFirstY + e_now % kBlockRows;
+    win_attr_run(n, kNumberX + dx, y, colour_field, 2);
+    if (field_of(at.row) == 1) win_attr_run(n, kOffsetX + dx, y, colour_field, kOffsetWidth);
+    char rx[kFrequencyText + 1];
+    frequency_text(e_now, 0, rx);
+    char shown[40];
+    if (rx[0])
+        std::snprintf(shown, sizeof shown, "%s MHz", rx);
+    else
+        std::snprintf(shown, sizeof shown, "%s", msg(kMsgUnset));
+    std::snprintf(line, sizeof line, "< %s%2d : %-14s >", msg(kMsgNumber), e_now + 1, shown);
+    win_text(n, kStatusX, kStatusY, line);
+    show_legend(n, 13, 0);
+    if (field_of(at.row) == 0) {
+        char tx[kFrequencyText + 1];
+        frequency_text(e_now, 1, tx);
+        std::snprintf(line, sizeof line, "STR:%s", rx);
+        win_text(n, kFrequencyX, kReceiveY, line);
+        std::snprintf(line, sizeof line, "STR:%s", tx);
+        win_text(n, kFrequencyX, kTransmitY, line);
+    }
+    win_close(n);
+}
+
+void cell_text(const Form&, int cell, char* out) { channel_text(entry_of(cell), out); }
+
+int store_channel(const Form&, int cell, char* text, int length) {
+    fcc_store_channel(entry_of(cell), band_flag(), text, length);
+    return 0;
+}
+
+void change_offset(const Form&, int cell, int16_t cmd) { fcc_change_offset(entry_of(cell), band_flag(), cmd == CMD_F2); }
+
+int cell_of(int e, int field) { return e * 2 + field; }
+int other_block(int e) { return (e + kBlockRows) % kTestEntries; }
+
+void next_entry(PickList& at) { at.row = cell_of((entry_of(at.row) + 1) % kTestEntries, field_of(at.row)); }
+void previous_entry(PickList& at) {
+    at.row = cell_of((entry_of(at.row) + kTestEntries - 1) % kTestEntries, field_of(at.row));
+}
+void right(PickList& at) {
+    const int e = entry_of(at.row);
+    at.row = field_of(at.row) == 0 ? cell_of(e, 1) : cell_of(other_block(e), 0);
+}
+void left(PickList& at) {
+    const int e = entry_of(at.row);
+    at.row = field_of(at.row) == 1 ? cell_of(e, 0) : cell_of(other_block(e), 1);
+}
+
+constexpr PickMove kMoves[] = {{CMD_DOWN, next_entry}, {CMD_UP, previous_entry}, {CMD_RIGHT, right}, {CMD_LEFT, left}};
+
+}  // namespace
+
+void fcc_test_screen() {
+    const int w = header_width();
+    FormRow rows[kCells];
+    for (int cell = 0; cell < kCells; ++cell) {
+        FormRow& r = rows[cell];
+        const int e = entry_of(cell);
+        r.y = kFirstY + e % kBlockRows;
+        r.help_chapter = kHelpChapter;
+        r.help_topic = kHelpTopic;
+        if (field_of(cell) == 0) {
+            r.kind = row_typed;
+            r.x = kChannelX + w * (e / kBlockRows);
+            r.type = field_whole;
+            r.width = 3;
+            r.text = cell_text;
+            r.store = store_channel;
+        } else {
+            r.kind = row_choice;
+            r.x = kOffsetX + w * (e / kBlockRows);
+            r.choose = change_offset;
+        }
+    }
+    Form form;
+    form.rows = rows;
+    form.window = win_edit_screen;
+    form.attr = colour_window;
+    form.draw = draw;
+    form.moves = kMoves;
+    PickList at{kCells, cell_of(g_fcc_test_cursor.entry % kTestEntries, g_fcc_test_cursor.field % 2)};
+    win_open(win_edit_save);
+    run_form(form, at);
+    win_close(win_edit_save);
+}
+
+}  // namespace vrd
