@@ -148,7 +148,7 @@ void value_text(int row, char* out) {
 
 void row_text(const Form&, int row, char* out) { value_text(row, out); }
 
-// Byte 0x00FF tells the radio whether a transmit delay is set.
+// The flag byte beside it tells the radio whether a transmit delay is set.
 void set_delay(unsigned tenths) {
     g_image.byte(kDtmfRow16) = uint8_t(tenths);
     g_image.byte(kDtmfRow16Set) = tenths != 0 ? 0xFF : 0;

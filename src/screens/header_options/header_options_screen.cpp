@@ -27,7 +27,7 @@ constexpr int kLabelX = 12, kFirstY = 8;
 constexpr uint16_t kHelpChapter = 122;
 constexpr int kHelpTopicBase = 169;
 
-constexpr uint8_t kScanNone = 0xFF;  // byte 0x0020: rows 1 and 2 locked
+constexpr uint8_t kScanNone = 0xFF;  // scan type: rows 1 and 2 locked
 constexpr unsigned kTimeStep = 50;
 constexpr unsigned kTimeMax = 5000;
 constexpr unsigned kRow1Min = 350, kRow2Min = 500;
@@ -187,6 +187,11 @@ void draw(const Form& form, const PickList& at) {
     g_header_options_row = uint8_t(at.row);
 }
 
+constexpr PickMove kMoves[] = {
+    {CMD_DOWN, [](PickList& at) { at.row = wrap_step(at.row, kRows, 1); }},
+    {CMD_UP, [](PickList& at) { at.row = wrap_step(at.row, kRows, -1); }},
+};
+
 Layout layout_of() {
     Layout l{longest_message(kFirstLabel, kFirstLabel + kRows - 1), 4};
     for (int m : {669, 679, 682, 686, 687, 664, 665, 673, 674}) l.value_width = std::max(l.value_width, int(std::strlen(msg(m))));
@@ -223,6 +228,7 @@ void header_options_screen() {
     form.window = win_edit_screen;
     form.attr = colour_window;
     form.draw = draw;
+    form.moves = kMoves;
     form.context = &l;
     form.locked_beeps = true;
     PickList at{kRows, g_header_options_row % kRows};

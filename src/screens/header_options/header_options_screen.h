@@ -1,5 +1,5 @@
 // The header options screen: the scan settings of the image header, with
-// the scan type at byte 0x0020 governing the two priority times and the
+// the scan type governing the two priority times and the
 // range of the resume mode.
 #pragma once
 

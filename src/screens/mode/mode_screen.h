@@ -1,5 +1,5 @@
 // The mode sub-screen of the common options: sixteen settings around the
-// four-valued signalling mode in bits 10 and 11 of word 0x0090; the mode
+// four-valued signalling mode of the option word; the mode
 // decides which rows can be edited, and leaving checks that the fields it
 // needs are filled.
 #pragma once

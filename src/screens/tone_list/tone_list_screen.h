@@ -1,5 +1,5 @@
 // The tone list sub-screen of the common options: two option bits of the
-// header and the list of 16 entries of a name and two tones at 0x0700.
+// header and the list of 16 entries of a name and two tones.
 #pragma once
 
 #include <cstdint>
