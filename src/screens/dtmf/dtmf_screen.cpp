@@ -322,6 +322,7 @@ void draw(const Form& form, const PickList& at) {
         }
         char value[41];
         value_text(row, value);
+        if (row_offer(form, row) != offer_yes) std::snprintf(value, sizeof value, "*");
         const bool marked = (row >= 3 && row <= 6) || (row == 7 && !code_1_or_2()) || (row >= 8 && row <= 12);
         draw_edit_line(n, line, msg(kFirstLabel + row), value, current, current && marked);
     }
