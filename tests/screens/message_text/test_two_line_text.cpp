@@ -1,0 +1,43 @@
+// The two-line text screen on key scripts: typing on the first line runs
+// on into the second, lower case is kept, and an empty text is all 0xFF.
+#include <string>
+
+#include "screens/edit_lines/edit_screen_test.h"
+#include "screens/message_text/two_line_text_screen.h"
+#include "support/messages.h"
+
+namespace vrd {
+namespace {
+
+struct TwoLineTextTest : test::EditScreenTest {
+    TestMessages messages{{432, "Message Text"}};
+    static bool run(const std::string& keys) { return EditScreenTest::run(two_line_text_screen, keys); }
+    static std::string text() { return std::string(reinterpret_cast<const char*>(g_image.run(kTwoLineText)), 64); }
+};
+
+TEST_F(TwoLineTextTest, FortyCharactersRunOnIntoTheSecondLine) {
+    g_image.fill(kTwoLineText, 0xFF);
+    const std::string typed = "The quick brown fox jumps over the lazy d";  // 41
+    // Past 32 characters the cursor stays on line 0: the next text goes there too.
+    EXPECT_FALSE(run("\"" + typed.substr(0, 40) + "\" Enter snap"));
+    EXPECT_EQ(text(), typed.substr(0, 40) + std::string(24, ' '));
+    EXPECT_EQ(text_at(21, 9, 32), typed.substr(0, 32));
+    EXPECT_EQ(text_at(21, 10, 8), typed.substr(32, 8));
+    EXPECT_TRUE(run("\"Ab\" Enter \"cD\" Enter Esc"));  // line 0, then line 1
+    EXPECT_EQ(text(), "Ab" + std::string(30, ' ') + "cD" + std::string(30, ' '));
+}
+
+TEST_F(TwoLineTextTest, ErasedTextIsAllEmpty) {
+    EXPECT_TRUE(run("\"x\" Bksp Enter \"y\" Bksp Enter Esc"));
+    EXPECT_EQ(text(), std::string(64, '\xFF'));
+}
+
+TEST_F(TwoLineTextTest, UpAndDownChangeTheLine) {
+    g_image.fill(kTwoLineText, 0xFF);
+    EXPECT_TRUE(run("Down \"zz\" Enter Esc"));
+    EXPECT_EQ(text().substr(32, 2), "zz");
+    EXPECT_EQ(text().substr(0, 32), std::string(32, '\xFF'));  // only line 1 was stored
+}
+
+}  // namespace
+}  // namespace vrd
