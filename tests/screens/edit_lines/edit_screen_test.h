@@ -8,11 +8,13 @@
 
 #include "app/reset.h"
 #include "data/defaults.h"
+#include "data/dialogs.h"
 #include "data/image.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "support/script.h"
 #include "support/toolkit.h"
+#include "ui/keyboard.h"
 #include "ui/window.h"
 
 namespace vrd::test {
@@ -24,6 +26,7 @@ struct EditScreenTest : ::testing::Test {
         g_edit.mobile = 1;
         clear_image();
         default_data(true);
+        g_dialogs.beep = beep;  // as the program connects it: the data core's beeps sound too
     }
     void TearDown() override {
         screen_reset();

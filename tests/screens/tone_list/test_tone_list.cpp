@@ -1,0 +1,92 @@
+// The tone list sub-screen on key scripts: typed tones and names, the
+// option rows and their lock, and the tone box on F2.
+#include <cstring>
+
+#include "screens/edit_lines/edit_screen_test.h"
+#include "screens/tone_list/tone_list_screen.h"
+#include "support/messages.h"
+
+namespace vrd {
+namespace {
+
+struct ToneListTest : test::EditScreenTest {
+    TestMessages messages{{235, "Tone List"}, {673, "Disable"}, {674, "Enable"}};
+    void SetUp() override {
+        EditScreenTest::SetUp();
+        g_tone_list_cursor = {};
+        g_image.fill(ImageRun{kToneList, kToneListRecords * kToneListRecordSize}, 0xFF);
+    }
+    static bool run(const std::string& keys) { return EditScreenTest::run(tone_list_screen, keys); }
+    static uint8_t* record(int e) { return g_image.bytes + kToneList + kToneListRecordSize * e; }
+    static uint16_t tone(int e, int which) { return word(uint16_t(kToneList + kToneListRecordSize * e + 2 * which)); }
+};
+
+TEST_F(ToneListTest, TypedTones) {
+    struct Case {
+        uint16_t before;
+        const char* typed;
+        uint16_t after;
+    };
+    const Case cases[] = {
+        {0xFFFF, "D023N", 0x2813},
+        {0x2813, "     ", 0xFFFF},
+        {0x2813, "D9", 0x2813},  // a text that is no tone changes nothing
+    };
+    for (const Case& c : cases) {
+        g_image.set_word(uint16_t(kToneList), c.before);
+        g_tone_list_cursor = {2, 1};
+        EXPECT_TRUE(run("\"" + std::string(c.typed) + "\" Enter Esc"));
+        EXPECT_EQ(tone(0, 0), c.after) << c.typed;
+        EXPECT_EQ(g_tone_list_cursor.column, 2) << c.typed;
+    }
+}
+
+TEST_F(ToneListTest, EnterStoresTheNameShownAndMovesOn) {
+    std::memcpy(record(3) + tone_list_name, "ab\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 10);
+    g_tone_list_cursor = {5, 0};
+    EXPECT_TRUE(run("Enter Esc"));
+    EXPECT_EQ(std::memcmp(record(3) + tone_list_name, "ab        ", 10), 0);
+    EXPECT_EQ(g_tone_list_cursor.column, 1);
+    g_tone_list_cursor = {17, 2};
+    EXPECT_TRUE(run("Enter Esc"));  // from the last entry's tone B to the first row
+    EXPECT_EQ(g_tone_list_cursor.row, 0);
+    g_tone_list_cursor = {6, 0};
+    EXPECT_TRUE(run("\"Lower\" Enter Esc"));
+    EXPECT_EQ(std::memcmp(record(4) + tone_list_name, "Lower     ", 10), 0);
+}
+
+TEST_F(ToneListTest, F2OnTheNameDoesNothing) {
+    g_tone_list_cursor = {2, 0};
+    EXPECT_FALSE(run("F2"));
+    EXPECT_EQ(record(0)[tone_list_name], 0xFF);
+    EXPECT_EQ(bells(), 0);
+}
+
+TEST_F(ToneListTest, SecondOptionIsLockedUntilTheDtmfBitsAreSet) {
+    g_image.set_word(kDtmfOptions, 0);
+    g_image.set_bit(kToneListRow1, false);
+    g_tone_list_cursor = {1, 0};
+    EXPECT_FALSE(run("F2"));
+    EXPECT_FALSE(g_image.bit(kToneListRow1));
+    EXPECT_EQ(bells(), 1);
+    g_image.set_word(kDtmfOptions, (1u << 5) | (1u << 11));
+    g_image.set_bit(kToneListRow0, false);
+    EXPECT_FALSE(run("F2 Up S-F2"));
+    EXPECT_TRUE(g_image.bit(kToneListRow1));
+    EXPECT_TRUE(g_image.bit(kToneListRow0));
+}
+
+TEST_F(ToneListTest, ToneBoxPicksOrLeavesTheScreen) {
+    g_tone_list_cursor = {2, 1};
+    EXPECT_TRUE(run("F2 Esc"));  // Esc in the box leaves the screen
+    EXPECT_EQ(tone(0, 0), 0xFFFF);
+    EXPECT_FALSE(win_is_open(42));
+    g_tone_list_cursor = {2, 2};
+    EXPECT_TRUE(run("F2 Enter Esc"));  // the box starts on the first CTCSS tone
+    EXPECT_NE(tone(0, 1), 0xFFFF);
+    EXPECT_EQ(g_tone_list_cursor.row, 3);
+    EXPECT_EQ(g_tone_list_cursor.column, 0);
+}
+
+}  // namespace
+}  // namespace vrd
