@@ -4,6 +4,8 @@
 #include "data/settings.h"
 #include "menu/menu_bar.h"
 #include "screens/files/file_dialogs.h"
+#include "screens/list/channel_detail.h"
+#include "screens/list/group_dialog.h"
 #include "screens/test_frequency/test_frequency_screen.h"
 #include "ui/toolkit.h"
 
@@ -16,6 +18,8 @@ void reset_all() {
     g_chosen_name[0] = 0;
     g_file_dialog = FileDialogState{};
     g_test_frequency_cursor = TestFrequencyCursor{};
+    g_group_dialog = GroupDialogState{};
+    g_detail_line = 0;
     g_program = Program{};
 }
 
