@@ -7,6 +7,8 @@
 #include "screens/fcc_test/fcc_test_screen.h"
 #include "screens/files/file_dialogs.h"
 #include "screens/header_options/header_options_screen.h"
+#include "screens/list/channel_detail.h"
+#include "screens/list/group_dialog.h"
 #include "screens/mode/mode_screen.h"
 #include "screens/test_frequency/test_frequency_screen.h"
 #include "screens/tone_list/tone_list_screen.h"
@@ -28,6 +30,8 @@ void reset_all() {
     g_mode_cursor = ModeCursor{};
     g_tone_list_cursor = ToneListCursor{};
     g_fcc_test_cursor = FccTestCursor{};
+    g_group_dialog = GroupDialogState{};
+    g_detail_line = 0;
     g_program = Program{};
 }
 

@@ -159,6 +159,22 @@ constexpr ImageWord kHeaderToneBUpper{0x0038};
 constexpr ImageWord kHeaderToneBLower{0x003A};
 constexpr ImageWord kHeaderToneTime{0x003C};
 
+// ---- the list screen's group dialog and channel detail form ----------------
+
+// Bit 0 of the option byte lets the group dialog change the group flag.
+constexpr ImageBits kGroupFlagEnabled{kHeaderRow6.at, 0x01};
+// The setting that gives field 15 of the detail form its two or three states.
+constexpr ImageByte kDetailField15Setting = kSecondSubScreenMode;
+
+// Bits of the channel flag byte and of the byte after it that only the
+// detail form shows.
+constexpr uint8_t kChannelFlagBit1 = 0x02;
+constexpr uint8_t kChannelFlagBit3 = 0x08;  // field 16, cleared on a group's reference channel
+constexpr uint8_t kChannelFlagBit4 = 0x10;  // the high bit of field 6
+constexpr uint8_t kChannelFlagBit5 = 0x20;
+constexpr uint8_t kChannelFlagBits67 = 0xC0;
+constexpr uint8_t kSubValueBits23 = 0x0C;  // the low bits of field 6
+
 // ---- model block -------------------------------------------------------------
 
 // Yes/no answer of the model change, mirrored by the property bit.

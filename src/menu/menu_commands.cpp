@@ -7,6 +7,7 @@
 #include "data/model.h"
 #include "menu/menu_bar.h"
 #include "menu/new_data_command.h"
+#include "output/memory_map/memory_map.h"
 #include "screens/dtmf/dtmf_screen.h"
 #include "screens/fcc_test/fcc_test_screen.h"
 #include "screens/files/file_dialogs.h"
@@ -20,6 +21,7 @@
 #include "ui/keyboard.h"
 #include "ui/pick_list.h"
 #include "ui/window.h"
+#include "ui/window_table.h"
 
 namespace vrd {
 namespace {
@@ -55,6 +57,14 @@ void transfer_hand_over() {
     if (pos < 6) hand_over(kTypes[pos], 0);
 }
 
+// The full memory map, over the screen as it stands.
+void full_memory_map() {
+    if (!g_edit.memmap_option) return;
+    win_open(win_memory_map_save);
+    memory_map();
+    win_close(win_memory_map_save);
+}
+
 constexpr MenuEntry kEntries[] = {
     {menu_file, 81, new_data_command},
     {menu_file, 86, open_command},     // open
@@ -78,7 +88,7 @@ constexpr MenuEntry kEntries[] = {
     {menu_transfer, 532, transfer_hand_over},
     {menu_transfer, 547, transfer_hand_over},
     {menu_transfer, 614, transfer_hand_over},
-    {menu_transfer, 617, nullptr},     // full memory map
+    {menu_transfer, 617, full_memory_map},
     {menu_setup, 619, nullptr},
     {menu_setup, 623, nullptr},
     {menu_setup, 645, nullptr},

@@ -38,6 +38,17 @@ enum WindowNumber : int {
     win_change_confirmation = 52,
     win_old_version_question = 60,
     win_end_of_work = 71,
+    // The list operations, the channel detail form and the group dialog,
+    // the reference warning and the memory map. Where the numbers of the
+    // original layout are taken by another picture here, free ones stand in.
+    win_operation_box = 11,   // the dialogs of the list operations
+    win_operation_save = 15,  // the screen under them
+    win_form_save = 38,       // the screen under the channel detail form or the group dialog
+    win_form = 39,
+    win_reference_save = 47,  // the screen under the reference warning
+    win_reference_box = 48,
+    win_memory_map_save = 56,
+    win_memory_map = 57,
     win_quick_question = 90,
 
     // The detail edit screens: a screen in win_edit_screen over the saved
@@ -91,6 +102,14 @@ inline constexpr WindowUse kWindowTable[] = {
     {win_change_confirmation, kOverScreen},
     {win_old_version_question, kOverScreen},
     {win_end_of_work, kOverScreen},
+    {win_operation_box, win_operation_save},
+    {win_operation_save, kOverScreen},
+    {win_form_save, kOverScreen},
+    {win_form, win_form_save},
+    {win_reference_save, kOverScreen},
+    {win_reference_box, win_reference_save},
+    {win_memory_map_save, kOverScreen},
+    {win_memory_map, win_memory_map_save},
     {win_quick_question, kOverScreen},
 };
 

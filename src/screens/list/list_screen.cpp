@@ -8,8 +8,12 @@
 #include "data/image.h"
 #include "data/model.h"
 #include "data/tables.h"
+#include "output/memory_map/memory_map.h"
 #include "radio/frequency.h"
+#include "screens/list/channel_detail.h"
+#include "screens/list/group_dialog.h"
 #include "screens/list/list_cells.h"
+#include "screens/list/list_operations.h"
 #include "screens/tone_box/tone_box.h"
 #include "text/language.h"
 #include "ui/boxes.h"
@@ -422,16 +426,67 @@ constexpr KeyAction kMoves[] = {
     {CMD_HOME, go_home},   {CMD_END, go_end},     {CMD_LEFT, column_left}, {CMD_RIGHT, column_right},
 };
 
-// The keys of the list screen's own commands; the keys of the screens and
-// operations it opens have no meaning until those exist.
+void refresh_rows() { redraw_list_rows(first_shown()); }
+
+void open_group_dialog() {
+    if (!group_exists(group())) return;
+    group_dialog();
+    refresh_rows();
+}
+
+void open_channel_detail() { channel_detail(); }
+
+void group_record_view() {
+    const uint16_t at = group_record_offset(group());
+    if (!g_edit.memmap_option || !at) return;
+    win_open(win_memory_map_save);
+    record_map(at, 1);
+    win_close(win_memory_map_save);
+}
+
+void channel_record_view() {
+    const uint16_t at = channel_record_offset(group(), channel());
+    if (!g_edit.memmap_option || !at) return;
+    win_open(win_memory_map_save);
+    record_map(at, 3);
+    win_close(win_memory_map_save);
+    refresh_rows();
+}
+
+// The list under the dialogs of the operations: its rows and the header
+// with the free memory.
+void operation_picture(int n) {
+    draw_header(n);
+    draw_list_rows(n, first_shown());
+}
+
+// The keys of the list screen's own commands and of the screens and
+// operations it opens.
 constexpr KeyAction kCommands[] = {
     {CMD_F7, next_group},
     {CMD_F8, previous_group},
+    {CMD_F9, open_group_dialog},
+    {CMD_F10, open_channel_detail},
+    {CMD_F11, group_record_view},
+    {CMD_F12, channel_record_view},
 };
 
 }  // namespace
 
 void draw_visible_rows(int n) { draw_list_rows(n, first_shown()); }
+
+void draw_list_legend(int n) { draw_legend_for_column(n); }
+
+void draw_list_part(int n) {
+    draw_header(n);
+    draw_numbers(n);
+    draw_list_rows(n, first_shown());
+}
+
+void run_list_command(int16_t cmd) {
+    if (run_key_action(kCommands, cmd)) return;
+    if (run_list_operation(cmd, operation_picture)) refresh_rows();
+}
 
 void draw_base_screen(int n) {
     win_frame_row_attr(n, 0, 1, colour_screen, 80, kFrameTop);
@@ -483,7 +538,7 @@ void run_list_screen() {
         const int16_t cmd = g_keys.cmd;
         run_key_action(kMoves, cmd);
         if (cmd == CMD_MENU) return;
-        run_key_action(kCommands, cmd);
+        run_list_command(cmd);
     }
 }
 

@@ -1,0 +1,325 @@
+#include "screens/list/group_dialog.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <string>
+
+#include "data/image.h"
+#include "data/tables.h"
+#include "output/memory_map/memory_map.h"
+#include "text/language.h"
+#include "text/messages.h"
+#include "ui/boxes.h"
+#include "ui/colour.h"
+#include "ui/editor.h"
+#include "ui/format.h"
+#include "ui/keyboard.h"
+#include "ui/legend.h"
+#include "ui/window.h"
+#include "ui/window_table.h"
+
+namespace vrd {
+namespace {
+
+constexpr int kSave = win_form_save;
+constexpr int kDialog = win_form;
+constexpr uint16_t kListChapter = 128;
+constexpr uint16_t kFirstTopic = 277;
+constexpr int kMsgTitle = 475;
+constexpr int kLabels[] = {476, 477, 478};
+constexpr int kRows = int(std::size(kLabels));
+constexpr int kFlagClear = 703;
+constexpr int kFlagSet = 704;
+constexpr int kBoxX = 15;
+constexpr int kBoxY = 6;
+constexpr int kLabelX = 17;
+constexpr int kFirstY = 9;
+constexpr int kNumberWidth = 3;
+
+// The reference warning.
+constexpr int kGoneLines[] = {483, 484, 485};
+constexpr int kInUseLines[] = {489, 490};
+constexpr int kWarningSave = win_reference_save;
+constexpr int kWarningBox = win_reference_box;
+
+uint8_t group() { return g_edit.group_index; }
+
+uint8_t* group_record() {
+    const uint16_t at = group_record_offset(group());
+    return at ? g_image.bytes + at : nullptr;
+}
+
+int label_width() { return max_message_width(kLabels, kRows); }
+int value_x() { return label_width() + 21; }
+
+bool flag_changeable() { return g_image.bit(kGroupFlagEnabled); }
+
+// ---- the warning box
+
+enum WarningEnd : uint8_t { warning_escape, warning_kept };
+
+WarningEnd warning_box(const int* lines, int count) {
+    beep(2);
+    int longest = int(std::strlen(msg(kMsgError)));
+    for (int i = 0; i < count; ++i) longest = std::max(longest, int(std::strlen(msg(lines[i]))));
+    const int width = std::min(longest + 6, 80);
+    const int x = 40 - width / 2;
+    const char* button = msg(kMsgLeftAnswer);
+    const HotKey hot = hot_key(button);
+    win_open(kWarningSave);
+    win_open(kWarningBox);
+    box_plain(kWarningBox, x, 7, width, count + 7, colour_error);
+    char line[81];
+    center_text(msg(kMsgError), line, width - 2);
+    win_text(kWarningBox, x + 1, 9, line);
+    for (int i = 0; i < count; ++i) {
+        center_text(msg(lines[i]), line, width - 2);
+        win_text(kWarningBox, x + 1, 11 + i, line);
+    }
+    answer_button(kWarningBox, x + 1, 12 + count, width - 2, colour_error, button, true);
+    show_legend(kWarningBox, 48, 0);
+    win_close(kWarningBox);
+    WarningEnd end = warning_kept;
+    for (;;) {
+        read_command();
+        const int16_t cmd = g_keys.cmd;
+        if (cmd == CMD_ESC) {
+            // Ending the program is no answer to the warning.
+            end = g_keys.quit ? warning_kept : warning_escape;
+            break;
+        }
+        if (cmd == CMD_ENTER || cmd == CMD_MENU) break;
+        if (button[0] && g_keys.key_char && upper_key(g_keys.key_char) == upper_key(uint8_t(button[hot.pos]))) break;
+    }
+    win_close(kWarningSave);
+    return end;
+}
+
+// ---- the dialog
+
+void draw_dialog() {
+    const int lw = label_width();
+    const int x = value_x();
+    const GroupDialogState& d = g_group_dialog;
+    const uint8_t* rec = group_record();
+    win_open(kDialog);
+    box_titled(kDialog, kBoxX, kBoxY, lw + 19, 7, msg(kMsgTitle));
+    const int flag_width = std::max(int(std::strlen(msg(kFlagClear))), int(std::strlen(msg(kFlagSet))));
+    char line[100];
+    for (int r = 0; r < kRows; ++r) {
+        const int y = kFirstY + r;
+        std::snprintf(line, sizeof line, "%-*s", lw, msg(kLabels[r]));
+        win_text_attr(kDialog, kLabelX, y, r == d.row ? colour_field : colour_window, line);
+        if (r == 2)
+            std::snprintf(line, sizeof line, " : [   -   ]");
+        else
+            std::snprintf(line, sizeof line, " : [%*s]", r == 0 ? kNameSize : flag_width, "");
+        win_text(kDialog, kLabelX + lw, y, line);
+    }
+    if (rec) {
+        char name[kNameSize + 1];
+        for (int i = 0; i < kNameSize; ++i) {
+            const uint8_t b = rec[group_name + i];
+            name[i] = b == 0xFF || b == 0 || b == '\n' ? ' ' : char(b);
+        }
+        name[kNameSize] = 0;
+        win_text(kDialog, x, kFirstY, name);
+        const uint8_t rg = rec[group_ref_group];
+        const uint8_t rc = rec[group_ref_channel];
+        if (rg >= 1 && rg <= kMaxGroups) {
+            std::snprintf(line, sizeof line, "%3d", rg);
+            win_text(kDialog, x, kFirstY + 2, line);
+        }
+        if (rc >= 1 && rc <= kMaxChannels) {
+            std::snprintf(line, sizeof line, "%3d", rc);
+            win_text(kDialog, x + 4, kFirstY + 2, line);
+        }
+    }
+    if (flag_changeable() && rec)
+        std::snprintf(line, sizeof line, "%-*s", flag_width, msg(group_flag(group()) ? kFlagSet : kFlagClear));
+    else
+        std::snprintf(line, sizeof line, "%s", std::string(size_t(flag_width), '*').c_str());
+    win_text_attr(kDialog, x, kFirstY + 1, d.row == 1 ? colour_field : colour_window, line);
+    int set = 19;
+    int variant = 0;
+    if (d.row == 1) {
+        set = flag_changeable() ? 16 : 17;
+        variant = flag_changeable() ? 5 : 0;
+    } else if (d.row == 2) {
+        set = 13;
+    }
+    show_legend(kDialog, set, variant);
+    win_close(kDialog);
+}
+
+void store_name(const char* text) {
+    uint8_t* rec = group_record();
+    if (!rec) return;
+    uint8_t name[kNameSize];
+    std::fill(std::begin(name), std::end(name), uint8_t(' '));
+    for (int i = 0; i < kNameSize && text[i]; ++i) name[i] = uint8_t(text[i]);
+    blank_to_empty(name, kNameSize);
+    std::memcpy(rec + group_name, name, kNameSize);
+}
+
+bool blank(const char* text) { return all_spaces(text, int(std::strlen(text))) == 1; }
+
+// An emptied group number clears the whole reference; an emptied channel
+// number only itself.
+void store_reference(const char* text, bool channel) {
+    uint8_t* rec = group_record();
+    if (!rec) return;
+    if (text[0] == 0 || blank(text)) {
+        rec[group_ref_channel] = 0xFF;
+        if (!channel) rec[group_ref_group] = 0xFF;
+        return;
+    }
+    rec[channel ? group_ref_channel : group_ref_group] = uint8_t(number_in_range(text, kMaxChannels, 1));
+}
+
+void name_text(char* out) {
+    out[0] = 0;
+    const uint8_t* rec = group_record();
+    if (!rec || std::all_of(rec + group_name, rec + group_name + kNameSize, [](uint8_t b) { return b == 0xFF; }))
+        return;
+    for (int i = 0; i < kNameSize; ++i) {
+        const uint8_t b = rec[group_name + i];
+        out[i] = b == 0xFF || b == 0 ? ' ' : char(b);
+    }
+    out[kNameSize] = 0;
+}
+
+void reference_text(char* out, bool channel) {
+    out[0] = 0;
+    const uint8_t* rec = group_record();
+    const uint8_t v = rec ? rec[channel ? group_ref_channel : group_ref_group] : 0xFF;
+    if (v >= 1 && v <= kMaxChannels) std::snprintf(out, 8, "%3d", v);
+}
+
+// Edits row 0 or the current number of row 2 and stores a changed text.
+void edit_row() {
+    GroupDialogState& d = g_group_dialog;
+    char text[kNameSize + 2];
+    const bool on_name = d.row == 0;
+    if (on_name)
+        name_text(text);
+    else
+        reference_text(text, d.on_channel != 0);
+    char before[kNameSize + 2];
+    std::memcpy(before, text, sizeof before);
+    const int x = value_x() + (on_name || !d.on_channel ? 0 : 4);
+    const int16_t length = edit_line(x, kFirstY + d.row, colour_window, on_name ? kNameSize : kNumberWidth,
+                                     on_name ? field_text : field_whole, text);
+    if (g_keys.cmd != CMD_ENTER || length < 0 || std::strcmp(text, before) == 0) return;
+    if (on_name)
+        store_name(text);
+    else
+        store_reference(text, d.on_channel != 0);
+}
+
+void enter() {
+    GroupDialogState& d = g_group_dialog;
+    if (d.row == 2 && !d.on_channel) {
+        d.on_channel = 1;
+        return;
+    }
+    d.on_channel = 0;
+    d.row = uint8_t((d.row + 1) % kRows);
+}
+
+void record_view() {
+    const uint16_t at = group_record_offset(group());
+    if (!g_edit.memmap_option || !at) return;
+    win_open(win_memory_map_save);
+    record_map(at, 1);
+    win_close(win_memory_map_save);
+}
+
+}  // namespace
+
+int reference_check(int mode) {
+    const uint8_t g = g_edit.group_index;
+    const uint8_t c = g_edit.channel_index;
+    if (mode == reference_to_channel) {
+        for (int k = 0; k < kMaxGroups; ++k) {
+            const uint16_t at = group_record_offset(uint8_t(k));
+            if (!at) continue;
+            if (g_image.bytes[at + group_ref_group] == g + 1 && g_image.bytes[at + group_ref_channel] == c + 1) {
+                warning_box(kInUseLines, int(std::size(kInUseLines)));
+                return 1;
+            }
+        }
+        return 0;
+    }
+    const uint16_t at = group_record_offset(g);
+    if (!at) return 0;
+    uint8_t* rec = g_image.bytes + at;
+    const uint8_t rg = rec[group_ref_group];
+    const uint8_t rc = rec[group_ref_channel];
+    if (rg == 0xFF && rc == 0xFF) return 0;
+    const bool valid = rg >= 1 && rg <= kMaxGroups && rc >= 1 && rc <= kMaxChannels;
+    if (valid && channel_exists(uint8_t(rg - 1), uint8_t(rc - 1))) {
+        g_image.bytes[channel_record_offset(uint8_t(rg - 1), uint8_t(rc - 1)) + channel_flag_byte] &=
+            uint8_t(~kChannelFlagBit3);
+        return 0;
+    }
+    if (warning_box(kGoneLines, int(std::size(kGoneLines))) == warning_kept) return 1;
+    rec[group_ref_group] = 0xFF;
+    rec[group_ref_channel] = 0xFF;
+    return 0;
+}
+
+void group_dialog() {
+    GroupDialogState& d = g_group_dialog;
+    d.row = uint8_t(std::min<int>(d.row, kRows - 1));
+    g_keys.help_chapter = kListChapter;
+    win_open(kSave);
+    for (;;) {
+        g_keys.help_topic = uint16_t(kFirstTopic + d.row);
+        g_keys.help_chapter = kListChapter;
+        draw_dialog();
+        if (d.row == 1)
+            read_command();
+        else
+            edit_row();
+        const int16_t cmd = g_keys.cmd;
+        if (cmd == CMD_ESC || cmd == CMD_MENU) {
+            if (g_keys.quit || reference_check(reference_of_group) == 0) break;
+            g_keys.cmd = CMD_LETTER;
+            continue;
+        }
+        switch (cmd) {
+        case CMD_ENTER:
+            enter();
+            break;
+        case CMD_DOWN:
+            d.row = uint8_t((d.row + 1) % kRows);
+            break;
+        case CMD_UP:
+            d.row = uint8_t((d.row + kRows - 1) % kRows);
+            break;
+        case CMD_LEFT:
+        case CMD_RIGHT:
+            if (d.row == 2) d.on_channel = !d.on_channel;
+            break;
+        case CMD_F2:
+        case CMD_SHIFT_F2:
+            if (d.row != 1) break;
+            if (flag_changeable())
+                group_flag(group(), flag_toggle);
+            else
+                beep(1);
+            break;
+        case CMD_F11:
+            record_view();
+            break;
+        default:
+            break;
+        }
+    }
+    win_close(kSave);
+}
+
+}  // namespace vrd

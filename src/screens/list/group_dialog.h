@@ -1,0 +1,30 @@
+// The group dialog of the current group (its name, its flag in the group
+// flag bitmap, its reference channel) and the reference check, which warns
+// about a reference to a channel that is gone and about changing a channel
+// that some group refers to.
+#pragma once
+
+#include <cstdint>
+
+namespace vrd {
+
+// Where the dialog stands; kept between visits.
+struct GroupDialogState {
+    uint8_t row = 0;          // 0 name, 1 group flag, 2 reference channel
+    uint8_t on_channel = 0;   // row 2: 0 the group number, 1 the channel number
+};
+
+inline GroupDialogState g_group_dialog;
+
+// Runs the dialog on the current group, which has at least one channel.
+void group_dialog();
+
+enum ReferenceMode : int {
+    reference_of_group = 0,  // the current group's reference channel
+    reference_to_channel = 1,  // whether some group refers to the current channel
+};
+
+// 1 when the caller must not go on (the warning was shown and kept), else 0.
+int reference_check(int mode);
+
+}  // namespace vrd
