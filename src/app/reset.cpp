@@ -3,6 +3,7 @@
 #include "app/program.h"
 #include "data/settings.h"
 #include "menu/menu_bar.h"
+#include "output/help/help_viewer.h"
 #include "screens/files/file_dialogs.h"
 #include "screens/test_frequency/test_frequency_screen.h"
 #include "ui/toolkit.h"
@@ -16,6 +17,7 @@ void reset_all() {
     g_chosen_name[0] = 0;
     g_file_dialog = FileDialogState{};
     g_test_frequency_cursor = TestFrequencyCursor{};
+    help_reset();
     g_program = Program{};
 }
 
