@@ -4,6 +4,7 @@
 
 #include "app/handover.h"
 #include "data/dialogs.h"
+#include "output/help/help_viewer.h"
 #include "screens/files/file_dialogs.h"
 #include "screens/list/list_screen.h"
 #include "setup/end_of_work.h"
@@ -40,6 +41,7 @@ void connect_dialogs() {
 }
 
 void connect_global_tasks() {
+    g_tasks.help = help_open;
     g_tasks.end_of_work = end_of_work;
     g_tasks.quick_save = quick_save;
     g_tasks.hand_over = hand_over;

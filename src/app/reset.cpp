@@ -3,6 +3,7 @@
 #include "app/program.h"
 #include "data/settings.h"
 #include "menu/menu_bar.h"
+#include "output/help/help_viewer.h"
 #include "screens/dtmf/dtmf_screen.h"
 #include "screens/fcc_test/fcc_test_screen.h"
 #include "screens/files/file_dialogs.h"
@@ -32,6 +33,7 @@ void reset_all() {
     g_fcc_test_cursor = FccTestCursor{};
     g_group_dialog = GroupDialogState{};
     g_detail_line = 0;
+    help_reset();
     g_program = Program{};
 }
 

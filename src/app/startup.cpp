@@ -2,8 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
-#include <new>
 #include <string>
 
 #include "app/connect.h"
@@ -17,6 +15,7 @@
 #include "data/model.h"
 #include "data/settings.h"
 #include "menu/menu_bar.h"
+#include "output/help/help_file.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "screens/list/list_screen.h"
@@ -27,11 +26,6 @@
 
 namespace vrd {
 namespace {
-
-constexpr int kHelpBufferSize = 64000;
-
-// The help buffer, reserved at start and released at shutdown.
-std::unique_ptr<uint8_t[]> g_help_buffer;
 
 enum class Exit { none, no_memory, no_language };
 
@@ -152,7 +146,7 @@ void shutdown() {
     } catch (const plat::InputEnded&) {
         // A key script that ended inside the error box: the file is as written.
     }
-    g_help_buffer.reset();
+    help_buffer_release();
     release_pool();
     win_open(0);
     win_fill_chars(0, ' ');
@@ -168,8 +162,7 @@ Exit start_up(const std::vector<std::string>& args) {
     g_edit.handover_return = 0;
     g_screen.clock_off = 0;
     if (memory_check() != 0) return Exit::no_memory;
-    g_help_buffer.reset(new (std::nothrow) uint8_t[kHelpBufferSize]);
-    if (!g_help_buffer) return Exit::no_memory;
+    if (!help_buffer_reserve()) return Exit::no_memory;
     read_options(args);
     // The configuration file is read before the texts exist: a critical
     // error reading it is shown once they do.
@@ -210,7 +203,7 @@ int vrd_main(int argc, char** argv) {
 
     reset_all();
     release_pool();
-    g_help_buffer.reset();
+    help_buffer_release();
     connect_dialogs();
     connect_global_tasks();
     prepare();

@@ -1,0 +1,140 @@
+// The help viewer in whole-program runs: F1 on each screen and field
+// opens the topic it names (with text), F1 inside help climbs the tree to
+// the root and stays there, and the page viewer of the help menu's topics
+// pages with its separators.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/program_run.h"
+
+namespace vrd {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HelpRun : ProgramRun {
+    void SetUp() override {
+        ProgramRun::SetUp();
+        for (int i = 1; i <= 8; ++i) {
+            const std::string name = "VRD72M_" + std::to_string(i) + ".HLP";
+            fs::copy_file(fs::path(VRD_SOURCE_DIR) / "share" / name, dir.path / name);
+        }
+    }
+};
+
+// A key script that reaches a screen or field and presses F1 there, and
+// the title of the topic box, index page or page that help shows. One row
+// per screen; add a row for each new screen.
+struct Walk {
+    const char* name;
+    const char* keys;
+    const char* title;  // "< T >" of a topic box, or an index page title
+};
+
+constexpr Walk kWalk[] = {
+    {"ListRxFrequency", "Enter F1", "< Rx frequency >"},
+    {"ListTxFrequency", "Enter Right F1", "< Tx frequency >"},
+    {"ListRxTone", "Enter Right Right F1", "< Rx tone >"},
+    {"ListTxTone", "Enter Right Right Right F1", "< Tx tone >"},
+    {"ListName", "Enter Right Right Right Right F1", "< Name >"},
+    {"ListPower", "Enter Right Right Right Right Right F1", "< Tx power >"},
+    {"ListBandwidth", "Enter Right Right Right Right Right Right F1", "< Bandwidth >"},
+    {"ListScan", "Enter Right Right Right Right Right Right Right F1", "< Scan list >"},
+    {"ListSignaling", "Enter Right Right Right Right Right Right Right Right F1", "< Signaling >"},
+    {"FileNewData", "Enter Alt F1", "< New data >"},
+    {"FileOpen", "Enter Alt Down F1", "< Open >"},
+    {"FileQuit", "Enter Alt Up F1", "< Quit >"},
+    {"OpenDialog", "Enter Alt Down Enter F1", "< Open >"},
+    {"ModelMenu", "Enter Alt Right F1", "< QM-612 >"},
+    {"ModelMenuRow", "Enter Alt Right Down Down F1", "< QM-212 >"},
+    {"ModelFlow", "Enter Alt Right Down Enter F1", "< QM-614 >"},
+    {"EditCommonOptions", "Enter Alt Right Right F1", "Common Options"},
+    {"EditTestFrequencies", "Enter Alt Right Right Up Up F1", "< Test frequencies >"},
+    {"EditMessageText", "Enter Alt Right Right Up F1", "< Message text >"},
+    {"TestFrequencyScreen", "Enter Alt Right Right Up Up Enter F1", "< Test frequencies >"},
+    {"TransferRead", "Enter Alt Right Right Right F1", "< Read from radio >"},
+    {"TransferAlignment", "Enter Alt Right Right Right Down Down Down Down F1", "Alignment"},
+    {"SetupPort", "Enter Alt Left Left F1", "< Port setting >"},
+    {"SetupColours", "Enter Alt Left Left Down F1", "Color Setting"},
+    {"ToneBox", "Enter \"146.52\" Enter Right F2 F1", "< Rx tone >"},
+    {"EndOfWork", "Enter F3 F1", "< Quit >"},
+};
+
+class HelpWalk : public HelpRun, public ::testing::WithParamInterface<Walk> {};
+
+TEST_P(HelpWalk, F1OpensTheTopicOfTheScreenWithText) {
+    const Walk& w = GetParam();
+    run(std::string(w.keys) + " snap");
+    const std::vector<std::string> s = snap(1);
+    ASSERT_EQ(s.size(), 25u);
+    const int row = 8;
+    EXPECT_NE(s[row].find(w.title), std::string::npos) << "row 8: " << s[row];
+    // The first line of text, or the first entry, is not blank.
+    const std::string first = s[row + 1];
+    EXPECT_NE(first.substr(first.find("\u2551") + 3, 20).find_first_not_of(' '), std::string::npos) << first;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HelpWalk, ::testing::ValuesIn(kWalk),
+                         [](const ::testing::TestParamInfo<Walk>& i) { return std::string(i.param.name); });
+
+TEST_F(HelpRun, F1ClimbsFromATopicToTheRootAndStaysThere) {
+    run("Enter F1 snap F1 snap F1 snap F1 snap F1 snap Esc snap");
+    EXPECT_NE(snap(1)[8].find("< Rx frequency >"), std::string::npos);
+    EXPECT_NE(snap(2)[8].find("Channel List"), std::string::npos);
+    EXPECT_NE(snap(3)[8].find("Edit Menu"), std::string::npos);
+    EXPECT_NE(snap(4)[8].find("Help Index"), std::string::npos);
+    EXPECT_EQ(snap(5), snap(4));
+    // Esc leaves help with the list as it was.
+    EXPECT_EQ(snap(6)[8].find("Help Index"), std::string::npos);
+    EXPECT_NE(snap(6)[7].find("1"), std::string::npos);
+}
+
+TEST_F(HelpRun, EnterGoesDownTheTreeAndF1BackToTheSameEntry) {
+    // F1 reaches the root with its Edit menu entry selected; Enter goes to
+    // page 12, its entry 0 to page 120 and that page's 25th entry to a
+    // sub-screen's page; up again from a page shows the last eight entries.
+    run("Enter F1 F1 F1 F1 Enter snap Enter snap End Up Up Up Up Up Up Enter snap Enter snap F1 snap F1 snap");
+    EXPECT_NE(snap(1)[8].find("Edit Menu"), std::string::npos);
+    EXPECT_NE(snap(2)[8].find("Common Options"), std::string::npos);
+    EXPECT_NE(snap(3)[8].find("Alert Tones"), std::string::npos);
+    EXPECT_NE(snap(4)[8].find("< Power-on tone >"), std::string::npos);
+    EXPECT_NE(snap(5)[8].find("Alert Tones"), std::string::npos);
+    EXPECT_NE(snap(6)[8].find("Common Options"), std::string::npos);
+    EXPECT_NE(snap(6)[9].find("Auto power off"), std::string::npos) << snap(6)[9];
+    EXPECT_NE(snap(6)[10].find("Alert tones"), std::string::npos) << snap(6)[10];
+}
+
+// A first help file whose topic 0 has 45 lines: line count 47, separators
+// at display lines 20 and 41, text line 44 at display line 46.
+TEST_F(HelpRun, PageViewerLeavesEveryTwentyFirstLineForASeparator) {
+    std::string hlp = std::string(1, '\0') + "Long topic\r\n";
+    for (int i = 0; i < 45; ++i) hlp += "text " + std::to_string(i) + "\r\n";
+    hlp += std::string(1, '\0') + "Second\r\nx\r\n";
+    write_file_bytes((dir.path / "VRD72M_1.HLP").string(), hlp);
+    run("Enter Alt Left Enter snap PgDn snap End snap Esc");
+    const auto first = snap(1), second = snap(2), last = snap(3);
+    EXPECT_NE(first[1].find("< Long topic >"), std::string::npos);
+    EXPECT_NE(first[2].find("text 0"), std::string::npos);
+    EXPECT_NE(first[21].find("text 19"), std::string::npos);
+    EXPECT_NE(first[22].find("< 1 >"), std::string::npos) << first[22];
+    EXPECT_NE(second[2].find("text 20"), std::string::npos);
+    EXPECT_NE(second[22].find("< 2 >"), std::string::npos) << second[22];
+    EXPECT_NE(last[2 + 46 - 42].find("text 44"), std::string::npos) << last[6];
+    EXPECT_EQ(last[7].find("text"), std::string::npos);
+}
+
+TEST_F(HelpRun, AMissingHelpFileShowsItsErrorAndLeavesHelp) {
+    fs::remove(dir.path / "VRD72M_6.HLP");
+    run("Enter F1 snap Enter snap");
+    const auto error = snap(1);
+    bool shown = false;
+    for (const std::string& line : error) shown = shown || line.find("Help or language file not found.") != std::string::npos;
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(snap(2)[8].find("Rx frequency"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vrd

@@ -1,0 +1,110 @@
+// Printing a general help topic from the page viewer to a file printer
+// sink: the question, the pages and their headings byte for byte, and the
+// date line on the 12-hour clock.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/program_run.h"
+
+namespace vrd {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kEnd[] = "\n\r";  // line feed before carriage return
+
+struct PrintRun : ProgramRun {
+    std::string sink;
+    void SetUp() override {
+        ProgramRun::SetUp();
+        sink = (dir.path / "printer.out").string();
+        setenv("VRD72M_PRINTER", sink.c_str(), 1);
+    }
+    void TearDown() override { unsetenv("VRD72M_PRINTER"); }
+    // A first help file whose topic 0 has `lines` text lines.
+    void topic_of(int lines) {
+        std::string hlp = std::string(1, '\0') + "Printed topic\r\n";
+        for (int i = 0; i < lines; ++i) hlp += "text " + std::to_string(i) + "\r\n";
+        write_file_bytes((dir.path / "VRD72M_1.HLP").string(), hlp);
+    }
+    // Help menu, its first topic, F5, Yes, the completion notice, Esc.
+    void print(const char* clock = "2026-02-03 09:05:07") {
+        run("Enter Alt Left Enter F5 \"y\" snap Enter Esc", {"--clock", clock});
+    }
+    std::string printed() const { return read_file_bytes(sink); }
+};
+
+std::string heading(int page, const char* date) {
+    return std::string(5, ' ') + "<< HALVERN VRD-72M Radio Programming Software >>" + kEnd + std::string(65, ' ') +
+           "Page : " + std::to_string(page) + kEnd + kEnd + std::string(48, ' ') + date + kEnd + kEnd +
+           std::string(8, ' ') + "Printed topic" + kEnd + kEnd;
+}
+
+std::string text_lines(int from, int to) {
+    std::string s;
+    for (int i = from; i < to; ++i) s += "text " + std::to_string(i) + kEnd;
+    return s;
+}
+
+constexpr char kDate[] = "Feb. 3 2026\t 9:05 AM";
+
+// 30 lines fit one page; 54 fill it exactly and end with one form feed;
+// 60 go on under a second heading.
+TEST_F(PrintRun, PagesOfFiftyFourLinesUnderTheirHeadings) {
+    struct Case {
+        int lines;
+        std::string bytes;
+    } cases[] = {
+        {30, heading(1, kDate) + text_lines(0, 30) + "\f"},
+        {54, heading(1, kDate) + text_lines(0, 54) + "\f"},
+        {60, heading(1, kDate) + text_lines(0, 54) + "\f" + heading(2, kDate) + text_lines(54, 60) + "\f"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(sink);
+        topic_of(c.lines);
+        print();
+        EXPECT_EQ(printed(), c.bytes) << c.lines << " lines";
+    }
+}
+
+TEST_F(PrintRun, DateLineOnTheTwelveHourClock) {
+    struct Case {
+        const char* clock;
+        const char* date;
+    } cases[] = {
+        {"2026-01-09 00:05:00", "Jan. 9 2026\t 0:05 AM"},
+        {"2026-05-31 12:30:00", "May  31 2026\t12:30 PM"},
+        {"2026-12-01 13:07:59", "Dec. 1 2026\t 1:07 PM"},
+    };
+    topic_of(2);
+    for (const Case& c : cases) {
+        fs::remove(sink);
+        print(c.clock);
+        EXPECT_EQ(printed(), heading(1, c.date) + text_lines(0, 2) + "\f") << c.clock;
+    }
+}
+
+TEST_F(PrintRun, AnsweringNoPrintsNothingAndLeavesThePage) {
+    topic_of(2);
+    run("Enter Alt Left Enter snap F5 \"n\" snap");
+    EXPECT_FALSE(fs::exists(sink));
+    EXPECT_EQ(snap(2), snap(1));
+}
+
+TEST_F(PrintRun, APrinterNotReadyIsAskedForAgainUntilTheAnswerIsNo) {
+    topic_of(2);
+    setenv("VRD72M_PRINTER", (dir.path / "no such dir" / "out").c_str(), 1);
+    run("Enter Alt Left Enter F5 \"y\" snap \"y\" snap \"n\" snap");
+    for (int n : {1, 2}) {
+        bool asked = false;
+        for (const std::string& line : snap(n)) asked = asked || line.find("Printer off line. Retry?") != std::string::npos;
+        EXPECT_TRUE(asked) << "snap " << n;
+    }
+    EXPECT_NE(snap(3)[1].find("< Printed topic >"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vrd
