@@ -102,16 +102,17 @@ RowEnd typed_row(const Form& form, int row) {
     std::memcpy(before, text, sizeof before);
     const bool step = r.kind == row_step;
     // A step row's F2 steps the value instead of starting an edit.
-    if (step) g_f2_chooses = 1;
+    const uint8_t chooses = step ? 1 : r.f2_chooses;
+    if (chooses) g_f2_chooses = 1;
     const int16_t length = edit_line(r.x, r.y, form.attr, r.width, step ? field_whole : r.type, text);
-    if (step) g_f2_chooses = 0;
+    if (chooses) g_f2_chooses = 0;
     const int16_t cmd = g_keys.cmd;
     if (is_f2(cmd) && (step || r.choose)) {
         change(form, row, cmd);
         return row_stays;
     }
     if (cmd != CMD_ENTER) return row_key;
-    if (length < 0 || std::strcmp(text, before) == 0) return row_done;
+    if (length < 0 || (!r.store_unchanged && std::strcmp(text, before) == 0)) return row_done;
     if (r.store) return r.store(form, row, text, length) != 0 ? row_stays : row_done;
     if (step) {
         if (uint8_t* bytes = field_bytes(form, r)) bytes[0] = uint8_t(number_in_range(text, r.max, r.min));
@@ -136,6 +137,7 @@ RowEnd run_form_row(const Form& form, int row) {
     const bool offered = row_offer(form, row) == offer_yes;
     if (offered && (r.kind == row_typed || r.kind == row_step)) return typed_row(form, row);
     read_command();
+    if (form.key_read) form.key_read(form, row);
     const int16_t cmd = g_keys.cmd;
     if (offered && is_f2(cmd) && r.kind != row_action) {
         change(form, row, cmd);
@@ -158,8 +160,13 @@ int16_t run_form(const Form& form, PickList& at) {
         for (int i = 0; i < at.count; ++i) {
             const Offer offer = row_offer(form, i);
             if (offer == offer_yes) continue;
+            // The mark fills the value's width.
+            char mark[kTextBytes];
+            const int n = std::clamp(form.rows[i].width, 1, kTextBytes - 1);
+            std::memset(mark, offer == offer_no ? '-' : '*', size_t(n));
+            mark[n] = 0;
             win_open(form.window);
-            win_text(form.window, form.rows[i].x, form.rows[i].y, offer == offer_no ? "-" : "*");
+            win_text(form.window, form.rows[i].x, form.rows[i].y, mark);
             win_close(form.window);
         }
         const RowEnd end = run_form_row(form, at.row);

@@ -49,6 +49,11 @@ struct FormRow {
     uint16_t help_chapter = 0, help_topic = 1000;
     int legend_set = -1;    // -1: the screen shows its own legend
     int legend_variant = 0;
+    // Typed rows: the F2 chooses flag while the editor runs (step rows
+    // always have it), and whether Enter stores an entry whose text is as
+    // it was (for stores that do more than write the text back).
+    uint8_t f2_chooses = 0;
+    bool store_unchanged = false;
     // Hooks; any may be left unset.
     Offer (*offer)(const Form& form, int row) = nullptr;
     void (*text)(const Form& form, int row, char* out) = nullptr;  // the value's text; out holds 41 bytes
@@ -70,6 +75,9 @@ struct Form {
     std::span<const PickMove> moves = {};
     // Commands that leave the form besides Esc and Alt alone.
     bool (*leaves)(int16_t cmd) = nullptr;
+    // Sees every key read on a row outside the editor before the runner
+    // acts on it, and may change cmd.
+    void (*key_read)(const Form& form, int row) = nullptr;
     void* context = nullptr;
 };
 

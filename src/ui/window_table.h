@@ -39,6 +39,15 @@ enum WindowNumber : int {
     win_old_version_question = 60,
     win_end_of_work = 71,
     win_quick_question = 90,
+
+    // The radio-wide option screens. 40, 41, 43 and 44 are the numbers of
+    // pictures above that are never shown at the same time as these.
+    win_options_save = 40,    // the screen under the common options and the key assignment
+    win_options_panel = 41,
+    win_sub_save = 42,        // the screen under a sub-screen of those two
+    win_sub_box = 43,
+    win_pick_save = 44,       // the screen under the function pick list
+    win_pick_box = 45,
 };
 
 constexpr int kOverScreen = -1;
@@ -82,6 +91,8 @@ inline constexpr WindowUse kWindowTable[] = {
     {win_old_version_question, kOverScreen},
     {win_end_of_work, kOverScreen},
     {win_quick_question, kOverScreen},
+    {win_sub_save, kOverScreen},
+    {win_pick_box, win_pick_save},
 };
 
 }  // namespace vrd
