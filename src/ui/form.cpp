@@ -146,6 +146,9 @@ RowEnd run_form_row(const Form& form, int row) {
     if (cmd != CMD_ENTER) return row_key;
     if (offered && r.kind == row_action && r.open) {
         r.open(form, row);
+        // The key that left the sub-screen does not leave this form too,
+        // unless the program is ending.
+        if (!g_keys.quit) g_keys.cmd = CMD_NONE;
         return row_stays;
     }
     return row_done;

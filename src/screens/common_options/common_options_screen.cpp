@@ -371,9 +371,12 @@ int store_number(const Form&, int item, char* text, int) {
     return 0;
 }
 
+// The Esc that leaves the lock options returns here, as from any
+// sub-screen.
 void open_lock_password_row(const Form& form) {
     form.draw(form, *panel(form).at);
     option_sub_screen_4(1);
+    if (!g_keys.quit) g_keys.cmd = CMD_ENTER;
 }
 
 // Unused positions are 0xFF. A password, once there, switches the lock
