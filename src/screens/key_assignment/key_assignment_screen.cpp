@@ -282,6 +282,7 @@ FormRow function_row(const FunctionScreen& s, int r) {
 Form function_form(const FunctionScreen& s, std::span<const FormRow> rows, int window) {
     Form form;
     form.rows = rows;
+    form.image = g_image.bytes;
     form.window = window;
     form.draw = draw_function_screen;
     form.key_read = function_key;
