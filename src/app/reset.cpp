@@ -4,10 +4,13 @@
 #include "data/settings.h"
 #include "menu/menu_bar.h"
 #include "output/help/help_viewer.h"
+#include "screens/common_options/common_options_screen.h"
+#include "screens/common_subscreens/option_sub_screens.h"
 #include "screens/dtmf/dtmf_screen.h"
 #include "screens/fcc_test/fcc_test_screen.h"
 #include "screens/files/file_dialogs.h"
 #include "screens/header_options/header_options_screen.h"
+#include "screens/key_assignment/key_assignment_screen.h"
 #include "screens/list/channel_detail.h"
 #include "screens/list/group_dialog.h"
 #include "screens/mode/mode_screen.h"
@@ -34,6 +37,9 @@ void reset_all() {
     g_group_dialog = GroupDialogState{};
     g_detail_line = 0;
     help_reset();
+    g_common_options_item = 0;
+    g_option_sub_screens = OptionSubScreenRows{};
+    g_key_assignment = KeyAssignmentState{};
     g_program = Program{};
 }
 

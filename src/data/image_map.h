@@ -313,4 +313,59 @@ constexpr ImageRun kModeRow13{0x0240, 16};
 constexpr ImageByte kModeRow14{0x6040};
 constexpr ImageWord kModeRow15{0x6041};
 
+// ---- common options, key assignment and the option sub-screens -------------
+
+// The common option word at 0x0080 (items 3, 5, 4, 11 and the second
+// sub-screen's row 4; items 2 and 21 are named above).
+constexpr ImageBits kCommonItem3{0x0080, 0x01};   // bit 0
+constexpr ImageBits kCommonItem5{0x0080, 0x04};   // bit 2
+constexpr ImageBits kCommonItem4{0x0080, 0x08};   // bit 3
+constexpr ImageBits kCommonItem11{0x0080, 0x20};  // bit 5
+constexpr ImageBits kSecondSubScreenRow4{0x0080, 0x40};  // bit 6
+
+constexpr ImageBits kFirstSubScreenRow0{0x0084, 0x01};
+constexpr ImageBits kFirstSubScreenRow1{0x0084, 0x02};
+constexpr ImageBits kFirstSubScreenRow2{0x0084, 0x04};
+constexpr ImageByte kFirstSubScreenRow4{0x008B};
+
+// The fourth sub-screen's bits of 0x0082, one per row.
+constexpr ImageBits kFourthSubScreenRow0{0x0082, 0x01};
+constexpr ImageBits kFourthSubScreenRow1{0x0082, 0x02};
+constexpr ImageBits kFourthSubScreenRow2{0x0082, 0x04};
+constexpr ImageBits kFourthSubScreenRow3{0x0082, 0x08};
+constexpr ImageBits kFourthSubScreenRow4{0x0082, 0x10};
+
+constexpr ImageByte kCommonItem1{0x008C};
+
+// The third sub-screen's bits of 0x0090; its row 4 (bit 5) offers item 6.
+constexpr ImageBits kThirdSubScreenRow0{0x0090, 0x01};
+constexpr ImageBits kThirdSubScreenRow2{0x0090, 0x02};
+constexpr ImageBits kThirdSubScreenRow1{0x0090, 0x08};
+constexpr ImageBits kThirdSubScreenRow3{0x0090, 0x10};
+constexpr ImageBits kThirdSubScreenRow4{0x0090, 0x20};
+constexpr ImageBits kFifthSubScreenRow0{0x0091, 0x10};  // bit 12 of the word at 0x0090
+
+constexpr ImageRun kCommonItem9{0x0094, 12};
+constexpr ImageRun kCommonItem7{0x00AF, 6};
+constexpr ImageRun kCommonItem8{0x00B5, 6};
+
+constexpr ImageRun kSecondSubScreenRow2{0x00D5, 16};
+constexpr ImageRun kSecondSubScreenRow3{0x00E5, 16};
+constexpr ImageBits kCommonItem10{0x00FE, 0x01};
+constexpr ImageBits kSecondSubScreenRow1{0x00FE, 0x06};  // bits 9 and 10 of the word at 0x00FD
+
+constexpr ImageByte kCommonItem20{0x001F};
+constexpr ImageBits kCommonItem12{0x002D, 0x08};  // bit 3
+constexpr ImageBits kCommonItem22{0x002D, 0x20};  // bit 5
+
+// Bits 11 and 14 of the settings word at 0x6020.
+constexpr ImageBits kFifthSubScreenRow1{0x6021, 0x08};
+constexpr ImageBits kFifthSubScreenRow2{0x6021, 0x40};
+
+// The two-key screen's slots of the key-function list.
+constexpr ImageByte kTwoKeySlot0{0x0117};
+constexpr ImageByte kTwoKeySlot1{0x0118};
+constexpr int kKeypadKeys = 12;
+constexpr int kKeypadStarIndex = 14;  // the * key; # follows it
+
 }  // namespace vrd

@@ -8,10 +8,12 @@
 #include "menu/menu_bar.h"
 #include "menu/new_data_command.h"
 #include "output/memory_map/memory_map.h"
+#include "screens/common_options/common_options_screen.h"
 #include "screens/dtmf/dtmf_screen.h"
 #include "screens/fcc_test/fcc_test_screen.h"
 #include "screens/files/file_dialogs.h"
 #include "screens/header_options/header_options_screen.h"
+#include "screens/key_assignment/key_assignment_screen.h"
 #include "screens/message_text/two_line_text_screen.h"
 #include "screens/model/model_flow.h"
 #include "screens/test_frequency/test_frequency_screen.h"
@@ -74,8 +76,8 @@ constexpr MenuEntry kEntries[] = {
     {menu_file, 113, hand_over_f5},    // hand-over type 2, as F5
     {menu_file, 125, nullptr},         // DOS shell
     {menu_file, 127, end_work},        // end of work, as F3
-    {menu_edit, 133, nullptr},
-    {menu_edit, 134, nullptr},
+    {menu_edit, 133, common_options_screen},
+    {menu_edit, 134, key_assignment_screen},
     {menu_edit, 135, header_options_screen},
     {menu_edit, 136, dtmf_screen},
     {menu_edit, 137, tone_set_screen},

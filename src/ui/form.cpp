@@ -113,9 +113,10 @@ RowEnd typed_row(const Form& form, int row) {
     }
     if (cmd != CMD_ENTER) return row_key;
     int16_t length = edited;
-    if (r.stores_unchanged) {
-        if (length < 0) length = int16_t(std::strlen(text));
-    } else if (length < 0 || std::strcmp(text, before) == 0) {
+    if (length < 0) {
+        if (r.unchanged != unchanged_stored) return row_done;
+        length = int16_t(std::strlen(text));
+    } else if (r.unchanged == unchanged_skipped && std::strcmp(text, before) == 0) {
         return row_done;
     }
     if (r.store) return r.store(form, row, text, length) != 0 ? row_stays : row_done;
@@ -142,6 +143,7 @@ RowEnd run_form_row(const Form& form, int row) {
     const bool offered = row_offer(form, row) == offer_yes;
     if (offered && (r.kind == row_typed || r.kind == row_step)) return typed_row(form, row);
     read_command();
+    if (form.key_read) form.key_read(form, row);
     const int16_t cmd = g_keys.cmd;
     if (offered && is_f2(cmd) && r.kind != row_action) {
         change(form, row, cmd);
@@ -154,6 +156,9 @@ RowEnd run_form_row(const Form& form, int row) {
     if (cmd != CMD_ENTER) return row_key;
     if (offered && r.kind == row_action && r.open) {
         r.open(form, row);
+        // The key that left the sub-screen does not leave this form too,
+        // unless the program is ending.
+        if (!g_keys.quit) g_keys.cmd = CMD_NONE;
         return row_stays;
     }
     return row_done;
@@ -168,8 +173,13 @@ int16_t run_form(const Form& form, PickList& at) {
         for (int i = 0; i < at.count; ++i) {
             const Offer offer = row_offer(form, i);
             if (offer == offer_yes) continue;
+            // The mark fills the value's width.
+            char mark[kTextBytes];
+            const int n = std::clamp(form.rows[i].width, 1, kTextBytes - 1);
+            std::memset(mark, offer == offer_no ? '-' : '*', size_t(n));
+            mark[n] = 0;
             win_open(form.window);
-            win_text(form.window, form.rows[i].x, form.rows[i].y, offer == offer_no ? "-" : "*");
+            win_text(form.window, form.rows[i].x, form.rows[i].y, mark);
             win_close(form.window);
         }
         const RowEnd end = run_form_row(form, at.row);

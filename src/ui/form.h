@@ -36,6 +36,12 @@ enum Offer : uint8_t { offer_yes, offer_no, offer_locked };
 
 struct Form;
 
+// What Enter does on a typed row whose text is as it was: nothing (the
+// usual case), store it when the editor ran (a type whose own key ends the
+// edit with the text unchanged), or store it always, even when Enter was
+// the first key (for stores that do more than write the text back).
+enum UnchangedEntry : uint8_t { unchanged_skipped = 0, unchanged_stored_after_edit, unchanged_stored };
+
 struct FormRow {
     int label = 0;  // message, 0 for none
     ImageField field = {};
@@ -49,8 +55,8 @@ struct FormRow {
     uint16_t help_chapter = 0, help_topic = 1000;
     int legend_set = -1;    // -1: the screen shows its own legend
     int legend_variant = 0;
-    bool f2_chooses = false;        // typed rows: F2 and Shift-F2 end the editor and reach choose
-    bool stores_unchanged = false;  // typed rows: Enter stores the text shown even when nothing was typed
+    bool f2_chooses = false;  // typed rows: F2 and Shift-F2 end the editor and reach choose
+    UnchangedEntry unchanged = unchanged_skipped;
     // Hooks; any may be left unset.
     Offer (*offer)(const Form& form, int row) = nullptr;
     void (*text)(const Form& form, int row, char* out) = nullptr;  // the value's text; out holds 41 bytes
@@ -73,6 +79,9 @@ struct Form {
     // Commands that leave the form besides Esc and Alt alone.
     bool (*leaves)(int16_t cmd) = nullptr;
     bool locked_beeps = false;  // F2 and Shift-F2 on a row not offered beep once
+    // Sees every key read on a row outside the editor before the runner
+    // acts on it, and may change cmd.
+    void (*key_read)(const Form& form, int row) = nullptr;
     void* context = nullptr;
 };
 

@@ -59,6 +59,9 @@ enum WindowNumber : int {
     win_edit_screen = 41,
     win_sub_save = 42,
     win_sub_screen = 43,
+    // The function pick list of the key assignment, over its saved screen.
+    win_pick_save = 44,
+    win_pick_box = 45,
 };
 
 constexpr int kOverScreen = -1;
@@ -111,6 +114,7 @@ inline constexpr WindowUse kWindowTable[] = {
     {win_memory_map_save, kOverScreen},
     {win_memory_map, win_memory_map_save},
     {win_quick_question, kOverScreen},
+    {win_pick_box, win_pick_save},
 };
 
 }  // namespace vrd

@@ -202,7 +202,7 @@ void tone_list_screen() {
         r.width = c == 0 ? kNameSize : kToneText;
         r.help_topic = kColumnTopics[c];
         r.store = store_cell;
-        r.stores_unchanged = true;
+        r.unchanged = unchanged_stored;
     }
     Form form;
     form.rows = rows;

@@ -1,0 +1,28 @@
+// The common options screen: the radio-wide settings of the header and
+// the common block on one two-column page, and the entries that open
+// their sub-screens.
+#pragma once
+
+#include <cstdint>
+
+namespace vrd {
+
+// The cursor item, kept from one visit to the next.
+inline uint8_t g_common_options_item = 0;
+
+// Runs the screen until the user leaves it, then makes the key functions
+// agree with the selection ports.
+void common_options_screen();
+
+// Which selection code (0xFF, "0" to "6") item 13, 14 or 15 may hold
+// beside the codes the other two hold now.
+bool selection_allowed(int item, uint8_t code);
+
+// The next (CMD_F2) or previous (CMD_SHIFT_F2) code item may hold.
+uint8_t step_selection(int item, int16_t command);
+
+// The check on leaving: without the option unit on a selection port no
+// key may keep the option-unit function.
+void option_unit_leaving_check();
+
+}  // namespace vrd
