@@ -9,6 +9,8 @@
 #include "data/defaults.h"
 #include "data/image.h"
 #include "screens/common_subscreens/option_sub_screens.h"
+#include "screens/mode/mode_screen.h"
+#include "screens/tone_list/tone_list_screen.h"
 #include "screens/key_assignment/key_functions.h"
 #include "text/language.h"
 #include "text/messages.h"
@@ -141,7 +143,7 @@ constexpr int kPortableLabel14 = 176;
 // The sub-screens of items 24 to 30; an empty entry opens nothing.
 void lock_options() { option_sub_screen_4(0); }
 void (*const kSubScreens[kItems - kFirstSubScreen])() = {
-    option_sub_screen_1, option_sub_screen_2, option_sub_screen_3, lock_options, nullptr, nullptr, option_sub_screen_5,
+    option_sub_screen_1, option_sub_screen_2, option_sub_screen_3, lock_options, mode_screen, tone_list_screen, option_sub_screen_5,
 };
 
 constexpr uint16_t kSubScreenChapters[kItems - kFirstSubScreen] = {1200, 1201, 1203, 1204, 1205, 1206, 1207};

@@ -225,7 +225,7 @@ TEST_F(CommonOptionsTest, MovesAcrossTheColumns) {
         {15, "Left", 30}, {15, "Left Left", 14}, {3, "Right", 19}, {19, "Left", 3},
         {0, "Up", 30},    {30, "Down", 0},
         {24, "Enter Esc Down", 25},  // Esc leaves the sub-screen only
-        {28, "Enter", 28},  // the mode sub-screen is not connected yet
+        {28, "Enter Esc Down", 29},  // the mode sub-screen and back
         {40, "", 30},       // kept beyond the last item
     };
     for (const Case& c : cases) {
