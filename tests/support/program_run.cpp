@@ -1,5 +1,6 @@
 #include "support/program_run.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -53,6 +54,17 @@ int column_of(const std::string& line, const std::string& text) {
     int col = 0;
     for (size_t i = 0; i < at; ++i) col += (uint8_t(line[i]) & 0xC0) != 0x80;
     return col;
+}
+
+uint64_t fnv1a(const std::string& bytes, uint64_t h) {
+    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+std::string hex(uint64_t v) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
+    return text;
 }
 
 std::string read_file_bytes(const std::string& path) {
