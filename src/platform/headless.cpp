@@ -26,6 +26,7 @@ struct State {
     bool final_written = false;
     std::optional<std::vector<std::string>> final_screen;  // kept when the script ran out
     std::vector<uint8_t> final_cells;                      // the same screen's cells
+    void (*used_up_hook)() = nullptr;                      // a test's, see on_used_up
 };
 
 State g;
@@ -263,6 +264,7 @@ void input_used_up() {
     if (!g.final_screen) {
         g.final_screen = screen_lines();
         g.final_cells.assign(screen(), screen() + kScreenBytes);
+        if (g.used_up_hook) g.used_up_hook();
     }
     throw InputEnded{};
 }
@@ -270,6 +272,8 @@ void input_used_up() {
 bool pending() { return g.pending_script.has_value(); }
 
 void use_text(std::string script) { g.pending_script = std::move(script); }
+
+void on_used_up(void (*record)()) { g.used_up_hook = record; }
 
 std::vector<std::string> screen_lines() {
     std::vector<std::string> lines;

@@ -153,6 +153,8 @@ struct ScreenRecords : ProgramRun {
 };
 
 TEST_F(ScreenRecords, ShowWhatTheirRecordSays) {
+    // A record is the screen where its script ends, often inside a dialog.
+    leftovers = leaves_windows_open;
     std::vector<std::string> got;
     std::vector<std::string> screens;
     for (const Session& s : kSessions) {

@@ -7,10 +7,18 @@
 
 #include "app/startup.h"
 #include "platform/headless.h"
+#include "support/toolkit.h"
+#include "ui/window_table.h"
 
 namespace vrd {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<int> g_open_at_end;
+
+}  // namespace
 
 void ProgramRun::SetUp() {
     fs::copy_file(fs::path(VRD_SOURCE_DIR) / "share" / "VRD72M.LNG", dir.path / "VRD72M.LNG");
@@ -22,15 +30,17 @@ void ProgramRun::run(const std::string& script, std::vector<std::string> args) {
     args.insert(args.begin(), {"vrd72m", "--clock", "2026-02-03 09:05:07"});
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
+    // The windows open when the script ran out: the shutdown closes them.
+    g_open_at_end.clear();
+    plat::script::on_used_up([] {
+        g_open_at_end = open_windows();
+        // The base screen stays open for the whole run.
+        std::erase(g_open_at_end, int(win_base));
+    });
     ::testing::internal::CaptureStdout();
     status = vrd_main(int(argv.size()), argv.data());
     out = ::testing::internal::GetCapturedStdout();
-    // The toolkit reports its own misuse on the screen; no run may show it.
-    const std::string shown = plat::script::snapshots();
-    const size_t error = shown.find("Error: ");
-    if (error != std::string::npos)
-        ADD_FAILURE() << "the toolkit reported an error: "
-                      << shown.substr(error, shown.find('\n', error) - error);
+    expect_no_leftovers(plat::script::snapshots(), g_open_at_end, leftovers);
 }
 
 std::vector<std::string> ProgramRun::snap(int n) const {

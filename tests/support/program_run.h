@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/temp_dir.h"
+#include "support/toolkit.h"
 
 namespace vrd {
 
@@ -18,6 +19,9 @@ struct ProgramRun : ::testing::Test {
     CurrentDir cwd{dir.path};
     int status = -1;
     std::string out;  // what the program printed
+    // What the next runs may leave behind (see support/toolkit.h): a run
+    // whose script ends inside a dialog leaves its windows open.
+    unsigned leftovers = leaves_nothing;
 
     void SetUp() override;
 

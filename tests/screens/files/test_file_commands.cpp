@@ -115,6 +115,7 @@ TEST_F(FileCommands, AnotherToolsFileOpensSavesUnderANewNameAndOpensAgainByteFor
 }
 
 TEST_F(FileCommands, QuickSaveWritesTheCurrentFileAndAsksInThePickColourOverAnExistingOne) {
+    leftovers = leaves_windows_open;  // the script ends in the box after the save
     run("Enter F4 snap \"y\"");
     EXPECT_TRUE(shows("Save file : VRD72M.DAT", 1));
     EXPECT_FALSE(shows("File already exists", 1));
@@ -146,6 +147,7 @@ TEST_F(FileCommands, QuickSaveRefusesANameThatIsNoFileName) {
 }
 
 TEST_F(FileCommands, DeleteRemovesTheFileOnlyAfterTheQuestion) {
+    leftovers = leaves_windows_open;  // the scripts end in the file list
     put("A.DAT", "a");
     put("B.DAT", "b");
     run("Enter Alt \"e\" Enter Enter \"n\"");
@@ -161,6 +163,7 @@ TEST_F(FileCommands, DeleteRemovesTheFileOnlyAfterTheQuestion) {
 }
 
 TEST_F(FileCommands, FileListTakesFourHundredNamesDataFilesFirstSorted) {
+    leftovers = leaves_windows_open;  // the script ends in the file list
     for (int i = 400; i >= 0; --i) {
         char name[16];
         std::snprintf(name, sizeof name, "F%03d.DAT", i);
@@ -187,6 +190,7 @@ TEST_F(FileCommands, FileListTakesFourHundredNamesDataFilesFirstSorted) {
 }
 
 TEST_F(FileCommands, FileListSortsByByteValueAndSkipsWhatIsNoDataFile) {
+    leftovers = leaves_windows_open;  // the scripts end in the file list
     for (const char* name : {"b.dat", "C.SDT", "A.DAT", "LONGNAME1.DAT", "X.TXT"}) put(name, "x");
     fs::create_directory(at("D.DAT"));
     run("Enter Alt \"o\" Enter");
@@ -203,6 +207,7 @@ TEST_F(FileCommands, FileListSortsByByteValueAndSkipsWhatIsNoDataFile) {
 }
 
 TEST_F(FileCommands, DirectoryTextsThePathCheckAcceptsAndRefuses) {
+    leftovers = leaves_windows_open;  // the scripts end in the dialogs they look at
     fs::create_directories(dir.path / "sub" / "Data");
     fs::create_directory(dir.path / "Radios");
     fs::create_directory(dir.path / "RADIOS");
@@ -253,6 +258,7 @@ TEST_F(FileCommands, ADirectoryBelowOneThatMayNotBeSearchedIsACriticalError) {
 }
 
 TEST_F(FileCommands, OldDataAsksBeforeItIsSavedAsNewerData) {
+    leftovers = leaves_windows_open;  // the refused save ends in the name entry
     struct Case {
         const char* answer;
         bool written;
@@ -334,6 +340,7 @@ TEST_F(FileCommands, SaveOverAReadOnlyFileWorks) {
 }
 
 TEST_F(FileCommands, OpeningASystemDataFileTakesOnlyItsModel) {
+    leftovers = leaves_windows_open;  // the script ends in the name entry
     run("Enter");
     const std::string before = image_text();
     // A trunked QM-616 ("M0616" with its band and option bytes).
