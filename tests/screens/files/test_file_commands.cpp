@@ -24,7 +24,7 @@
 #include "support/messages.h"
 #include "support/program_run.h"
 #include "support/program_run_state.h"
-#include "support/script.h"
+#include "support/toolkit.h"
 #include "ui/colour.h"
 #include "ui/window.h"
 
@@ -318,6 +318,7 @@ TEST_F(FileCommands, SaveBeyondTheFileSizeLimitFailsAndKeepsTheOldFile) {
     if (pid == 0) {
         rlimit limit{4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
+        leftovers = leaves_windows_open;  // the script ends in the error box
         run("Enter F4 \"y\" snap");
         _exit(shows("Disk error.", 1) ? 0 : 3);
     }
@@ -367,13 +368,11 @@ TEST(FreeSpace, TooLittleRoomIsReportedWithMessage100) {
     TempDir work;
     CurrentDir cwd{work.path};
     TestMessages messages{{88, "Error"}, {100, "No room"}, {722, "Press a key"}};
-    start_script("snap Enter");
-    screen_reset();
+    start_toolkit("snap Enter");
     EXPECT_EQ(free_space_check(".", kNewFileSpace), 0);
     EXPECT_EQ(free_space_check(".", UINT64_MAX), -1);
     EXPECT_NE(plat::script::snapshots().find("No room"), std::string::npos);
-    screen_reset();
-    stop_script();
+    stop_toolkit();
 }
 
 }  // namespace
