@@ -131,6 +131,40 @@ TEST_F(FileCommands, QuickSaveWritesTheCurrentFileAndAsksInThePickColourOverAnEx
     EXPECT_EQ(plat::script::final_cell_attr(18, 7), colour_pick);
 }
 
+// What each command leaves in the command word decides where the run goes
+// on: CMD_ESC closes the menu bar for the list screen, the quick save's
+// CMD_DONE (F4, or the file menu's Save, which runs as F4) goes back to
+// the screen it was started from, here the open menu.
+TEST_F(FileCommands, CommandsLeaveTheMenuAsTheirCodeSays) {
+    const struct {
+        const char* name;
+        const char* script;
+        bool menu_closed;
+    } cases[] = {
+        {"open", "Enter Alt \"o\" Enter Enter \"y\" snap", true},
+        // The save from the dialogs, the first while the directory dialog is open.
+        {"save under a new name", "Enter Alt \"w\" Enter \"COPY\" Enter \"y\" snap", true},
+        {"new data", "Enter Alt \"n\" \"y\" snap", true},
+        {"quick save in the menu", "Enter Alt F4 \"y\" snap", false},
+        {"save item, run as F4", "Enter Alt \"s\" \"y\" snap", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(at("VRD72M.DAT"));
+        put("A.DAT", data_file_of(image_with_channels()));
+        run(c.script);
+        ASSERT_EQ(snap(1).size(), 25u);
+        EXPECT_EQ(g_edit.main_mode == 0, c.menu_closed);
+        if (c.menu_closed) {
+            EXPECT_EQ(snap(1)[0], kMenuBarLine);
+        } else {
+            EXPECT_EQ(column_of(snap(1)[0], "│ File │"), 0) << snap(1)[0];
+            EXPECT_NE(snap(1)[4].find("│ Save "), std::string::npos) << snap(1)[4];
+        }
+    }
+    EXPECT_TRUE(fs::exists(at("VRD72M.DAT"))) << "the quick save wrote";
+}
+
 // A companion's state file can leave any name: F4 refuses one that is
 // empty or names another directory instead of writing it.
 TEST_F(FileCommands, QuickSaveRefusesANameThatIsNoFileName) {
