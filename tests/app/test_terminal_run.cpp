@@ -47,18 +47,22 @@ TEST_F(TerminalRun, EndingSignalsWriteTheSettingsAndRestoreTheTerminal) {
     }
 }
 
-// A headless run ends the same way. Its screen file is a FIFO that nobody
-// reads at the snapshot, so the run is known to be waiting there, past its
-// start, when the signal comes.
+// A headless run ends the same way. Its screen file is a FIFO that is
+// open but never read: the snapshots fill it, and the run is known to be
+// waiting there, past its start, when the signal comes.
 TEST_F(TerminalRun, EndingSignalsEndAHeadlessRunTheSameWay) {
     const std::string keys = (dir.path / "keys.txt").string();
     const std::string screen = (dir.path / "screen").string();
-    write_file_bytes(keys, "Enter snap Down");
+    std::string script = "Enter";
+    for (int i = 0; i < 200; ++i) script += " snap";
+    write_file_bytes(keys, script + " Down");
     for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(strsignal(sig));
         fs::remove(dir.path / "VRD72M.BK");
         fs::remove(screen);
         ASSERT_EQ(mkfifo(screen.c_str(), 0600), 0);
+        const int unread = open(screen.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(unread, 0);
         const pid_t pid = fork();
         if (pid == 0) {
             plat::script::reset();
@@ -67,16 +71,11 @@ TEST_F(TerminalRun, EndingSignalsEndAHeadlessRunTheSameWay) {
             for (std::string& a : args) argv.push_back(a.data());
             _exit(vrd_main(int(argv.size()), argv.data()));
         }
-        // The start empties the screen file: it is opened and closed once.
-        const int start = open(screen.c_str(), O_RDONLY);
-        char byte;
-        while (read(start, &byte, 1) > 0) {
-        }
-        close(start);
-        ASSERT_TRUE(wait_for_state(pid, 'S'));
+        EXPECT_TRUE(wait_for_state(pid, 'S', 10000));
         kill(pid, sig);
         int wait_status = 0;
         waitpid(pid, &wait_status, 0);
+        close(unread);
         ASSERT_TRUE(WIFSIGNALED(wait_status)) << "exit status " << WEXITSTATUS(wait_status);
         EXPECT_EQ(WTERMSIG(wait_status), sig);
         ASSERT_TRUE(fs::exists(dir.path / "VRD72M.BK"));
