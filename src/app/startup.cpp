@@ -225,7 +225,7 @@ int vrd_main(int argc, char** argv) {
         status = 1;
         break;
     case Exit::no_language:
-        std::fputs("\nERROR: \"VRD72M.LNG\" \n", stdout);
+        std::printf("\nERROR: \"%s\" \n", kLanguageFile);
         status = 1;
         break;
     case Exit::none:

@@ -30,11 +30,6 @@ void dir_fields(DirField (&fields)[3]) {
     fields[2] = {68, g_settings.companion_dir, "."};
 }
 
-void show_critical() {
-    if (g_settings.crit) dialog_critical_error(g_settings.crit);
-    g_settings.crit = 0;
-}
-
 bool printable_field(const uint8_t* p) {
     int i = 0;
     while (i < kDirField && p[i] >= 0x20 && p[i] != 0x7F) ++i;
@@ -81,20 +76,19 @@ void apply(const uint8_t* r) {
 
 ConfigRead read_config_file(bool report) {
     std::memset(g_settings.remembered_model, 0xFF, sizeof g_settings.remembered_model);
-    g_settings.crit = 0;
     std::vector<uint8_t> bytes;
-    plat::FileResult r = plat::read_file(plat::find_file(".", kConfigName), bytes);
-    g_settings.crit = r.crit;
+    // Unreported, the class is handed to the caller, which shows it once
+    // the texts are loaded.
+    const plat::FileResult r = plat::critical_call(&g_settings.crit, report ? dialog_critical_error : nullptr,
+                                                   [&] { return plat::read_file(plat::find_file(".", kConfigName), bytes); });
     ConfigRead result;
-    result.unshown_crit = report ? 0 : g_settings.crit;
-    if (g_settings.crit) {
-        if (report) show_critical();
-        g_settings.crit = 0;
-    } else if (!r.ok) {
-        g_settings.config_trunked = 0;
-    } else if (bytes.size() >= size_t(kConfigSize)) {
+    result.unshown_crit = g_settings.crit;
+    g_settings.crit = 0;
+    if (r.ok && bytes.size() >= size_t(kConfigSize)) {
         apply(bytes.data());
         result.applied = true;
+    } else if (!r.ok && !r.crit) {
+        g_settings.config_trunked = 0;
     }
     g_settings.remembered_missing = model_index(g_settings.remembered_model + 1) == 255 ? 1 : 0;
     return result;
@@ -123,10 +117,8 @@ void build_config_record(uint8_t* record) {
 void write_config_file() {
     uint8_t record[kConfigSize];
     build_config_record(record);
-    g_settings.crit = 0;
-    plat::FileResult r = plat::write_file(plat::find_file(".", kConfigName), record, kConfigSize);
-    g_settings.crit = r.crit;
-    show_critical();
+    plat::critical_call(&g_settings.crit, dialog_critical_error,
+                        [&] { return plat::write_file(plat::find_file(".", kConfigName), record, kConfigSize); });
 }
 
 }  // namespace vrd

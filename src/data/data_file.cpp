@@ -77,21 +77,17 @@ std::string path_of(const char* name, bool as_given) {
     return plat::find_file(slash == 0 ? "/" : given.substr(0, slash), given.substr(slash + 1));
 }
 
-void show_critical() {
-    dialog_critical_error(g_settings.crit);
-    g_settings.crit = 0;
+// Every file call of the data files shows its critical error at once.
+template <class Call>
+plat::FileResult file_call(Call call) {
+    return plat::critical_call(&g_settings.crit, dialog_critical_error, call);
 }
 
 // Opening the file: 0 with its bytes, or the result of the failure, with a
 // critical error shown.
 int load(const std::string& path, std::vector<uint8_t>& bytes) {
-    g_settings.crit = 0;
-    const plat::FileResult r = plat::read_file(path, bytes);
-    g_settings.crit = r.crit;
-    if (g_settings.crit) {
-        show_critical();
-        return file_reported;
-    }
+    const plat::FileResult r = file_call([&] { return plat::read_file(path, bytes); });
+    if (r.crit) return file_reported;
     return r.ok ? file_done : file_invalid;
 }
 
@@ -218,13 +214,8 @@ int write_data_file(const char* name, int handover_type) {
         size = kDataFileSize;
     }
 
-    g_settings.crit = 0;
-    const plat::FileResult r = plat::write_file(path_of(name, state_file), out, size);
-    g_settings.crit = r.crit;
-    if (g_settings.crit) {
-        show_critical();
-        return file_reported;
-    }
+    const plat::FileResult r = file_call([&] { return plat::write_file(path_of(name, state_file), out, size); });
+    if (r.crit) return file_reported;
     if (!r.ok) return file_invalid;
 
     // The state file leaves the name of the data in use as it is.
@@ -233,10 +224,7 @@ int write_data_file(const char* name, int handover_type) {
 }
 
 int delete_data_file(const char* name, bool as_given) {
-    g_settings.crit = 0;
-    const plat::FileResult r = plat::delete_file(path_of(name, as_given));
-    g_settings.crit = r.crit;
-    if (g_settings.crit) show_critical();
+    const plat::FileResult r = file_call([&] { return plat::delete_file(path_of(name, as_given)); });
     return r.ok ? 0 : 1;
 }
 

@@ -40,6 +40,23 @@ constexpr size_t kReadLimit = 1 << 20;
 // before a line feed.
 FileResult read_file(const std::string& path, std::vector<uint8_t>& out, bool text_mode = false);
 
+// A file call as every file operation of the program makes it: the
+// critical-error code (the caller's byte, none when null) is cleared before
+// the call and holds the class of its failure after. The caller's rule
+// show, when given, shows a class that is set, and the code is cleared
+// again; without it the class stays for the caller to hand on.
+template <class Call>
+FileResult critical_call(uint8_t* code, void (*show)(uint8_t), Call call) {
+    if (code) *code = crit_none;
+    const FileResult r = call();
+    if (code) *code = r.crit;
+    if (show && r.crit != crit_none) {
+        show(r.crit);
+        if (code) *code = crit_none;
+    }
+    return r;
+}
+
 // Replaces path with data: a temporary file beside it is written, flushed
 // and renamed over it, so a failure leaves the old file as it was. An
 // existing read-only file is made writable first.

@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
-#include <iterator>
 #include <optional>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include "platform/bios_keys.h"
 #include "platform/cp437.h"
@@ -25,6 +27,7 @@ struct State {
     bool final_written = false;
     std::optional<std::vector<std::string>> final_screen;  // kept when the script ran out
     std::vector<uint8_t> final_cells;                      // the same screen's cells
+    void (*used_up_hook)() = nullptr;                      // a test's, see on_used_up
 };
 
 State g;
@@ -136,18 +139,38 @@ void append_block(const std::string& title, const std::vector<std::string>& line
     if (err != 0) g.write_error = screen_file_error(err);
 }
 
+// A key script may come down a pipe or a FIFO (`--keys -`, `<(...)`), so
+// unlike a data file it is read to its end however long the writer takes.
+// One past the read limit is refused whole rather than run cut short.
 bool read_script(const std::string& file, std::string& text, std::string& error) {
-    if (file == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return true;
+    const bool from_stdin = file == "-";
+    const std::string name = from_stdin ? "standard input" : "'" + file + "'";
+    const int fd = from_stdin ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    int err = fd < 0 ? errno : 0;
+    char buf[65536];
+    while (err == 0 && text.size() <= kReadLimit) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0) {
+            text.append(buf, size_t(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno == EAGAIN) {
+            // Standard input may have been left non-blocking by the shell.
+            pollfd p{fd, POLLIN, 0};
+            ::poll(&p, 1, -1);
+        } else if (errno != EINTR) {
+            err = errno;
+        }
     }
-    std::vector<uint8_t> bytes;
-    FileResult r = read_file(file, bytes);
-    if (!r.ok) {
-        error = "cannot read key script '" + file + "': " + std::strerror(r.err);
+    if (fd >= 0 && !from_stdin) ::close(fd);
+    if (err != 0) {
+        error = "cannot read key script " + name + ": " + std::strerror(err);
         return false;
     }
-    text.assign(bytes.begin(), bytes.end());
+    if (text.size() > kReadLimit) {
+        error = "key script " + name + " is too long (more than " + std::to_string(kReadLimit) + " bytes)";
+        return false;
+    }
     return true;
 }
 
@@ -242,6 +265,7 @@ void input_used_up() {
     if (!g.final_screen) {
         g.final_screen = screen_lines();
         g.final_cells.assign(screen(), screen() + kScreenBytes);
+        if (g.used_up_hook) g.used_up_hook();
     }
     throw InputEnded{};
 }
@@ -249,6 +273,8 @@ void input_used_up() {
 bool pending() { return g.pending_script.has_value(); }
 
 void use_text(std::string script) { g.pending_script = std::move(script); }
+
+void on_used_up(void (*record)()) { g.used_up_hook = record; }
 
 std::vector<std::string> screen_lines() {
     std::vector<std::string> lines;

@@ -68,6 +68,10 @@ uint8_t final_cell_attr(int x, int y);
 // Everything the run wrote (or would have written) to the --screen file.
 const std::string& snapshots();
 
+// Called once, when the script runs out and before the run unwinds, so
+// that a test sees the program's state of that moment; reset() clears it.
+void on_used_up(void (*record)());
+
 // Brings the whole layer back to its state before the first start: key
 // queue, screen, cursor, tick count, snapshots, pending script, injected
 // file failure. Lets several in-process runs follow each other.

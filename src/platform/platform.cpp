@@ -238,6 +238,8 @@ bool start(const Options& options, std::string& error) {
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGXFSZ, &ignore, &g.old_xfsz);
+    // A headless run that is asked to end ends as the terminal's does.
+    if (g.headless) term::catch_end_signals();
     g.started = true;
     return true;
 }
@@ -252,17 +254,19 @@ void stop() {
     // home) is shown before the terminal leaves the alternate screen.
     flush();
     g.started = false;
-    if (g.headless)
+    if (g.headless) {
+        term::release_end_signals();
         script::close();
-    else
+    } else {
         term::close();
+    }
     sigaction(SIGXFSZ, &g.old_xfsz, nullptr);
 }
 
 bool headless() { return g.headless; }
 
 void end_by_signal() {
-    int sig = g.headless ? 0 : term::end_signal();
+    int sig = term::end_signal();
     if (sig == 0) return;
     std::fflush(nullptr);
     struct sigaction dfl {};
@@ -305,12 +309,21 @@ bool monochrome() {
 }
 
 // ---- Keyboard -------------------------------------------------------------------
-// A script that is used up ends the run at the program's next poll; the
-// terminal is read without waiting, except when nothing at all is queued.
+// A script that is used up ends the run at the program's next poll, and so
+// does an ending signal; the terminal is read without waiting, except when
+// nothing at all is queued.
+
+namespace {
+
+void poll_script() {
+    if (key_queue_empty() || term::end_signal()) script::input_used_up();
+}
+
+}  // namespace
 
 uint8_t shift_flags() {
     if (g.headless) {
-        if (key_queue_empty()) script::input_used_up();
+        poll_script();
         return key_queue_poll_flags(script::snap);
     }
     flush();
@@ -322,7 +335,7 @@ uint8_t shift_flags() {
 
 bool key_waiting() {
     if (g.headless) {
-        if (key_queue_empty()) script::input_used_up();
+        poll_script();
         return key_queue_key_waiting(script::snap);
     }
     flush();
@@ -333,7 +346,7 @@ bool key_waiting() {
 uint16_t read_key() {
     for (;;) {
         if (g.headless) {
-            if (key_queue_empty()) script::input_used_up();
+            poll_script();
         } else {
             flush();
             term::pump_input(key_queue_empty() ? kPollWaitMs : 0);

@@ -137,7 +137,7 @@ void release_signal(int sig, const struct sigaction& old) {
 
 void install_handlers() {
     for (size_t i = 0; i < std::size(kFatalSignals); ++i) catch_signal(kFatalSignals[i], on_fatal, g_old[i]);
-    for (size_t i = 0; i < std::size(kEndSignals); ++i) catch_signal(kEndSignals[i], on_end, g_old_end[i]);
+    catch_end_signals();
     catch_signal(SIGTSTP, on_stop, g_old_tstp);
     catch_signal(SIGWINCH, on_winch, g_old_winch);
     catch_signal(SIGCONT, on_continue, g_old_cont);
@@ -145,7 +145,7 @@ void install_handlers() {
 
 void remove_handlers() {
     for (size_t i = 0; i < std::size(kFatalSignals); ++i) release_signal(kFatalSignals[i], g_old[i]);
-    for (size_t i = 0; i < std::size(kEndSignals); ++i) release_signal(kEndSignals[i], g_old_end[i]);
+    release_end_signals();
     release_signal(SIGTSTP, g_old_tstp);
     release_signal(SIGWINCH, g_old_winch);
     release_signal(SIGCONT, g_old_cont);
@@ -445,5 +445,14 @@ void bell() {
 }
 
 int end_signal() { return g_end_signal; }
+
+void catch_end_signals() {
+    g_end_signal = 0;
+    for (size_t i = 0; i < std::size(kEndSignals); ++i) catch_signal(kEndSignals[i], on_end, g_old_end[i]);
+}
+
+void release_end_signals() {
+    for (size_t i = 0; i < std::size(kEndSignals); ++i) release_signal(kEndSignals[i], g_old_end[i]);
+}
 
 }  // namespace vrd::plat::term

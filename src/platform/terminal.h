@@ -37,8 +37,15 @@ int console_shift_flags();
 bool monochrome();
 void bell();
 
-// The first of SIGTERM, SIGHUP and SIGINT that came while the terminal was
-// taken over, or 0. From then on every input poll throws InputEnded.
+// The first of SIGTERM, SIGHUP and SIGINT that came while they were caught
+// (the terminal taken over, or a headless run), or 0. From then on every
+// input poll throws InputEnded.
 int end_signal();
+
+// Catches SIGTERM, SIGHUP and SIGINT into end_signal(), cleared first; a
+// signal ignored at start stays ignored. Open does this itself; the
+// headless back-end calls it alone.
+void catch_end_signals();
+void release_end_signals();
 
 }  // namespace vrd::plat::term

@@ -100,7 +100,8 @@ void check_frequency(char* text) {
     double limited = v;
     if (v < b.low) {
         limited = b.low_to;
-    } else if (v > b.high) {
+    } else if (v > b.high || v >= kEncodeLimitMhz) {
+        // A value the digits cannot hold would be dropped when stored.
         limited = b.high_to;
     }
     if (limited != v) dialog_beep(1);

@@ -36,8 +36,9 @@ void pack_frequency(uint8_t* field, long units);
 uint8_t format_frequency(const uint8_t* field, char out[kFrequencyText + 1]);
 
 // Applies the image's band bounds to a typed MHz text (a value beyond them
-// beeps and becomes the bound) and rewrites it with "%9.5f"; the buffer
-// holds at least 10 bytes.
+// beeps and becomes the bound; 1000 MHz and more, which the stored digits
+// cannot hold, is beyond the upper one) and rewrites it with "%9.5f"; the
+// buffer holds at least 10 bytes.
 void check_frequency(char* text);
 
 // The step code of text (MHz) for a step set, with its frequency packed

@@ -20,11 +20,8 @@ constexpr uint16_t kEndTopic = 9;
 // A state file of an earlier hand-over must not be restored at the next
 // start. A missing file is no error.
 void delete_state_file() {
-    g_settings.crit = 0;
-    const plat::FileResult r = plat::delete_file(plat::find_file(".", kStateFile));
-    g_settings.crit = r.crit;
-    if (g_settings.crit) show_critical_error(g_settings.crit);
-    g_settings.crit = 0;
+    plat::critical_call(&g_settings.crit, show_critical_error,
+                        [] { return plat::delete_file(plat::find_file(".", kStateFile)); });
 }
 
 }  // namespace

@@ -11,8 +11,6 @@
 namespace vrd {
 namespace {
 
-constexpr const char* kLanguageFile = "VRD72M.LNG";
-
 struct MessageTable {
     std::unique_ptr<char[]> pool;
     const char* text[kMessageCount] = {};
@@ -100,11 +98,10 @@ int load_language(const char* install_dir, bool report, uint8_t* crit) {
 
     std::vector<uint8_t> bytes;
     std::string path = plat::find_file(plat::native_dir(install_dir), kLanguageFile);
-    plat::FileResult r = plat::read_file(path, bytes, true);
-    if (report && r.crit) {
-        if (crit) *crit = r.crit;
-        return load_critical;
-    }
+    // Reported, the class is handed to the caller to show.
+    plat::FileResult r = plat::critical_call(report ? crit : nullptr, nullptr,
+                                             [&] { return plat::read_file(path, bytes, true); });
+    if (report && r.crit) return load_critical;
     if (!r.ok) {
         r = plat::read_file(plat::find_file(".", kLanguageFile), bytes, true);
         if (!r.ok) return load_failed;

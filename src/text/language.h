@@ -9,6 +9,9 @@
 
 namespace vrd {
 
+// The language file's name, in the install or the current directory.
+inline constexpr const char* kLanguageFile = "VRD72M.LNG";
+
 // Load results.
 enum LoadResult : int { load_ok = 0, load_no_pool = 1, load_critical = 2, load_failed = 6 };
 

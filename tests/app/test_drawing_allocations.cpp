@@ -15,7 +15,6 @@
 #include "menu/menu_bar.h"
 #include "platform/platform.h"
 #include "screens/list/list_screen.h"
-#include "support/script.h"
 #include "support/toolkit.h"
 #include "text/language.h"
 #include "ui/window.h"
@@ -76,8 +75,7 @@ size_t allocations_for(int rounds) {
     } catch (const plat::InputEnded&) {
     }
     g_counting = false;
-    stop_script();
-    screen_reset();
+    stop_toolkit();
     return g_allocations;
 }
 

@@ -87,17 +87,6 @@ constexpr Session kSessions[] = {
      "Enter \"NEW\" Enter \"y\" Enter snap"},
 };
 
-uint64_t fnv1a(const std::string& bytes, uint64_t h = 1469598103934665603ull) {
-    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
-    return h;
-}
-
-std::string hex(uint64_t v) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
-    return text;
-}
-
 std::vector<std::string> words(const std::string& script) {
     std::vector<std::string> out;
     std::istringstream in(script);
@@ -164,6 +153,8 @@ struct ScreenRecords : ProgramRun {
 };
 
 TEST_F(ScreenRecords, ShowWhatTheirRecordSays) {
+    // A record is the screen where its script ends, often inside a dialog.
+    leftovers = leaves_windows_open;
     std::vector<std::string> got;
     std::vector<std::string> screens;
     for (const Session& s : kSessions) {

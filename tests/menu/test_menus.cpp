@@ -67,6 +67,7 @@ TEST_F(Menus, FileMenuItemsStandBetweenItsSeparators) {
 }
 
 TEST_F(Menus, ALowerCaseHotKeySelectsAndStartsItsItem) {
+    leftovers = leaves_windows_open;  // the script ends in the directory dialog
     // "Write to new name..." is item 3 of the file menu.
     run("Enter Alt \"w\"");
     EXPECT_EQ(g_edit.menu_pos[menu_file], 3);
@@ -74,6 +75,7 @@ TEST_F(Menus, ALowerCaseHotKeySelectsAndStartsItsItem) {
 }
 
 TEST_F(Menus, AHotKeyStartsItsCommand) {
+    leftovers = leaves_windows_open;  // the script ends in the question
     // "Quit": the end-of-work question opens over the menu.
     run("Enter Alt \"q\"");
     bool asked = false;

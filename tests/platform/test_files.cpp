@@ -24,6 +24,13 @@ std::string contents(const fs::path& p) {
     return std::string(out.begin(), out.end());
 }
 
+FileResult failure_of(int err) {
+    FileResult r;
+    r.err = err;
+    r.crit = crit_class_of(err, true);
+    return r;
+}
+
 FileResult write(const fs::path& p, const std::string& bytes) {
     return write_file(p.string(), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
@@ -51,6 +58,28 @@ TEST(Files, CriticalErrorClassesComeFromErrno) {
         {ENOENT, true, crit_none},            {0, true, crit_none},
     };
     for (const Case& c : cases) EXPECT_EQ(crit_class_of(c.err, c.writing), c.crit) << c.err << " " << c.writing;
+}
+
+// The code is cleared before the call; a caller with a showing rule sees
+// the class shown and the code cleared, one without keeps the class.
+TEST(Files, CriticalCallsKeepTheCodeAsTheFileOperationsDo) {
+    static std::vector<int> shown;
+    shown.clear();
+    const auto show = [](uint8_t c) { shown.push_back(c); };
+    const auto fails = [] { return failure_of(EROFS); };
+    uint8_t code = crit_other;
+    EXPECT_TRUE(critical_call(&code, show, [&] {
+                    EXPECT_EQ(code, crit_none);
+                    return FileResult{true};
+                }).ok);
+    EXPECT_EQ(code, crit_none);
+    EXPECT_EQ(critical_call(&code, show, fails).crit, crit_write_protected);
+    EXPECT_EQ(code, crit_none);
+    EXPECT_EQ(shown, std::vector<int>{crit_write_protected});
+    critical_call(&code, nullptr, fails);
+    EXPECT_EQ(code, crit_write_protected);
+    EXPECT_EQ(critical_call(nullptr, nullptr, fails).crit, crit_write_protected);
+    EXPECT_EQ(shown.size(), 1u);
 }
 
 TEST(Files, DirectoryTextsAreMadeNative) {

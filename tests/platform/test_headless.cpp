@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
+#include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "support/temp_dir.h"
@@ -238,6 +245,46 @@ TEST(Headless, KeysFileIsReadAtStart) {
     ASSERT_TRUE(start(o, error)) << error;
     EXPECT_EQ(start_error(), StartError::none);
     EXPECT_EQ(read_key(), 0x3C00);
+    script::reset();
+}
+
+// A script from a pipe is read to its end, however slowly it comes; one
+// over the read limit is refused instead of being run cut short.
+TEST(Headless, KeysFromAFifoAreWaitedForAndAnOverlongScriptIsRefused) {
+    script::reset();
+    TempDir dir;
+    const std::string fifo = (dir.path / "keys").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Held open for writing, so that the script's first half is there
+    // before it is opened and the rest comes later.
+    const int out = ::open(fifo.c_str(), O_RDWR);
+    ASSERT_GE(out, 0);
+    ASSERT_EQ(::write(out, "F1 ", 3), 3);
+    std::thread writer([out] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(::write(out, "F2\n", 3), 3);
+        ::close(out);
+    });
+    Options o;
+    o.headless = true;
+    o.keys_file = fifo;
+    std::string error;
+    const bool started = start(o, error);
+    writer.join();
+    ASSERT_TRUE(started) << error;
+    EXPECT_EQ(read_key(), 0x3B00);
+    EXPECT_EQ(read_key(), 0x3C00);
+    EXPECT_THROW(read_key(), InputEnded);
+
+    const std::string ends_well = "F1 #" + std::string(kReadLimit - 5, '-') + "\n";
+    const std::string long_file = (dir.path / "long.txt").string();
+    std::ofstream(long_file) << ends_well;
+    o.keys_file = long_file;
+    EXPECT_TRUE(start(o, error)) << error;
+    std::ofstream(long_file) << ends_well << "F2";
+    EXPECT_FALSE(start(o, error));
+    EXPECT_EQ(start_error(), StartError::script);
+    EXPECT_NE(error.find("long.txt' is too long"), std::string::npos) << error;
     script::reset();
 }
 

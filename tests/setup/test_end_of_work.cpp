@@ -14,7 +14,6 @@
 #include "data/settings.h"
 #include "platform/headless.h"
 #include "support/messages.h"
-#include "support/script.h"
 #include "support/temp_dir.h"
 #include "support/toolkit.h"
 #include "text/language.h"
@@ -40,8 +39,8 @@ struct DialogsTest : ::testing::Test {
         connect_global_tasks();
     }
     void TearDown() override {
+        stop_toolkit();
         reset_all();
-        stop_script();
     }
     void make_state_file() { std::ofstream(work.path / "VRD72M.TMP") << "state"; }
     static std::string line(int y) { return plat::script::screen_lines()[size_t(y)]; }

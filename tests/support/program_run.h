@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "support/temp_dir.h"
+#include "support/toolkit.h"
 
 namespace vrd {
 
@@ -17,6 +19,9 @@ struct ProgramRun : ::testing::Test {
     CurrentDir cwd{dir.path};
     int status = -1;
     std::string out;  // what the program printed
+    // What the next runs may leave behind (see support/toolkit.h): a run
+    // whose script ends inside a dialog leaves its windows open.
+    unsigned leftovers = leaves_nothing;
 
     void SetUp() override;
 
@@ -35,6 +40,11 @@ inline const std::string kMenuBarLine =
 
 // Column of text in a line of UTF-8, counted in characters; -1 if absent.
 int column_of(const std::string& line, const std::string& text);
+
+// The records of recorded runs: a 64-bit FNV-1a digest (continued from h)
+// and its 16 hex digits.
+uint64_t fnv1a(const std::string& bytes, uint64_t h = 1469598103934665603ull);
+std::string hex(uint64_t v);
 
 std::string read_file_bytes(const std::string& path);
 void write_file_bytes(const std::string& path, const std::string& bytes);

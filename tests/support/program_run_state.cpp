@@ -38,7 +38,7 @@ void write_start_state(const StartPosition& at) {
     g_edit.main_mode = 0;
     // A return from a companion program keeps the editing state.
     g_edit.handover_return = 1;
-    ASSERT_EQ(write_data_file("VRD72M.TMP", 1), 0);
+    ASSERT_EQ(write_data_file(kStateFile, 1), 0);
 }
 
 }  // namespace vrd

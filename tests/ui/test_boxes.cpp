@@ -7,7 +7,6 @@
 
 #include "platform/headless.h"
 #include "support/messages.h"
-#include "support/script.h"
 #include "support/toolkit.h"
 #include "ui/boxes.h"
 #include "ui/colour.h"
@@ -34,8 +33,7 @@ struct BoxTest : ::testing::Test {
         win_close(0);
     }
     void TearDown() override {
-        screen_reset();
-        stop_script();
+        stop_toolkit();
     }
     static std::string line(int y) { return plat::script::screen_lines()[size_t(y)]; }
     // The text at (x, y) of the screen, count cells.

@@ -8,7 +8,6 @@
 
 #include "platform/headless.h"
 #include "support/messages.h"
-#include "support/script.h"
 #include "support/toolkit.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
@@ -48,9 +47,7 @@ struct EditorTest : ::testing::Test {
         return r;
     }
     void TearDown() override {
-        g_f2_chooses = 0;
-        screen_reset();
-        stop_script();
+        stop_toolkit();
     }
 };
 

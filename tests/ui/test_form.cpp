@@ -8,7 +8,6 @@
 
 #include "platform/headless.h"
 #include "support/messages.h"
-#include "support/script.h"
 #include "support/toolkit.h"
 #include "ui/editor.h"
 #include "ui/form.h"
@@ -26,8 +25,7 @@ struct FormTest : ::testing::Test {
     uint8_t bytes[8] = {0x00, 'L', 5, 'A', 'B', 0xFF, 0xFF, 0};
 
     void TearDown() override {
-        screen_reset();
-        stop_script();
+        stop_toolkit();
     }
 };
 
@@ -142,7 +140,7 @@ TEST(PickList, DigitsAndHotKeysPickWrapAroundAndEscLeaves) {
         rules.sides_leave = true;
         EXPECT_EQ(run_pick_list(list, rules), c.end);
         EXPECT_EQ(c.end == CMD_DONE ? picked.row : list.row, c.row);
-        stop_script();
+        stop_toolkit();
     }
 }
 

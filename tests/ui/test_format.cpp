@@ -7,7 +7,7 @@
 
 #include "platform/headless.h"
 #include "support/messages.h"
-#include "support/script.h"
+#include "support/toolkit.h"
 #include "ui/colour.h"
 #include "ui/format.h"
 #include "ui/keyboard.h"
@@ -76,9 +76,9 @@ TEST(NumberInRange, LimitsToTheBounds) {
     const Case cases[] = {
         {"42", 42}, {" 7", 7}, {"251", 250}, {"0", 1}, {"", 1}, {"12ab", 12}, {"99999999999999999999", 250},
     };
-    start_script("");  // the beeps wait for ticks that a headless run does not sleep
+    start_toolkit("");  // the beeps wait for ticks that a headless run does not sleep
     for (const Case& c : cases) EXPECT_EQ(number_in_range(c.text, 250, 1), c.expected) << c.text;
-    stop_script();
+    stop_toolkit();
 }
 
 struct LabelTest : ::testing::Test {
@@ -131,10 +131,7 @@ TEST(Fields, BracketAndUnits) {
 
 TEST(HasSpace, ShowsTheSpaceErrorAndWaits) {
     TestMessages messages{{655, "No spaces"}};
-    start_script("snap Enter");
-    screen_reset();
-    keyboard_reset();
-    colours_default();
+    start_toolkit("snap Enter");
     EXPECT_EQ(has_space("1 2", 255), 0) << "check off";
     EXPECT_EQ(has_space("12", 3), 0);
     EXPECT_EQ(has_space("12 ", 3), 1);
@@ -142,8 +139,7 @@ TEST(HasSpace, ShowsTheSpaceErrorAndWaits) {
     // The box was shown while the key was awaited, then the screen put back.
     EXPECT_NE(plat::script::snapshots().find("No spaces"), std::string::npos);
     EXPECT_EQ(plat::script::cell_char(17, 8), ' ');
-    screen_reset();
-    stop_script();
+    stop_toolkit();
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "platform/key_queue.h"
 #include "platform/platform.h"
-#include "support/script.h"
+#include "support/toolkit.h"
 #include "ui/keyboard.h"
 #include "ui/window.h"
 
@@ -21,16 +21,14 @@ struct Read {
 
 // Runs read_command once per expected result on the script.
 std::vector<Read> read_all(const std::string& script, size_t count, uint16_t topic = 100) {
-    start_script(script);
-    keyboard_reset();
-    screen_reset();
+    start_toolkit(script);
     g_keys.help_topic = topic;
     std::vector<Read> out;
     for (size_t i = 0; i < count; ++i) {
         read_command();
         out.push_back({g_keys.cmd, g_keys.key_char});
     }
-    stop_script();
+    stop_toolkit();
     return out;
 }
 
@@ -83,8 +81,7 @@ TEST(ReadCommand, KeysAndModifiers) {
 
 // The plain F2 word while Shift is held (a keyboard that reports it so).
 TEST(ReadCommand, F2WhileShiftIsDownIsF12) {
-    start_script("");
-    keyboard_reset();
+    start_toolkit("");
     g_keys.help_topic = 100;
     plat::key_queue_push({plat::KeyEvent::flags, plat::kLeftShift, 0});
     plat::key_queue_push({plat::KeyEvent::key, 0, plat::key_word(0x3C, 0)});
@@ -93,16 +90,14 @@ TEST(ReadCommand, F2WhileShiftIsDownIsF12) {
     EXPECT_EQ(g_keys.cmd, CMD_SHIFT);
     read_command();
     EXPECT_EQ(g_keys.cmd, CMD_F12);
-    stop_script();
+    stop_toolkit();
 }
 
 int g_help_runs = 0;
 int g_handover_type = 0;
 
 TEST(GlobalKeys, TasksRunAndTheScreenReceivesDone) {
-    start_script("F1 F3 C-R F4");
-    keyboard_reset();
-    screen_reset();
+    start_toolkit("F1 F3 C-R F4");
     g_help_runs = 0;
     g_tasks.help = [] { ++g_help_runs; };
     g_tasks.hand_over = [](int type, int) { g_handover_type = type; };
@@ -126,12 +121,11 @@ TEST(GlobalKeys, TasksRunAndTheScreenReceivesDone) {
     read_command();
     EXPECT_EQ(g_keys.cmd, CMD_ESC);
     EXPECT_FALSE(win_is_open(7));
-    stop_script();
+    stop_toolkit();
 }
 
 TEST(GlobalKeys, LockedTasksPassTheKeyThrough) {
-    start_script("F3 C-W F5 F1");
-    keyboard_reset();
+    start_toolkit("F3 C-W F5 F1");
     g_keys.global_dialog = 1;
     g_keys.handover_disabled = 1;
     read_command();
@@ -144,34 +138,32 @@ TEST(GlobalKeys, LockedTasksPassTheKeyThrough) {
     EXPECT_EQ(g_keys.cmd, CMD_F5);
     read_command();  // F1 still opens help inside a task
     EXPECT_EQ(g_keys.cmd, CMD_DONE);
-    stop_script();
+    stop_toolkit();
 }
 
 TEST(WaitAnyKey, AModifierPressedAndReleasedEndsTheWait) {
-    start_script("Shift \"x\"");
-    keyboard_reset();
+    start_toolkit("Shift \"x\"");
     wait_any_key();
     EXPECT_EQ(g_keys.key_char, 0);
     read_command();
     EXPECT_EQ(g_keys.cmd, CMD_LETTER);
-    stop_script();
+    stop_toolkit();
 
     // A key while a modifier is held puts the key layer into its ignore state.
-    start_script("S-F1");
-    keyboard_reset();
+    start_toolkit("S-F1");
     wait_any_key_quiet();
     EXPECT_EQ(g_keys.modifier, mod_ignore);
-    stop_script();
+    stop_toolkit();
 }
 
 TEST(Beep, ZeroDoesNothing) {
-    start_script("");
+    start_toolkit("");
     uint32_t before = plat::ticks();
     beep(0);
     EXPECT_EQ(plat::ticks(), before);
     beep(2);
     EXPECT_EQ(plat::ticks(), before + 6);
-    stop_script();
+    stop_toolkit();
 }
 
 }  // namespace

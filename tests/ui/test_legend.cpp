@@ -10,7 +10,7 @@
 #include "data/settings.h"
 #include "platform/platform.h"
 #include "support/messages.h"
-#include "support/script.h"
+#include "support/toolkit.h"
 #include "support/temp_dir.h"
 #include "text/language.h"
 #include "ui/keyboard.h"
@@ -150,16 +150,13 @@ TEST_F(LegendTest, EverySetAndVariantBuildsWithinTheLine) {
 struct ShowLegendTest : LegendTest {
     void SetUp() override {
         LegendTest::SetUp();
-        start_script("");
-        screen_reset();
-        keyboard_reset();
+        start_toolkit("");
         load(letter_of);
         win_open(0);
     }
     void TearDown() override {
         win_discard(0);
-        screen_reset();
-        stop_script();
+        stop_toolkit();
         LegendTest::TearDown();
     }
     static std::string row24() {

@@ -8,11 +8,11 @@
 
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "support/script.h"
 #include "support/toolkit.h"
 #include "ui/colour.h"
 #include "ui/window_table.h"
 #include "ui/keyboard.h"
+#include "ui/toolkit.h"
 #include "ui/window.h"
 
 namespace vrd {
@@ -24,8 +24,7 @@ struct WindowTest : ::testing::Test {
         start_toolkit(script);
     }
     void TearDown() override {
-        screen_reset();
-        stop_script();
+        stop_toolkit();
     }
     static std::string line(int y) {
         auto lines = plat::script::screen_lines();
@@ -90,6 +89,7 @@ TEST_F(WindowTest, ErrorTexts) {
     win_close(8);
     win_discard(8);
     EXPECT_NE(line(0).find("Error: Can not load(8)...Error: Can not cancel(8)..."), std::string::npos) << line(0);
+    stop_toolkit(leaves_error_text);
 }
 
 TEST_F(WindowTest, TextStopsAtNewlineAndRunsOnPastColumn79) {
@@ -233,10 +233,10 @@ TEST(ClockText, EvenSecondsShowASpace) {
     o.clock = {2026, 2, 3, 9, 5, 8};
     std::string error;
     ASSERT_TRUE(plat::start(o, error)) << error;
-    screen_reset();
+    reset_toolkit();
     update_clock(0);
     EXPECT_EQ(plat::script::screen_lines()[23].substr(30), "[ 02/03/2026 09 05 ]");
-    stop_script();
+    stop_toolkit();
 }
 
 // Window numbers are unique and exist, and a window is drawn over one of

@@ -24,7 +24,7 @@
 #include "support/messages.h"
 #include "support/program_run.h"
 #include "support/program_run_state.h"
-#include "support/script.h"
+#include "support/toolkit.h"
 #include "ui/colour.h"
 #include "ui/window.h"
 
@@ -115,6 +115,7 @@ TEST_F(FileCommands, AnotherToolsFileOpensSavesUnderANewNameAndOpensAgainByteFor
 }
 
 TEST_F(FileCommands, QuickSaveWritesTheCurrentFileAndAsksInThePickColourOverAnExistingOne) {
+    leftovers = leaves_windows_open;  // the script ends in the box after the save
     run("Enter F4 snap \"y\"");
     EXPECT_TRUE(shows("Save file : VRD72M.DAT", 1));
     EXPECT_FALSE(shows("File already exists", 1));
@@ -128,6 +129,40 @@ TEST_F(FileCommands, QuickSaveWritesTheCurrentFileAndAsksInThePickColourOverAnEx
     EXPECT_TRUE(shows("File already exists"));
     EXPECT_TRUE(shows("Save file : VRD72M.DAT"));
     EXPECT_EQ(plat::script::final_cell_attr(18, 7), colour_pick);
+}
+
+// What each command leaves in the command word decides where the run goes
+// on: CMD_ESC closes the menu bar for the list screen, the quick save's
+// CMD_DONE (F4, or the file menu's Save, which runs as F4) goes back to
+// the screen it was started from, here the open menu.
+TEST_F(FileCommands, CommandsLeaveTheMenuAsTheirCodeSays) {
+    const struct {
+        const char* name;
+        const char* script;
+        bool menu_closed;
+    } cases[] = {
+        {"open", "Enter Alt \"o\" Enter Enter \"y\" snap", true},
+        // The save from the dialogs, the first while the directory dialog is open.
+        {"save under a new name", "Enter Alt \"w\" Enter \"COPY\" Enter \"y\" snap", true},
+        {"new data", "Enter Alt \"n\" \"y\" snap", true},
+        {"quick save in the menu", "Enter Alt F4 \"y\" snap", false},
+        {"save item, run as F4", "Enter Alt \"s\" \"y\" snap", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(at("VRD72M.DAT"));
+        put("A.DAT", data_file_of(image_with_channels()));
+        run(c.script);
+        ASSERT_EQ(snap(1).size(), 25u);
+        EXPECT_EQ(g_edit.main_mode == 0, c.menu_closed);
+        if (c.menu_closed) {
+            EXPECT_EQ(snap(1)[0], kMenuBarLine);
+        } else {
+            EXPECT_EQ(column_of(snap(1)[0], "│ File │"), 0) << snap(1)[0];
+            EXPECT_NE(snap(1)[4].find("│ Save "), std::string::npos) << snap(1)[4];
+        }
+    }
+    EXPECT_TRUE(fs::exists(at("VRD72M.DAT"))) << "the quick save wrote";
 }
 
 // A companion's state file can leave any name: F4 refuses one that is
@@ -146,6 +181,7 @@ TEST_F(FileCommands, QuickSaveRefusesANameThatIsNoFileName) {
 }
 
 TEST_F(FileCommands, DeleteRemovesTheFileOnlyAfterTheQuestion) {
+    leftovers = leaves_windows_open;  // the scripts end in the file list
     put("A.DAT", "a");
     put("B.DAT", "b");
     run("Enter Alt \"e\" Enter Enter \"n\"");
@@ -161,6 +197,7 @@ TEST_F(FileCommands, DeleteRemovesTheFileOnlyAfterTheQuestion) {
 }
 
 TEST_F(FileCommands, FileListTakesFourHundredNamesDataFilesFirstSorted) {
+    leftovers = leaves_windows_open;  // the script ends in the file list
     for (int i = 400; i >= 0; --i) {
         char name[16];
         std::snprintf(name, sizeof name, "F%03d.DAT", i);
@@ -187,6 +224,7 @@ TEST_F(FileCommands, FileListTakesFourHundredNamesDataFilesFirstSorted) {
 }
 
 TEST_F(FileCommands, FileListSortsByByteValueAndSkipsWhatIsNoDataFile) {
+    leftovers = leaves_windows_open;  // the scripts end in the file list
     for (const char* name : {"b.dat", "C.SDT", "A.DAT", "LONGNAME1.DAT", "X.TXT"}) put(name, "x");
     fs::create_directory(at("D.DAT"));
     run("Enter Alt \"o\" Enter");
@@ -203,6 +241,7 @@ TEST_F(FileCommands, FileListSortsByByteValueAndSkipsWhatIsNoDataFile) {
 }
 
 TEST_F(FileCommands, DirectoryTextsThePathCheckAcceptsAndRefuses) {
+    leftovers = leaves_windows_open;  // the scripts end in the dialogs they look at
     fs::create_directories(dir.path / "sub" / "Data");
     fs::create_directory(dir.path / "Radios");
     fs::create_directory(dir.path / "RADIOS");
@@ -253,6 +292,7 @@ TEST_F(FileCommands, ADirectoryBelowOneThatMayNotBeSearchedIsACriticalError) {
 }
 
 TEST_F(FileCommands, OldDataAsksBeforeItIsSavedAsNewerData) {
+    leftovers = leaves_windows_open;  // the refused save ends in the name entry
     struct Case {
         const char* answer;
         bool written;
@@ -312,6 +352,7 @@ TEST_F(FileCommands, SaveBeyondTheFileSizeLimitFailsAndKeepsTheOldFile) {
     if (pid == 0) {
         rlimit limit{4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
+        leftovers = leaves_windows_open;  // the script ends in the error box
         run("Enter F4 \"y\" snap");
         _exit(shows("Disk error.", 1) ? 0 : 3);
     }
@@ -334,6 +375,7 @@ TEST_F(FileCommands, SaveOverAReadOnlyFileWorks) {
 }
 
 TEST_F(FileCommands, OpeningASystemDataFileTakesOnlyItsModel) {
+    leftovers = leaves_windows_open;  // the script ends in the name entry
     run("Enter");
     const std::string before = image_text();
     // A trunked QM-616 ("M0616" with its band and option bytes).
@@ -360,13 +402,11 @@ TEST(FreeSpace, TooLittleRoomIsReportedWithMessage100) {
     TempDir work;
     CurrentDir cwd{work.path};
     TestMessages messages{{88, "Error"}, {100, "No room"}, {722, "Press a key"}};
-    start_script("snap Enter");
-    screen_reset();
+    start_toolkit("snap Enter");
     EXPECT_EQ(free_space_check(".", kNewFileSpace), 0);
     EXPECT_EQ(free_space_check(".", UINT64_MAX), -1);
     EXPECT_NE(plat::script::snapshots().find("No room"), std::string::npos);
-    screen_reset();
-    stop_script();
+    stop_toolkit();
 }
 
 }  // namespace

@@ -21,7 +21,6 @@
 #include "screens/model/model_flow.h"
 #include "support/messages.h"
 #include "support/program_run.h"
-#include "support/script.h"
 #include "support/temp_dir.h"
 #include "support/toolkit.h"
 #include "text/language.h"
@@ -63,8 +62,8 @@ struct ModelFlow : ::testing::Test {
         update_clock(0);
     }
     void TearDown() override {
+        stop_toolkit();
         reset_all();
-        stop_script();
     }
 
     static void set_model(uint8_t m, uint8_t band, uint8_t system) {

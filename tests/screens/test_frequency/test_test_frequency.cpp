@@ -15,7 +15,6 @@
 #include "screens/test_frequency/test_frequency_screen.h"
 #include "support/feedback_recorder.h"
 #include "support/messages.h"
-#include "support/script.h"
 #include "support/toolkit.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
@@ -43,8 +42,11 @@ struct TestFrequencyTest : ::testing::Test {
         default_data(true);  // QM-612 on band type 4
         g_test_frequency_cursor = {};
     }
+    unsigned leftovers = leaves_nothing;  // what the run now going may leave
+
     void start(const std::string& script) {
         start_toolkit(script);
+        leftovers = leaves_nothing;
     }
     void run(const std::string& script) {
         start(script);
@@ -55,10 +57,10 @@ struct TestFrequencyTest : ::testing::Test {
     void run_open(const std::string& script) {
         start(script);
         EXPECT_THROW(test_frequency_screen(), plat::InputEnded);
+        leftovers = leaves_windows_open;
     }
     void TearDown() override {
-        screen_reset();
-        stop_script();
+        stop_toolkit(leftovers);
     }
 
     static Bytes entry(int i) {
@@ -127,7 +129,7 @@ TEST_F(TestFrequencyTest, ColumnTitlesSetTheWidths) {
         EXPECT_EQ(plat::script::cell_char(c.right, 5), 0xBA) << c.tx;
         EXPECT_EQ(plat::script::cell_char(c.right, 2), 0xBB) << c.tx;
         EXPECT_EQ(text_at(c.w + 40, 6, 11), "[147.00000]") << c.tx;
-        stop_script();
+        stop_toolkit(leftovers);
     }
 }
 
@@ -153,12 +155,12 @@ TEST_F(TestFrequencyTest, MovingBetweenCells) {
         run(c.keys + " Esc Enter");
         EXPECT_EQ(g_test_frequency_cursor.entry, c.to.entry) << c.keys;
         EXPECT_EQ(g_test_frequency_cursor.column, c.to.column) << c.keys;
-        stop_script();
+        stop_toolkit(leftovers);
     }
     // The cell is kept from one visit to the next.
     g_test_frequency_cursor = {};
     run("Down Right Esc Enter");
-    stop_script();
+    stop_toolkit(leftovers);
     run("Down Esc Enter");
     EXPECT_EQ(g_test_frequency_cursor.entry, 2);
     EXPECT_EQ(g_test_frequency_cursor.column, 1);
@@ -241,7 +243,7 @@ TEST_F(TestFrequencyTest, LeavingShowsTheNoteOnTestMode) {
             const std::string shown = line(6 + r).substr(15, std::strlen(rows[r]));
             EXPECT_EQ(shown, rows[r]) << key << " row " << 6 + r;
         }
-        stop_script();
+        stop_toolkit(leftovers);
     }
 }
 

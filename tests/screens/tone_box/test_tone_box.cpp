@@ -13,7 +13,6 @@
 #include "platform/platform.h"
 #include "screens/tone_box/tone_box.h"
 #include "support/messages.h"
-#include "support/script.h"
 #include "support/toolkit.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
@@ -26,8 +25,11 @@ struct ToneBoxTest : ::testing::Test {
     TestMessages messages{};
     char text[kToneText + 1] = "D031I";
 
+    unsigned leftovers = leaves_nothing;  // what the run now going may leave
+
     void start(const std::string& script) {
         start_toolkit(script);
+        leftovers = leaves_nothing;
     }
     // Runs the box on a script that leaves it.
     void run(const std::string& script) {
@@ -39,10 +41,10 @@ struct ToneBoxTest : ::testing::Test {
     void run_open(const std::string& script) {
         start(script);
         EXPECT_THROW(tone_box(text), plat::InputEnded);
+        leftovers = leaves_windows_open;
     }
     void TearDown() override {
-        screen_reset();
-        stop_script();
+        stop_toolkit(leftovers);
     }
     static std::string line(int y) { return plat::script::screen_lines()[size_t(y)]; }
     // The ten list rows as shown, columns 60 to 76.
@@ -120,7 +122,7 @@ TEST_F(ToneBoxTest, KeysChooseTheEntry) {
         run(c.script);
         EXPECT_STREQ(text, c.chosen) << c.script;
         EXPECT_EQ(g_keys.cmd, CMD_ENTER) << c.script;
-        stop_script();
+        stop_toolkit(leftovers);
     }
 }
 
@@ -130,7 +132,7 @@ TEST_F(ToneBoxTest, LeavingWithoutAChoiceKeepsTheText) {
         run(script);
         EXPECT_STREQ(text, "D031I") << script;
         EXPECT_EQ(g_keys.cmd, cmd) << script;
-        stop_script();
+        stop_toolkit(leftovers);
     }
 }
 
@@ -170,7 +172,7 @@ TEST_F(ToneBoxTest, JumpsRedrawTheWholeList) {
     EXPECT_EQ(list_row(0), "     │D662N│D662I");
     EXPECT_EQ(list_row(9), "     │D754N│D754I");
     EXPECT_EQ(marked(), std::pair(2, 9));
-    stop_script();
+    stop_toolkit(leftovers);
     run_open("End Home");
     EXPECT_EQ(list_row(0), " 67.0│D023N│D023I");
     EXPECT_EQ(list_row(9), " 91.5│D065N│D065I");
@@ -179,7 +181,7 @@ TEST_F(ToneBoxTest, JumpsRedrawTheWholeList) {
 
 TEST_F(ToneBoxTest, EveryOpeningStartsOnTheFirstEntry) {
     run("Right End Esc");
-    stop_script();
+    stop_toolkit(leftovers);
     run("Enter");
     EXPECT_STREQ(text, " 67.0");
 }
@@ -196,8 +198,7 @@ TEST(ToneBoxShift, HoldingShiftShowsTheShiftLine) {
         EXPECT_THROW(tone_box(nullptr), plat::InputEnded);
         const std::string row = plat::script::screen_lines()[24];
         EXPECT_EQ(row.substr(0, std::strlen(legend)), legend) << (released ? "released" : "held");
-        screen_reset();
-        stop_script();
+        stop_toolkit(leaves_windows_open);  // the script ends in the box
     }
 }
 
