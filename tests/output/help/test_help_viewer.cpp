@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 
 struct HelpRun : ProgramRun {
+    // Left open on purpose: the scripts end in help to read what it shows.
+    HelpRun() { leftovers = leaves_windows_open; }
+
     void SetUp() override {
         ProgramRun::SetUp();
         for (int i = 1; i <= 8; ++i) {
@@ -62,6 +66,9 @@ constexpr Walk kWalk[] = {
     {"ToneBox", "Enter \"146.52\" Enter Right F2 F1", "< Rx tone >"},
     {"EndOfWork", "Enter F3 F1", "< Quit >"},
 };
+
+// Shown by its name in test output.
+void PrintTo(const Walk& w, std::ostream* os) { *os << w.name; }
 
 class HelpWalk : public HelpRun, public ::testing::WithParamInterface<Walk> {};
 

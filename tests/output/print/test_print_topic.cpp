@@ -17,6 +17,9 @@ namespace fs = std::filesystem;
 constexpr char kEnd[] = "\n\r";  // line feed before carriage return
 
 struct PrintRun : ProgramRun {
+    // Left open on purpose: the scripts end in help, where printing starts.
+    PrintRun() { leftovers = leaves_windows_open; }
+
     std::string sink;
     void SetUp() override {
         ProgramRun::SetUp();

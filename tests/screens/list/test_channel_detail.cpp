@@ -21,6 +21,9 @@ uint8_t* rec_of(uint8_t g, uint8_t c) { return g_image.bytes + channel_record_of
 uint8_t* group_rec(uint8_t g) { return g_image.bytes + group_record_offset(g); }
 
 struct DetailForm : ProgramRun {
+    // Left open on purpose: the scripts end on the form or the dialog they check.
+    DetailForm() { leftovers = leaves_windows_open; }
+
     bool shown(int n, const std::string& text) const {
         for (const std::string& line : snap(n))
             if (line.find(text) != std::string::npos) return true;

@@ -35,6 +35,9 @@ std::vector<int> channels_of(uint8_t g) {
 }
 
 struct ListOperations : ProgramRun {
+    // Left open on purpose: the scripts end in the dialog they check.
+    ListOperations() { leftovers = leaves_windows_open; }
+
     bool shown(int n, const std::string& text) const {
         for (const std::string& line : snap(n))
             if (line.find(text) != std::string::npos) return true;
