@@ -377,6 +377,9 @@ void help_open() {
     k.help_chapter = old_chapter;
     k.help_topic = old_topic;
     win_close(kScreenWindow);
+    // The screen under help is back as it was: the key that left help is
+    // not the screen's, which goes on where it was (a field edit included).
+    k.cmd = CMD_DONE;
 }
 
 void help_reset() {

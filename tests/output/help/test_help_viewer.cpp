@@ -99,6 +99,29 @@ TEST_F(HelpRun, F1ClimbsFromATopicToTheRootAndStaysThere) {
     EXPECT_NE(snap(6)[7].find("1"), std::string::npos);
 }
 
+// Esc leaves help only: the screen under it goes on where it was, with a
+// field being edited still open and its typed text kept.
+TEST_F(HelpRun, EscLeavingHelpKeepsTheScreenAndTheFieldEdit) {
+    struct Case {
+        const char* name;
+        const char* keys;
+        int row;
+        const char* shown;
+    } cases[] = {
+        {"edit screen", "Enter Alt Right Right Enter F1 Esc snap", 2, "Common Options"},
+        {"sub-screen", "Enter Alt Right Right Enter Up Up Up Up Enter F1 Esc snap", 6, "Lock Options"},
+        {"index page", "Enter Alt Right Right Enter F1 F1 Esc snap", 2, "Common Options"},
+        {"list cell edit", "Enter \"146\" F1 Esc \".52\" Enter snap", 7, "146.52000"},
+        {"edit screen field", "Enter Alt Right Right Up Enter \"Ab\" F1 Esc \"cd\" Enter snap", 9, "[Abcd "},
+    };
+    for (const Case& c : cases) {
+        run(c.keys);
+        const std::vector<std::string> s = snap(1);
+        ASSERT_EQ(s.size(), 25u) << c.name;
+        EXPECT_NE(s[size_t(c.row)].find(c.shown), std::string::npos) << c.name << ": " << s[size_t(c.row)];
+    }
+}
+
 TEST_F(HelpRun, EnterGoesDownTheTreeAndF1BackToTheSameEntry) {
     // F1 reaches the root with its Edit menu entry selected; Enter goes to
     // page 12, its entry 0 to page 120 and that page's 25th entry to a
