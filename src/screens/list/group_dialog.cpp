@@ -14,6 +14,7 @@
 #include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
+#include "ui/form.h"
 #include "ui/format.h"
 #include "ui/keyboard.h"
 #include "ui/legend.h"
@@ -198,36 +199,60 @@ void reference_text(char* out, bool channel) {
     if (v >= 1 && v <= kMaxChannels) std::snprintf(out, 8, "%3d", v);
 }
 
-// Edits row 0 or the current number of row 2 and stores a changed text.
-void edit_row() {
-    GroupDialogState& d = g_group_dialog;
-    char text[kNameSize + 2];
-    const bool on_name = d.row == 0;
-    if (on_name)
-        name_text(text);
+// The dialog's form rows: the name, the flag, and the reference's group
+// and channel numbers, which share the third line of the box.
+enum GroupRow : int { row_name, row_flag, row_ref_group, row_ref_channel, kFormRows };
+
+// The line of the box a form row stands on, and the dialog's place kept
+// between visits.
+int line_of(int form_row) { return std::min(form_row, int(row_ref_group)); }
+int form_row_of(const GroupDialogState& d) { return d.row == 2 && d.on_channel ? int(row_ref_channel) : int(d.row); }
+
+void form_text(const Form&, int row, char* out) {
+    if (row == row_name)
+        name_text(out);
     else
-        reference_text(text, d.on_channel != 0);
-    char before[kNameSize + 2];
-    std::memcpy(before, text, sizeof before);
-    const int x = value_x() + (on_name || !d.on_channel ? 0 : 4);
-    const int16_t length = edit_line(x, kFirstY + d.row, colour_window, on_name ? kNameSize : kNumberWidth,
-                                     on_name ? field_text : field_whole, text);
-    if (g_keys.cmd != CMD_ENTER || length < 0 || std::strcmp(text, before) == 0) return;
-    if (on_name)
-        store_name(text);
-    else
-        store_reference(text, d.on_channel != 0);
+        reference_text(out, row == row_ref_channel);
 }
 
-void enter() {
-    GroupDialogState& d = g_group_dialog;
-    if (d.row == 2 && !d.on_channel) {
-        d.on_channel = 1;
-        return;
-    }
-    d.on_channel = 0;
-    d.row = uint8_t((d.row + 1) % kRows);
+int form_store(const Form&, int row, char* text, int) {
+    if (row == row_name)
+        store_name(text);
+    else
+        store_reference(text, row == row_ref_channel);
+    return 0;
 }
+
+Offer flag_offer(const Form&, int) { return flag_changeable() ? offer_yes : offer_locked; }
+
+void flag_choose(const Form&, int, int16_t) { group_flag(group(), flag_toggle); }
+
+// The reference line goes back to the number it was last on; Enter always
+// moves on to the group number.
+void form_draw(const Form&, const PickList& at) {
+    GroupDialogState& d = g_group_dialog;
+    if (at.row >= row_ref_group)
+        d.on_channel = at.row == row_ref_channel ? 1 : 0;
+    else if (g_keys.cmd == CMD_ENTER)
+        d.on_channel = 0;
+    d.row = uint8_t(line_of(at.row));
+    draw_dialog();
+}
+
+int reference_row() { return g_group_dialog.on_channel ? row_ref_channel : row_ref_group; }
+
+void line_down(PickList& at) { at.row = at.row == row_flag ? reference_row() : at.row == row_name ? row_flag : row_name; }
+void line_up(PickList& at) { at.row = at.row == row_name ? reference_row() : at.row == row_flag ? row_name : row_flag; }
+void other_number(PickList& at) {
+    if (at.row >= row_ref_group) at.row = at.row == row_ref_group ? row_ref_channel : row_ref_group;
+}
+void record_view();
+void record_view_key(PickList&) { record_view(); }
+
+constexpr PickMove kMoves[] = {
+    {CMD_DOWN, line_down}, {CMD_UP, line_up}, {CMD_LEFT, other_number}, {CMD_RIGHT, other_number},
+    {CMD_F11, record_view_key},
+};
 
 void record_view() {
     const uint16_t at = group_record_offset(group());
@@ -274,50 +299,36 @@ int reference_check(int mode) {
 void group_dialog() {
     GroupDialogState& d = g_group_dialog;
     d.row = uint8_t(std::min<int>(d.row, kRows - 1));
+    const int x = value_x();
+    const int flag_width = std::max(int(std::strlen(msg(kFlagClear))), int(std::strlen(msg(kFlagSet))));
+    const FormRow rows[kFormRows] = {
+        {.label = kLabels[0], .kind = row_typed, .x = x, .y = kFirstY, .type = field_text, .width = kNameSize,
+         .help_chapter = kListChapter, .help_topic = kFirstTopic, .text = form_text, .store = form_store},
+        {.label = kLabels[1], .kind = row_choice, .x = x, .y = kFirstY + 1, .width = flag_width,
+         .help_chapter = kListChapter, .help_topic = kFirstTopic + 1, .offer = flag_offer, .choose = flag_choose},
+        {.label = kLabels[2], .kind = row_typed, .x = x, .y = kFirstY + 2, .type = field_whole, .width = kNumberWidth,
+         .help_chapter = kListChapter, .help_topic = kFirstTopic + 2, .text = form_text, .store = form_store},
+        {.label = kLabels[2], .kind = row_typed, .x = x + 4, .y = kFirstY + 2, .type = field_whole,
+         .width = kNumberWidth, .help_chapter = kListChapter, .help_topic = kFirstTopic + 2, .text = form_text,
+         .store = form_store},
+    };
+    Form form;
+    form.rows = rows;
+    form.window = kDialog;
+    form.attr = colour_window;
+    form.draw = form_draw;
+    form.moves = kMoves;
+    form.locked_beeps = true;
+    PickList at;
+    at.row = form_row_of(d);
     g_keys.help_chapter = kListChapter;
     win_open(kSave);
+    // Leaving waits for the reference check: a warning that is kept keeps
+    // the dialog open where it was.
     for (;;) {
-        g_keys.help_topic = uint16_t(kFirstTopic + d.row);
-        g_keys.help_chapter = kListChapter;
-        draw_dialog();
-        if (d.row == 1)
-            read_command();
-        else
-            edit_row();
-        const int16_t cmd = g_keys.cmd;
-        if (cmd == CMD_ESC || cmd == CMD_MENU) {
-            if (g_keys.quit || reference_check(reference_of_group) == 0) break;
-            g_keys.cmd = CMD_LETTER;
-            continue;
-        }
-        switch (cmd) {
-        case CMD_ENTER:
-            enter();
-            break;
-        case CMD_DOWN:
-            d.row = uint8_t((d.row + 1) % kRows);
-            break;
-        case CMD_UP:
-            d.row = uint8_t((d.row + kRows - 1) % kRows);
-            break;
-        case CMD_LEFT:
-        case CMD_RIGHT:
-            if (d.row == 2) d.on_channel = !d.on_channel;
-            break;
-        case CMD_F2:
-        case CMD_SHIFT_F2:
-            if (d.row != 1) break;
-            if (flag_changeable())
-                group_flag(group(), flag_toggle);
-            else
-                beep(1);
-            break;
-        case CMD_F11:
-            record_view();
-            break;
-        default:
-            break;
-        }
+        run_form(form, at);
+        if (g_keys.quit || reference_check(reference_of_group) == 0) break;
+        g_keys.cmd = CMD_LETTER;
     }
     win_close(kSave);
 }
