@@ -133,10 +133,8 @@ void start_failed(Released& r, const char* companion, int err) {
     const int16_t cmd = g_keys.cmd;
     char text[80];
     std::snprintf(text, sizeof text, "%s: %s", companion, std::strerror(err));
-    win_open(win_key_wait);
     box_error(text);
     wait_any_key();
-    win_discard(win_key_wait);
     std::memcpy(plat::screen(), r.screen, sizeof r.screen);
     plat::present();
     g_keys.cmd = cmd;
@@ -174,6 +172,9 @@ void hand_over(int type, int kind) {
     Released released;
     release(released);
     const int err = plat::replace_process(program);
+    // The program goes on with its state in memory: a state file left now
+    // would bring this moment back at the next start.
+    delete_data_file(type == 3 ? kSystemStateFile : kStateFile, true);
     start_failed(released, companion, err);
 }
 
