@@ -127,9 +127,10 @@ void draw_editor(const Form& form, const PickList& at) {
     win_copy(n, win_colour_mode);
     win_frame_row_attr(n, x0, 4, colour_window, w, kFrameTop);
     win_frame_row_attr(n, x0, 5, colour_window, w, kFrameInner);
-    char title[40];
-    center_text(msg(kMsgEditorTitle), title, std::min(w - 2, 36));
-    win_text(n, x0 + (w - int(std::strlen(title))) / 2, 5, title);
+    char title[37], line[80];
+    std::snprintf(title, sizeof title, "%s", msg(kMsgEditorTitle));
+    center_text(title, line, w - 2);
+    win_text(n, x0 + 1, 5, line);
     win_frame_row_attr(n, x0, 6, colour_window, w, kFrameTitle);
     for (int y = 7; y <= 14; ++y) win_frame_row_attr(n, x0, y, colour_window, w, kFrameInner);
     win_frame_row_attr(n, x0, 15, colour_window, w, kFrameBottom);
