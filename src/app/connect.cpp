@@ -4,10 +4,13 @@
 
 #include "app/handover.h"
 #include "data/dialogs.h"
+#include "data/image.h"
 #include "output/help/help_viewer.h"
+#include "menu/menu_bar.h"
 #include "screens/files/file_dialogs.h"
 #include "screens/list/list_screen.h"
 #include "setup/end_of_work.h"
+#include "setup/setup.h"
 #include "text/language.h"
 #include "ui/boxes.h"
 #include "ui/colour.h"
@@ -30,6 +33,8 @@ bool confirm_model_change(const int* lines, int count) {
 
 void message_lines(int first, int count, int window) { box_error_messages(window, first, count); }
 
+void draw_setup_menu(int n) { compose_menu_box(n, menu_setup, g_edit.menu_pos[menu_setup]); }
+
 }  // namespace
 
 void connect_dialogs() {
@@ -46,6 +51,12 @@ void connect_global_tasks() {
     g_tasks.quick_save = quick_save;
     g_tasks.hand_over = hand_over;
     g_tasks.redraw_list_rows = draw_visible_rows;
+}
+
+void connect_setup() {
+    g_setup_hooks.draw_setup_menu = draw_setup_menu;
+    g_setup_hooks.rebuild_menus = build_menu_tables;
+    g_setup_hooks.bar_line = menu_bar_line;
 }
 
 }  // namespace vrd

@@ -13,4 +13,7 @@ void connect_dialogs();
 // hand-overs (F5, Ctrl-R, Ctrl-W) and the list rows redrawn after one.
 void connect_global_tasks();
 
+// What the setup dialogs draw of the menus.
+void connect_setup();
+
 }  // namespace vrd

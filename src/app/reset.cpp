@@ -17,6 +17,7 @@
 #include "screens/test_frequency/test_frequency_screen.h"
 #include "screens/tone_list/tone_list_screen.h"
 #include "screens/tone_sets/tone_set_screen.h"
+#include "setup/setup.h"
 #include "ui/toolkit.h"
 
 namespace vrd {
@@ -41,6 +42,7 @@ void reset_all() {
     g_option_sub_screens = OptionSubScreenRows{};
     g_key_assignment = KeyAssignmentState{};
     g_program = Program{};
+    g_setup_hooks = SetupHooks{};
 }
 
 }  // namespace vrd

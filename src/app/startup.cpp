@@ -206,6 +206,7 @@ int vrd_main(int argc, char** argv) {
     help_buffer_release();
     connect_dialogs();
     connect_global_tasks();
+    connect_setup();
     prepare();
     Exit exit = Exit::none;
     try {

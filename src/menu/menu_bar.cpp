@@ -172,11 +172,11 @@ void menu_bar_line(int n) {
     win_text_attr(n, 0, 0, colour_bar, row);
 }
 
-void draw_menu_box(int menu, int selected, void (*draw_items)(int n, int menu, int selected)) {
+namespace {
+
+void compose_box(int n, int menu, int selected, void (*draw_items)(int n, int menu, int selected)) {
     const Menu& m = g_menus.menus[menu];
-    win_open(kMenuWindow);
-    win_copy(kMenuWindow, 0);
-    const int n = kMenuWindow;
+    win_copy(n, 0);
 
     char tab[96];
     if (menu == menu_help)
@@ -198,8 +198,19 @@ void draw_menu_box(int menu, int selected, void (*draw_items)(int n, int menu, i
     win_shadow(n, m.column, 1, m.width, h);
     draw_items(n, menu, selected);
     draw_menu_legend(n);
+}
+
+void draw_plain_items(int n, int menu, int selected);
+
+}  // namespace
+
+void draw_menu_box(int menu, int selected, void (*draw_items)(int n, int menu, int selected)) {
+    win_open(kMenuWindow);
+    compose_box(kMenuWindow, menu, selected, draw_items);
     win_close(kMenuWindow);
 }
+
+void compose_menu_box(int n, int menu, int selected) { compose_box(n, menu, selected, draw_plain_items); }
 
 namespace {
 

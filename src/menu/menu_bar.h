@@ -45,6 +45,10 @@ void menu_bar_line(int n);
 // menus' key legend.
 void draw_menu_box(int menu, int selected, void (*draw_items)(int n, int menu, int selected));
 
+// The box of a menu with its items, as the menu shows it, composed over
+// a copy of window 0 in the open window n and not shown: for a preview.
+void compose_menu_box(int n, int menu, int selected);
+
 // Runs the menu bar until the user leaves it; the command code that ended
 // it is left in `cmd`.
 void run_menu_bar();

@@ -18,6 +18,7 @@
 #include "screens/model/model_flow.h"
 #include "screens/test_frequency/test_frequency_screen.h"
 #include "screens/tone_sets/tone_set_screen.h"
+#include "setup/setup.h"
 #include "text/language.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
@@ -59,6 +60,17 @@ void transfer_hand_over() {
     if (pos < 6) hand_over(kTypes[pos], 0);
 }
 
+// The screen under the menus is drawn again after the shell.
+void dos_shell() {
+    shell_to_dos();
+    g_keys.cmd = CMD_ESC;
+}
+
+void colour_setting() {
+    setup_colours();
+    g_keys.help_topic = 1000;
+}
+
 // The full memory map, over the screen as it stands.
 void full_memory_map() {
     if (!g_edit.memmap_option) return;
@@ -74,7 +86,7 @@ constexpr MenuEntry kEntries[] = {
     {menu_file, 103, save_as_command}, // save under a new name
     {menu_file, 48, delete_command},   // delete
     {menu_file, 113, hand_over_f5},    // hand-over type 2, as F5
-    {menu_file, 125, nullptr},         // DOS shell
+    {menu_file, 125, dos_shell},
     {menu_file, 127, end_work},        // end of work, as F3
     {menu_edit, 133, common_options_screen},
     {menu_edit, 134, key_assignment_screen},
@@ -91,10 +103,10 @@ constexpr MenuEntry kEntries[] = {
     {menu_transfer, 547, transfer_hand_over},
     {menu_transfer, 614, transfer_hand_over},
     {menu_transfer, 617, full_memory_map},
-    {menu_setup, 619, nullptr},
-    {menu_setup, 623, nullptr},
-    {menu_setup, 645, nullptr},
-    {menu_setup, 646, nullptr},
+    {menu_setup, 619, setup_port},
+    {menu_setup, 623, colour_setting},
+    {menu_setup, 645, setup_install_dir},
+    {menu_setup, 646, setup_companion_dir},
     {menu_help, 648, help_topic_item},
     {menu_help, 656, help_topic_item},
 };

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/bios_keys.h"
@@ -25,6 +26,8 @@ struct State {
     int bells = 0;  // the speaker's rising edges, which a headless run cannot sound
     bool open = false;
     bool final_written = false;
+    size_t before_hand_over = 0;     // the log's length before a hand-over's final block
+    off_t file_before_hand_over = -1;  // and the screen file's
     std::optional<std::vector<std::string>> final_screen;  // kept when the script ran out
     std::vector<uint8_t> final_cells;                      // the same screen's cells
     void (*used_up_hook)() = nullptr;                      // a test's, see on_used_up
@@ -257,6 +260,22 @@ void close() {
     if (!g.open || g.final_written) return;
     g.final_written = true;
     append_block("final", g.final_screen ? *g.final_screen : screen_lines());
+}
+
+void handing_over() {
+    g.before_hand_over = g.log.size();
+    struct stat st {};
+    g.file_before_hand_over = !g.screen_file.empty() && ::stat(g.screen_file.c_str(), &st) == 0 ? st.st_size : -1;
+    close();
+}
+
+void hand_over_failed() {
+    if (!g.final_written) return;
+    g.log.resize(g.before_hand_over);
+    if (g.file_before_hand_over >= 0 && ::truncate(g.screen_file.c_str(), g.file_before_hand_over) != 0 &&
+        g.write_error.empty())
+        g.write_error = screen_file_error(errno);
+    g.final_written = false;
 }
 
 void snap() { append_block("snap " + std::to_string(++g.snaps), screen_lines()); }

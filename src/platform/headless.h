@@ -29,6 +29,13 @@ bool open(const Options& options, std::string& error);
 // Writes the "=== final ===" block, once per run.
 void close();
 
+// The program is about to be replaced by another (a hand-over): the
+// final block is written now, since nothing of this run follows it.
+void handing_over();
+// The replacement could not start and the run goes on: the final block
+// written for it is taken back, so that the run's real end writes its own.
+void hand_over_failed();
+
 // A snapshot event was reached: appends "=== snap N ===" and the screen.
 void snap();
 

@@ -444,6 +444,28 @@ void bell() {
     if (g_active) write_all("\a");
 }
 
+void give_back(const std::string& text) {
+    if (!g_active) return;
+    write_all(std::string_view(g_restore, g_restore_len));
+    write_all(text);
+    tcsetattr(g.fd, TCSADRAIN, &g_saved);
+}
+
+void take_back() {
+    if (!g_active) return;
+    // A shell with job control may have left another group in the
+    // foreground; the terminal is taken back without being stopped for it.
+    if (tcgetpgrp(g.fd) != getpgrp()) {
+        sigset_t ttou, old;
+        sigemptyset(&ttou);
+        sigaddset(&ttou, SIGTTOU);
+        sigprocmask(SIG_BLOCK, &ttou, &old);
+        tcsetpgrp(g.fd, getpgrp());
+        sigprocmask(SIG_SETMASK, &old, nullptr);
+    }
+    take_over();
+}
+
 int end_signal() { return g_end_signal; }
 
 void catch_end_signals() {

@@ -37,6 +37,13 @@ int console_shift_flags();
 bool monochrome();
 void bell();
 
+// Another program gets the terminal as it was found (a child run in the
+// foreground, or the one this process is replaced by); take_back sets it
+// up again and draws the whole screen at the next flush. text is written
+// to the terminal's own screen once it is given back.
+void give_back(const std::string& text = {});
+void take_back();
+
 // The first of SIGTERM, SIGHUP and SIGINT that came while they were caught
 // (the terminal taken over, or a headless run), or 0. From then on every
 // input poll throws InputEnded.

@@ -96,6 +96,7 @@ AnswerEnd ask_two_answers(const TwoAnswers& box, int& answer) {
     for (;;) {
         box.draw(answer, box.context);
         read_command();
+        if (box.own_key && box.own_key(answer) && g_keys.cmd != CMD_ENTER) continue;
         const int typed = answer_of_key(box);
         if (typed >= 0) {
             answer = typed;

@@ -72,6 +72,9 @@ struct TwoAnswers {
     bool shift_f2_turns;
     void (*draw)(int answer, const void* context);
     const void* context;
+    // Sees every key first: true when it took the key, having set answer
+    // and, to give that answer, cmd to CMD_ENTER.
+    bool (*own_key)(int& answer) = nullptr;
 };
 
 enum AnswerEnd : int { answer_given = 0, answer_escape = 1, answer_menu = 2 };

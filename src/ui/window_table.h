@@ -62,6 +62,22 @@ enum WindowNumber : int {
     // The function pick list of the key assignment, over its saved screen.
     win_pick_save = 44,
     win_pick_box = 45,
+
+    // The hand-over, the setup dialogs and the shell. The not-found box
+    // and the monochrome error share numbers with pictures above that are
+    // never open at the same time.
+    win_not_found_save = 12,
+    win_not_found = 13,
+    win_mono_error_save = 60,
+    win_colour_mode = 61,       // the colour mode box, and the preview under the editor
+    win_setup_save = 62,        // the screen under the port dialog
+    win_colour_editor = 62,     // the colour editor over the preview
+    win_port_box = 63,
+    win_setup_dir_save = 67,
+    win_setup_dir_box = 68,
+    win_shell = 70,
+    win_hand_over_save = 88,
+    win_hand_over_blank = 90,   // the legend cleared, the screen blanked after a failed start
 };
 
 constexpr int kOverScreen = -1;
@@ -115,6 +131,13 @@ inline constexpr WindowUse kWindowTable[] = {
     {win_memory_map, win_memory_map_save},
     {win_quick_question, kOverScreen},
     {win_pick_box, win_pick_save},
+    {win_colour_mode, kOverScreen},
+    {win_setup_save, kOverScreen},
+    {win_port_box, win_setup_save},
+    {win_setup_dir_save, kOverScreen},
+    {win_setup_dir_box, win_setup_dir_save},
+    {win_shell, kOverScreen},
+    {win_hand_over_save, kOverScreen},
 };
 
 }  // namespace vrd
