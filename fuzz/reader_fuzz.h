@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include <unistd.h>
+
 #include "data/image.h"
 #include "data/settings.h"
 
@@ -16,7 +18,11 @@ namespace vrd::fuzz {
 
 inline const std::string& directory() {
     static const std::string dir = [] {
-        char pattern[] = "/tmp/vrd_fuzz_XXXXXX";
+        // In memory where there is such a place: every run writes a file.
+        char pattern[] = "/dev/shm/vrd_fuzz_XXXXXX";
+        char fallback[] = "/tmp/vrd_fuzz_XXXXXX";
+        if (::mkdtemp(pattern)) return std::string(pattern);
+        std::memcpy(pattern, fallback, sizeof fallback);
         if (!::mkdtemp(pattern)) std::abort();
         return std::string(pattern);
     }();

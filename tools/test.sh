@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, plain and under the address and
-# undefined-behaviour sanitizers.
+# undefined-behaviour sanitizers, and, where clang is there, each reader's
+# fuzz target for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/setup.sh
@@ -10,3 +11,7 @@ for preset in default asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+if command -v clang++ >/dev/null &&
+   compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null; then
+  ./tools/fuzz.sh --seconds 3 --jobs 4
+fi

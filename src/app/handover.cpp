@@ -191,6 +191,7 @@ void restore_from_state_file() {
         reset_list_position();
         std::snprintf(g_edit.data_file, sizeof g_edit.data_file, "VRD72M.DAT");
         derive_flags();
+        mark_image_saved();
     }
     show_base_screen(menu_bar_line);
     update_clock(0);
@@ -214,6 +215,7 @@ void restore_from_system_state_file() {
         std::memcpy(g_image.run(kModelBlock), g_settings.remembered_model, kModelBlockSize);
         g_image.set_bit(kSecondDigitsEmpty, true);
         band_default_table();
+        mark_image_saved();
     }
     reset_list_position();
     show_base_screen(menu_bar_line);

@@ -9,6 +9,7 @@
 #include "app/program.h"
 #include "app/reset.h"
 #include "data/config_file.h"
+#include "data/data_file.h"
 #include "data/defaults.h"
 #include "data/dialogs.h"
 #include "data/image.h"
@@ -115,6 +116,7 @@ void begin_run() {
         std::memcpy(g_image.run(kModelBlock), g_settings.remembered_model, kModelBlockSize);
         g_image.set_bits(kSignallingBits, kSignalNone);
         default_data(g_settings.remembered_missing != 0);
+        mark_image_saved();
         reset_list_position();
         show_base_screen(menu_bar_line);
     }
@@ -135,6 +137,16 @@ void main_loop() {
         if (g_keys.quit) return;
         g_edit.main_mode = g_edit.main_mode == 0 ? 1 : 0;
     }
+}
+
+// Changes that no file has are kept when a signal ends the run, before
+// anything else of the shutdown; the path is told once the terminal is
+// back.
+enum class Rescue { none, written, failed };
+
+Rescue rescue_unsaved_changes(char* written, size_t size) {
+    if (g_program.startup_step < 21 || plat::ending_signal() == 0 || !image_unsaved()) return Rescue::none;
+    return write_rescue_file(written, size) ? Rescue::written : Rescue::failed;
 }
 
 void shutdown() {
@@ -215,8 +227,13 @@ int vrd_main(int argc, char** argv) {
     } catch (const plat::InputEnded&) {
         // The key script is used up: the run ends as if the user quit.
     }
+    char rescued[kDirSize + 16] = {};
+    const Rescue rescue = rescue_unsaved_changes(rescued, sizeof rescued);
     shutdown();
     plat::stop();
+    if (rescue == Rescue::written) std::fprintf(stderr, "vrd72m: the unsaved changes are in %s\n", rescued);
+    if (rescue == Rescue::failed)
+        std::fprintf(stderr, "vrd72m: the unsaved changes could not be written to the data directory\n");
     plat::end_by_signal();
 
     int status = 0;

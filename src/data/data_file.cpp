@@ -1,5 +1,7 @@
 #include "data/data_file.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -175,7 +177,7 @@ int read_data_file(const char* name, bool state_file) {
         std::memcpy(g_image.bytes, bytes.data() + kStateHeaderSize, kImageSize);
     } else {
         if (!whole || !header_valid(bytes)) return reject_data_file();
-        std::memcpy(g_image.bytes, bytes.data() + kHeaderSize, kImageSize);
+            std::memcpy(g_image.bytes, bytes.data() + kHeaderSize, kImageSize);
         take_data_header(bytes.data(), name);
     }
 
@@ -184,6 +186,8 @@ int read_data_file(const char* name, bool state_file) {
         dialog_message_lines(kOldVersionFirst, kOldVersionCount, kOldVersionWindow);
     repair_loaded_image();
     if (!state_file) upgrade_older_data();
+    // A companion's image may hold changes that no data file has.
+    if (!state_file) mark_image_saved();
     return file_done;
 }
 
@@ -219,8 +223,29 @@ int write_data_file(const char* name, int handover_type) {
     if (!r.ok) return file_invalid;
 
     // The state file leaves the name of the data in use as it is.
-    if (!state_file) copy_name(g_edit.data_file, name);
+    if (!state_file) {
+        copy_name(g_edit.data_file, name);
+        mark_image_saved();
+    }
     return file_done;
+}
+
+bool write_rescue_file(char* path, size_t path_size) {
+    static uint8_t out[kDataFileSize];
+    build_data_file(out);
+    for (int n = 1; n <= kRescueFiles; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "RESCUE%02d.DAT", n);
+        // Any case of the name counts as taken, as DOS names have none.
+        const std::string at = plat::find_file(g_settings.data_dir, name);
+        const plat::FileResult r = plat::write_new_file(at, out, sizeof out);
+        if (r.ok) {
+            std::snprintf(path, path_size, "%s", at.c_str());
+            return true;
+        }
+        if (r.err != EEXIST) return false;
+    }
+    return false;
 }
 
 int delete_data_file(const char* name, bool as_given) {

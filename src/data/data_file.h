@@ -4,6 +4,7 @@
 // byte, with the reader's checks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vrd {
@@ -45,6 +46,14 @@ int write_data_file(const char* name, int handover_type);
 // given): the image takes its model block as trunked data. Results as for
 // read_data_file.
 int read_system_header(const char* name, bool as_given);
+
+// The rescue file: the image as a data file under the first free name of
+// RESCUE01.DAT to RESCUE99.DAT in the data directory, never over an
+// existing file, and without any dialog (it is written while the program
+// ends). True with the path written in path; false when no name was free
+// or the file could not be written.
+constexpr int kRescueFiles = 99;
+bool write_rescue_file(char* path, size_t path_size);
 
 // 0 deleted, 1 not deleted.
 int delete_data_file(const char* name, bool as_given);

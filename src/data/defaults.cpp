@@ -191,6 +191,7 @@ void new_data() {
     std::strcpy(g_edit.data_file, "VRD72M.DAT");
     default_data(false);
     clear_serial();
+    mark_image_saved();
 }
 
 void upgrade_older_data() {

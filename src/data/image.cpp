@@ -3,11 +3,21 @@
 #include <cstring>
 
 namespace vrd {
+namespace {
+
+Image g_saved;
+
+}  // namespace
 
 void reset_image_and_state() {
     std::memset(g_image.bytes, 0xFF, sizeof g_image.bytes);
     g_edit = EditState{};
+    mark_image_saved();
 }
+
+void mark_image_saved() { g_saved = g_image; }
+
+bool image_unsaved() { return std::memcmp(g_saved.bytes, g_image.bytes, kImageSize) != 0; }
 
 uint8_t signalling_bits() { return g_image.bits(kSignallingBits); }
 

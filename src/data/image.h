@@ -88,6 +88,11 @@ inline EditState g_edit;
 // Every byte 0xFF, editing state as at start-up; for tests.
 void reset_image_and_state();
 
+// The image as last opened, saved or newly made is kept, so that the
+// program knows whether it holds changes that no file has.
+void mark_image_saved();
+bool image_unsaved();
+
 // The signalling option bits of the model block (kSignalOption1, ...).
 uint8_t signalling_bits();
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 #include <dirent.h>
@@ -16,7 +17,24 @@
 namespace vrd::plat {
 namespace {
 
-int g_injected_write_errno = 0;
+// The injected failure: the countdown of calls of one kind.
+struct Injection {
+    FileCall call = FileCall::open;
+    int countdown = 0;  // 0: none waiting
+    int err = 0;
+    bool fired = false;
+};
+
+Injection g_injection;
+
+// True, with errno set, when this call is the one that is to fail.
+bool injected(FileCall call) {
+    Injection& i = g_injection;
+    if (i.countdown == 0 || i.call != call || --i.countdown != 0) return false;
+    i.fired = true;
+    errno = i.err;
+    return true;
+}
 
 // The DOS critical-error classes by errno; anything not listed is class 3.
 struct CritRow {
@@ -82,13 +100,7 @@ bool same_ignoring_case(const std::string& a, const std::string& b) {
 // fails with its errno (EAGAIN, EFBIG and the like included).
 bool write_all(int fd, const uint8_t* data, size_t size) {
     while (size > 0) {
-        ssize_t n = -1;
-        if (g_injected_write_errno != 0) {
-            errno = g_injected_write_errno;
-            g_injected_write_errno = 0;
-        } else {
-            n = ::write(fd, data, size);
-        }
+        const ssize_t n = injected(FileCall::write) ? -1 : ::write(fd, data, size);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -120,6 +132,7 @@ int open_temporary(const std::string& target, std::string& tmp_path) {
         tmp_path = join(dir, "." + base + "." + std::to_string(::getpid()) + "." +
                                  std::to_string(counter) + ".tmp");
         // Mode 0666 lets the umask decide, as for any file the user creates.
+        if (injected(FileCall::open)) return -1;
         int fd = ::open(tmp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -218,11 +231,29 @@ struct EndSignalsHeld {
 
 }  // namespace
 
-FileResult write_file(const std::string& path, const uint8_t* data, size_t size) {
+namespace {
+
+// Puts the finished temporary in place: over target, or, with no_replace,
+// only where nothing of that name exists (a hard link cannot replace; a
+// file system without links is asked to rename without replacing).
+int put_in_place(const std::string& tmp, const std::string& target, bool no_replace) {
+    if (injected(FileCall::rename)) return errno;
+    if (!no_replace) return ::rename(tmp.c_str(), target.c_str()) == 0 ? 0 : errno;
+    if (::link(tmp.c_str(), target.c_str()) == 0) {
+        ::unlink(tmp.c_str());
+        return 0;
+    }
+    if (errno == EEXIST) return EEXIST;
+    return ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+}
+
+FileResult write_through_temporary(const std::string& path, const uint8_t* data, size_t size, bool no_replace) {
     EndSignalsHeld held;
-    std::string target = resolve_link(path);
+    std::string target = no_replace ? path : resolve_link(path);
     struct stat old {};
-    bool had_old = ::stat(target.c_str(), &old) == 0;
+    // Even a dangling link of that name is not replaced by a new file.
+    if (no_replace && ::lstat(target.c_str(), &old) == 0) return failure(EEXIST, true);
+    bool had_old = !no_replace && ::stat(target.c_str(), &old) == 0;
     if (had_old && S_ISDIR(old.st_mode)) return failure(EISDIR, true);
 
     std::string tmp;
@@ -237,15 +268,29 @@ FileResult write_file(const std::string& path, const uint8_t* data, size_t size)
         ::fchmod(fd, (old.st_mode & 07777) | S_IWUSR);
     }
     int err = 0;
-    if (!write_all(fd, data, size) || ::fsync(fd) != 0) err = errno;
+    if (!write_all(fd, data, size) || injected(FileCall::fsync) || ::fsync(fd) != 0) err = errno;
+    // The descriptor is closed even when its close is to fail.
+    const bool close_fails = injected(FileCall::close);
+    const int close_err = close_fails ? errno : 0;
     if (::close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && ::rename(tmp.c_str(), target.c_str()) != 0) err = errno;
+    if (close_fails && err == 0) err = close_err;
+    if (err == 0) err = put_in_place(tmp, target, no_replace);
     if (err != 0) {
         ::unlink(tmp.c_str());
         return failure(err, true);
     }
     sync_dir(parent_of(target));
     return success();
+}
+
+}  // namespace
+
+FileResult write_file(const std::string& path, const uint8_t* data, size_t size) {
+    return write_through_temporary(path, data, size, false);
+}
+
+FileResult write_new_file(const std::string& path, const uint8_t* data, size_t size) {
+    return write_through_temporary(path, data, size, true);
 }
 
 bool file_exists(const std::string& path) {
@@ -272,6 +317,7 @@ FileResult delete_file(const std::string& path) {
 
 uint64_t free_bytes(const std::string& dir) {
     struct statvfs vfs {};
+    if (injected(FileCall::free_space)) return 0;
     if (::statvfs(dir.empty() ? "." : dir.c_str(), &vfs) != 0) return 0;
     return uint64_t(vfs.f_bavail) * uint64_t(vfs.f_frsize);
 }
@@ -310,6 +356,10 @@ std::string home_dir() {
     return "/";
 }
 
-void inject_write_failure(int err) { g_injected_write_errno = err; }
+void inject_write_failure(int err) { inject_failure(FileCall::write, err ? 1 : 0, err); }
+
+void inject_failure(FileCall call, int n, int err) { g_injection = {call, n, err, false}; }
+
+bool injected_failure_fired() { return g_injection.fired; }
 
 }  // namespace vrd::plat

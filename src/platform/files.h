@@ -75,6 +75,11 @@ FileResult delete_file(const std::string& path);
 // Free bytes for an unprivileged writer of dir; 0 when unknown.
 uint64_t free_bytes(const std::string& dir);
 
+// Writes data as a new file at path, as write_file does, but never over
+// an existing one: when path exists (or comes to exist meanwhile) nothing
+// is replaced and the result fails with EEXIST.
+FileResult write_new_file(const std::string& path, const uint8_t* data, size_t size);
+
 // Directory names, not sorted (the caller orders them). A directory that
 // cannot be read gives no names, and its failure in result when asked.
 std::vector<std::string> list_dir(const std::string& dir, FileResult* result = nullptr);
@@ -86,5 +91,13 @@ std::string home_dir();
 // Test hook: the next write of a temporary file fails with this errno (0
 // clears).
 void inject_write_failure(int err);
+
+// Test hook, for the calls that replacing a file and the free-space check
+// make: the n-th call of that kind from now on (1 the next one) fails with
+// err. A new injection replaces the last; n 0 clears it.
+enum class FileCall : uint8_t { open, write, fsync, rename, close, free_space };
+void inject_failure(FileCall call, int n, int err);
+// Whether the injected failure has happened.
+bool injected_failure_fired();
 
 }  // namespace vrd::plat

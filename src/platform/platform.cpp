@@ -265,6 +265,8 @@ void stop() {
 
 bool headless() { return g.headless; }
 
+int ending_signal() { return term::end_signal(); }
+
 void end_by_signal() {
     int sig = term::end_signal();
     if (sig == 0) return;

@@ -69,6 +69,10 @@ bool headless();
 // handler, so that whoever started it sees why. Otherwise returns.
 void end_by_signal();
 
+// The signal (SIGTERM, SIGHUP or SIGINT) that is ending the run; 0 when
+// none came.
+int ending_signal();
+
 // ---- Screen -------------------------------------------------------------
 
 // The physical screen, kScreenBytes long. Writers call present() after they

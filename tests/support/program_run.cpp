@@ -27,6 +27,7 @@ void ProgramRun::SetUp() {
 void ProgramRun::run(const std::string& script, std::vector<std::string> args) {
     plat::script::reset();
     plat::script::use_text(script);
+    if (before_start) before_start();
     args.insert(args.begin(), {"vrd72m", "--clock", "2026-02-03 09:05:07"});
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());

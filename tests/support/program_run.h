@@ -22,6 +22,9 @@ struct ProgramRun : ::testing::Test {
     // What the next runs may leave behind (see support/toolkit.h): a run
     // whose script ends inside a dialog leaves its windows open.
     unsigned leftovers = leaves_nothing;
+    // Called by run() once the platform layer is reset, just before the
+    // program starts (an injected file failure, for example).
+    void (*before_start)() = nullptr;
 
     void SetUp() override;
 
