@@ -100,9 +100,10 @@ Figures run_ncurses(FILE* out, const std::vector<uint8_t>& data, size_t frames) 
     return f;
 }
 
-Figures run_ours(const std::vector<uint8_t>& data, size_t frames) {
+Figures run_ours(const std::vector<uint8_t>& data, size_t frames, bool repeat_any) {
     Figures f;
     RenderOptions opt;
+    opt.repeat_any = repeat_any;
     for (int round = 0; round < kRounds; ++round) {
         ShownScreen shown;
         size_t bytes = 0;
@@ -115,20 +116,18 @@ Figures run_ours(const std::vector<uint8_t>& data, size_t frames) {
     return f;
 }
 
-// The largest cost of changing one cell of a shown screen, over every
-// attribute the new cell may have: the worst colour change there is.
-size_t worst_one_cell(const std::vector<uint8_t>& data, size_t frame_no) {
+// The largest cost of changing the character of one cell, which keeps
+// its colour, over every frame shown and with the pen that frame left.
+size_t worst_one_cell(const std::vector<uint8_t>& data, size_t frames) {
     RenderOptions opt;
     size_t worst = 0;
-    std::vector<uint8_t> frame(data.begin() + long(frame_no * kFrameBytes),
-                               data.begin() + long((frame_no + 1) * kFrameBytes));
-    for (int attr = 0; attr < 256; ++attr) {
+    for (size_t f = 0; f < frames; ++f) {
+        std::vector<uint8_t> frame(data.begin() + long(f * kFrameBytes), data.begin() + long((f + 1) * kFrameBytes));
         ShownScreen shown;
         render(shown, frame.data(), CursorShape::hidden, 0, 0, opt);
-        std::vector<uint8_t> next = frame;
-        next[2 * (12 * kCols + 40)] = 'X';
-        next[2 * (12 * kCols + 40) + 1] = uint8_t(attr);
-        worst = std::max(worst, render(shown, next.data(), CursorShape::hidden, 0, 0, opt).size());
+        uint8_t& code = frame[2 * (12 * kCols + 40)];
+        code = code == 'X' ? 'Y' : 'X';
+        worst = std::max(worst, render(shown, frame.data(), CursorShape::hidden, 0, 0, opt).size());
     }
     return worst;
 }
@@ -151,7 +150,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     Figures theirs = run_ncurses(sink, data, frames);
-    Figures ours = run_ours(data, frames);
+    Figures ours = run_ours(data, frames, false);
+    Figures kitty = run_ours(data, frames, true);
     std::fclose(sink);
     if (theirs.bytes == 0) {
         std::fprintf(stderr, "ncurses could not start on xterm-256color\n");
@@ -161,12 +161,16 @@ int main(int argc, char** argv) {
     double n = double(frames);
     double ours_us = ours.us / n, theirs_us = theirs.us / n;
     std::printf("%zu frames of %s\n", frames, path.c_str());
-    std::printf("%-10s %10s %12s %14s\n", "", "bytes", "bytes/frame", "us/frame");
-    std::printf("%-10s %10zu %12.1f %14.2f\n", "vrd72m", ours.bytes, double(ours.bytes) / n, ours_us);
-    std::printf("%-10s %10zu %12.1f %14.2f\n", "ncurses", theirs.bytes, double(theirs.bytes) / n, theirs_us);
-    std::printf("%-10s %10.3f %12s %14.3f\n", "ratio", double(ours.bytes) / double(theirs.bytes), "",
-                ours_us / theirs_us);
-    size_t worst = std::max(worst_one_cell(data, 2), worst_one_cell(data, frames / 2));
-    std::printf("one changed cell, worst colour: %zu bytes\n", worst);
+    double kitty_us = kitty.us / n;
+    std::printf("%-16s %10s %12s %10s %12s %10s\n", "", "bytes", "bytes/frame", "us/frame", "bytes ratio", "time ratio");
+    auto row = [&](const char* name, const Figures& f, double us) {
+        std::printf("%-16s %10zu %12.1f %10.2f %12.3f %10.3f\n", name, f.bytes, double(f.bytes) / n, us,
+                    double(f.bytes) / double(theirs.bytes), us / theirs_us);
+    };
+    row("ncurses", theirs, theirs_us);
+    row("vrd72m", ours, ours_us);
+    // Where the terminal answered the kitty protocol, REP repeats any glyph.
+    row("vrd72m (kitty)", kitty, kitty_us);
+    std::printf("one changed cell, worst over the frames: %zu bytes\n", worst_one_cell(data, frames));
     return 0;
 }

@@ -260,13 +260,20 @@ void move(Work& w, int x, int y) {
     w.st.y = y;
 }
 
+// Whether REP may repeat the cell's glyph: ASCII wherever REP is known,
+// other glyphs only where the terminal says it repeats them (tmux
+// repeats no other character).
+bool repeats(const Work& w, uint16_t v) {
+    return w.opt->repeat && (code_of(v) < 0x80 || w.opt->repeat_any);
+}
+
 void write_run(Work& w, int x, int y, int n) {
     const Cells& t = *w.target;
     uint16_t v = t[y * kCols + x];
     move(w, x, y);
     sgr(w, pen_for(w, v, x, y));
     const std::string& g = glyph(code_of(v));
-    if (n > 1 && w.opt->repeat && 3 + digits(n - 1) < int(g.size()) * (n - 1)) {
+    if (n > 1 && repeats(w, v) && 3 + digits(n - 1) < int(g.size()) * (n - 1)) {
         w.out += g;
         w.out += "\x1b[";
         num(w.out, n - 1);
@@ -340,7 +347,7 @@ void draw_rows(Work& w) {
             if (try_erase_line(w, x, y)) break;
             uint16_t v = t[y * kCols + x];
             int n = 1;
-            if (w.opt->repeat || is_blank(v)) {
+            if (repeats(w, v) || is_blank(v)) {
                 int end = x + 1;
                 while (end <= last && t[y * kCols + end] == v) ++end;
                 while (end - 1 > x && !changed(w, y * kCols + end - 1)) --end;

@@ -300,8 +300,11 @@ bool forced_keyboard(KeyMode& mode) {
     return false;
 }
 
+// The terminals of the kitty protocol repeat any glyph with REP, which
+// draws a frame line in a few bytes.
 void use_kitty() {
     g.decoder.mode = KeyMode::kitty;
+    g.options.repeat_any = g.options.repeat;
     set_restore(true);
     write_all("\x1b[>11u");
 }
