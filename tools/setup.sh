@@ -11,6 +11,10 @@ command -v pkg-config >/dev/null || need+=(pkg-config)
 # The reader fuzz targets: clang with its libFuzzer and sanitizer runtimes.
 command -v clang++ >/dev/null || need+=(clang)
 compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null || need+=(libclang-rt-dev)
+# The renderer bench beside ncurses, and the .deb's dependency list.
+[ -f /usr/include/ncursesw/curses.h ] || need+=(libncurses-dev)
+command -v dpkg-shlibdeps >/dev/null || need+=(dpkg-dev)
+command -v man >/dev/null || need+=(man-db)
 if [ ${#need[@]} -gt 0 ]; then
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
   # Another install that holds the package manager's lock is waited for.

@@ -42,7 +42,7 @@ void prepare() {
 
     Settings& p = g_settings;
     copy_text(p.data_dir, sizeof p.data_dir, ".");
-    copy_text(p.install_dir, sizeof p.install_dir, plat::exe_dir());
+    copy_text(p.install_dir, sizeof p.install_dir, plat::install_dir(kLanguageFile));
     copy_text(p.companion_dir, sizeof p.companion_dir, ".");
     std::snprintf(p.companion_check, sizeof p.companion_check, "FLDR.EXE");
     std::snprintf(g_edit.data_file, sizeof g_edit.data_file, "VRD72M.DAT");

@@ -9,6 +9,7 @@
 #include "data/model.h"
 #include "data/settings.h"
 #include "platform/files.h"
+#include "text/language.h"
 #include "platform/platform.h"
 
 namespace vrd {
@@ -26,7 +27,7 @@ struct DirField {
 // The directory fields of the record and the settings they hold.
 void dir_fields(DirField (&fields)[3]) {
     fields[0] = {12, g_settings.data_dir, "."};
-    fields[1] = {40, g_settings.install_dir, plat::exe_dir()};
+    fields[1] = {40, g_settings.install_dir, plat::install_dir(kLanguageFile)};
     fields[2] = {68, g_settings.companion_dir, "."};
 }
 

@@ -342,6 +342,15 @@ std::string exe_dir() {
     return parent_of(std::string(buf, static_cast<size_t>(n)));
 }
 
+std::string install_dir(const std::string& marker) {
+    std::string exe = exe_dir();
+    struct stat st {};
+    if (::stat(find_file(exe, marker).c_str(), &st) == 0) return exe;
+    std::string shared = parent_of(exe) + "/share/vrd72m";
+    if (::stat(shared.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return shared;
+    return exe;
+}
+
 std::string current_dir() {
     char* cwd = ::getcwd(nullptr, 0);
     if (!cwd) return ".";

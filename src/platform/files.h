@@ -85,6 +85,11 @@ FileResult write_new_file(const std::string& path, const uint8_t* data, size_t s
 std::vector<std::string> list_dir(const std::string& dir, FileResult* result = nullptr);
 
 std::string exe_dir();      // the directory holding the executable
+// Where the shipped files are: the executable's directory when it holds
+// the file named marker (a build tree), else ../share/vrd72m beside it
+// when that is a directory (an installed program, bin/ and
+// share/vrd72m/), else the executable's directory.
+std::string install_dir(const std::string& marker);
 std::string current_dir();
 std::string home_dir();
 

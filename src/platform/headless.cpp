@@ -31,6 +31,9 @@ struct State {
     std::optional<std::vector<std::string>> final_screen;  // kept when the script ran out
     std::vector<uint8_t> final_cells;                      // the same screen's cells
     void (*used_up_hook)() = nullptr;                      // a test's, see on_used_up
+    std::FILE* frames = nullptr;                           // --frames, open for the run
+    std::string frames_file;
+    std::vector<uint8_t> last_frame;                       // the last one written there
 };
 
 State g;
@@ -177,6 +180,13 @@ bool read_script(const std::string& file, std::string& text, std::string& error)
     return true;
 }
 
+std::string frames_error() { return "cannot write frames file '" + g.frames_file + "': " + std::strerror(errno); }
+
+void close_frames() {
+    if (g.frames && std::fclose(g.frames) != 0 && g.write_error.empty()) g.write_error = frames_error();
+    g.frames = nullptr;
+}
+
 }  // namespace
 
 bool parse(std::string_view script, std::vector<KeyEvent>& events, std::string& error) {
@@ -225,6 +235,17 @@ bool parse(std::string_view script, std::vector<KeyEvent>& events, std::string& 
     return true;
 }
 
+void frame(const uint8_t* cells) {
+    if (!g.frames) return;
+    if (g.last_frame.size() == kFrameCells && std::memcmp(g.last_frame.data(), cells, kFrameCells) == 0) return;
+    g.last_frame.assign(cells, cells + kFrameCells);
+    if (std::fwrite(cells, 1, kFrameCells, g.frames) != kFrameCells) {
+        if (g.write_error.empty()) g.write_error = frames_error();
+        std::fclose(g.frames);
+        g.frames = nullptr;
+    }
+}
+
 bool open(const Options& options, std::string& error) {
     std::string text;
     if (g.pending_script) {
@@ -244,6 +265,16 @@ bool open(const Options& options, std::string& error) {
             return false;
         }
     }
+    close_frames();
+    g.frames_file = options.frames_file;
+    g.last_frame.clear();
+    if (!g.frames_file.empty()) {
+        g.frames = std::fopen(g.frames_file.c_str(), "wb");
+        if (!g.frames) {
+            error = frames_error();
+            return false;
+        }
+    }
     g.log.clear();
     g.write_error.clear();
     g.snaps = 0;
@@ -259,6 +290,7 @@ bool open(const Options& options, std::string& error) {
 void close() {
     if (!g.open || g.final_written) return;
     g.final_written = true;
+    close_frames();
     append_block("final", g.final_screen ? *g.final_screen : screen_lines());
 }
 
@@ -338,6 +370,7 @@ int bells() { return g.bells; }
 
 void reset() {
     stop();
+    close_frames();
     g = State{};
     key_queue_reset();
     inject_write_failure(0);

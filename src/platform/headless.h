@@ -26,6 +26,12 @@ bool parse(std::string_view script, std::vector<KeyEvent>& events, std::string& 
 // file. False with a message in error when either cannot be done.
 bool open(const Options& options, std::string& error);
 
+// The screen was presented and the program polls the keyboard, where a
+// terminal would show it: with --frames, its 4,000 bytes of cells are
+// appended to that file unless they equal the frame written last.
+constexpr size_t kFrameCells = size_t(kCols) * kRows * 2;
+void frame(const uint8_t* cells);
+
 // Writes the "=== final ===" block, once per run.
 void close();
 

@@ -181,9 +181,22 @@ void deliver(Out& o, uint16_t word, int mods, bool from_sequence) {
     }
     if (!word) return;
     uint8_t base = o.d.shift, f = flags_of_mods(mods);
-    if (f) o.flags(uint8_t(base | f));
+    if (o.d.sticky_shift) {
+        base &= uint8_t(~kLeftShift);
+        o.d.sticky_shift = false;
+    }
+    if (f) o.flags(uint8_t(o.d.shift | f));
     o.key(word);
     o.flags(base);
+}
+
+// Legacy Shift-F12: Shift goes down and stays down for the next key; a
+// second Shift-F12 lets it go.
+bool sticky_shift_key(Out& o, const char* key, int mods) {
+    if (o.d.mode != KeyMode::legacy || mods != kModShift || std::string_view(key) != "F12") return false;
+    o.d.sticky_shift = !o.d.sticky_shift;
+    o.flags(o.d.sticky_shift ? uint8_t(o.d.shift | kLeftShift) : uint8_t(o.d.shift & ~kLeftShift));
+    return true;
 }
 
 void named(Out& o, const char* key, int mods, int event) {
@@ -191,6 +204,8 @@ void named(Out& o, const char* key, int mods, int event) {
         if (o.d.mode == KeyMode::kitty) sync_held(o, mods);
         return;
     }
+    if (sticky_shift_key(o, key, mods)) return;
+    if (o.d.sticky_shift) mods |= kModShift;
     deliver(o, word_of(key, modifier_of(mods)), mods, true);
 }
 
@@ -308,6 +323,10 @@ void csi(Out& o, std::string_view body, char final) {
 // the program, so it stands for Alt tapped alone (legacy fallback).
 bool alt_prefixed(Out& o, uint8_t b) {
     if (is_letter(b)) {
+        if (o.d.sticky_shift) {
+            o.d.sticky_shift = false;
+            o.flags(uint8_t(o.d.shift & ~kLeftShift));
+        }
         o.flags(uint8_t(o.d.shift | kAlt));
         o.flags(uint8_t(o.d.shift & ~kAlt));
         return true;
@@ -324,7 +343,10 @@ bool alt_prefixed(Out& o, uint8_t b) {
 
 void control(Out& o, uint8_t b) {
     for (const ControlKey& k : kControlKeys)
-        if (k.byte == b) return deliver(o, word_of(k.key, k.ctrl ? mod_ctrl : mod_none), k.ctrl ? kModCtrl : 0, false);
+        if (k.byte == b) {
+            Modifier m = k.ctrl ? mod_ctrl : o.d.sticky_shift ? mod_shift : mod_none;
+            return deliver(o, word_of(k.key, m), k.ctrl ? kModCtrl : 0, false);
+        }
     if (b >= 0x01 && b <= 0x1A) {
         char name[2] = {char('A' + b - 1), 0};
         deliver(o, word_of(name, mod_ctrl), kModCtrl, false);

@@ -10,7 +10,10 @@
 // delivered as on the PC: the shift flags go down, the key comes, the flags
 // come up. Modifiers pressed alone cannot be seen there; as a fallback,
 // Alt with a letter (ESC and a letter), which the program otherwise
-// ignores, is delivered as Alt tapped alone, which opens the menu bar.
+// ignores, is delivered as Alt tapped alone, which opens the menu bar;
+// Shift-F12, which the program ignores too, puts Shift down until the
+// next key (or a second Shift-F12), so that the Shift legend can be seen
+// and the next key is taken as with Shift held.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +32,9 @@ struct KeyDecoder {
     std::string pending;   // an unfinished sequence, waiting for more bytes
     uint8_t held = 0;      // kitty: the modifier keys held (left and right apart)
     uint8_t shift = 0;     // the shift-flag byte last delivered
+    // Legacy: Shift-F12 put Shift down until the next key, which is then
+    // taken with Shift held (the Shift legend stays up meanwhile).
+    bool sticky_shift = false;
     // Answers to the start-up query: the kitty protocol's flags (CSI ? n u)
     // seen before the device attributes (CSI ? ... c), and the latter.
     bool kitty_reply = false;

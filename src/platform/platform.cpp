@@ -97,6 +97,7 @@ struct ValueOption {
 constexpr ValueOption kValueOptions[] = {
     {"--keys", &Options::keys_file},
     {"--screen", &Options::screen_file},
+    {"--frames", &Options::frames_file},
 };
 
 // ---- Serial ports -----------------------------------------------------------
@@ -174,6 +175,10 @@ bool parse_options(int argc, char** argv, Options& out, std::string& error) {
         error = "--screen is used only with --keys";
         return false;
     }
+    if (!out.frames_file.empty() && !out.headless) {
+        error = "--frames is used only with --keys";
+        return false;
+    }
     return true;
 }
 
@@ -188,6 +193,8 @@ std::string help_text() {
            "  --keys FILE     read the keyboard from a key script (\"-\": standard input);\n"
            "                  no terminal is used and the program ends when the script does\n"
            "  --screen FILE   write each snapshot and the final screen of the script to FILE\n"
+           "  --frames FILE   write every screen shown to FILE, 4,000 bytes each (a cell's\n"
+           "                  character and attribute, row by row), for the renderer bench\n"
            "  --clock \"YYYY-MM-DD HH:MM:SS\"\n"
            "                  the clock stands still at that time\n"
            "  --help          print this text\n"
@@ -207,7 +214,9 @@ std::string help_text() {
            "Shift legend. Terminals that report modifier keys (the kitty keyboard\n"
            "protocol) and the Linux console give both as on the PC. In tmux, plain\n"
            "xterm and other legacy terminals, which never report Alt alone, press Alt\n"
-           "with any letter (for example Alt-M) instead of tapping Alt.\n"
+           "with any letter (for example Alt-M) instead of tapping Alt, and press\n"
+           "Shift-F12 to see the Shift legend: Shift then stays down for the next key,\n"
+           "which is taken as with Shift held (Shift-F12 again lets it go).\n"
            "\n"
            "Environment:\n"
            "  VRD72M_KEYBOARD=kitty|legacy  force the keyboard decoder's mode\n"
@@ -256,6 +265,7 @@ void stop() {
     g.started = false;
     if (g.headless) {
         term::release_end_signals();
+        if (g.dirty) script::frame(g.screen.data());
         script::close();
     } else {
         term::close();
@@ -317,7 +327,12 @@ bool monochrome() {
 
 namespace {
 
+// A poll is where a terminal would show what was presented.
 void poll_script() {
+    if (g.dirty) {
+        g.dirty = false;
+        script::frame(g.screen.data());
+    }
     if (key_queue_empty() || term::end_signal()) script::input_used_up();
 }
 

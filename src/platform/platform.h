@@ -28,6 +28,7 @@ struct Options {
     bool headless = false;       // --keys given
     std::string keys_file;       // "-" is standard input
     std::string screen_file;     // --screen: snapshots are appended here
+    std::string frames_file;     // --frames: every frame shown, as 4,000 bytes of cells
     bool clock_fixed = false;    // --clock: the DOS clock stands still
     DosTime clock;
     bool help = false;

@@ -171,13 +171,74 @@ void csi_n(std::string& s, int n, char final) {
     s += final;
 }
 
-// Moves the cursor to (x, y) the cheapest way: absolute, relative, with
-// CR and LF, or by writing again the unchanged cells in between.
+// The cheapest way found so far of reaching the target: bytes to write,
+// and possibly cells of the target row to write again after them.
+struct Path {
+    std::string seq;
+    int again_from = -1, again_to = -1;  // cells rewritten after seq
+    int cost = 1 << 30;
+};
+
+void consider(Path& best, const std::string& seq, int again_from = -1, int again_to = -1, int again_bytes = 0) {
+    int cost = int(seq.size()) + again_bytes;
+    if (cost < best.cost) best = Path{seq, again_from, again_to, cost};
+}
+
+// The bytes of writing the shown cells from..to-1 of row y again with the
+// current pen, or -1 when one of them needs another pen.
+int again_bytes(const Work& w, int from, int to, int y, int limit) {
+    int bytes = 0;
+    for (int i = from; i < to && bytes < limit; ++i) {
+        uint16_t v = w.st.cells[y * kCols + i];
+        if (!fits(w, w.st.pen, v)) return -1;
+        bytes += int(glyph(code_of(v)).size());
+    }
+    return bytes < limit ? bytes : -1;
+}
+
+// From column `from` to column x on row y after `lead` (the vertical move,
+// and a CR when from is 0 by it): relatively, by tab stops (every eight
+// columns, as terminals start) and a step, or by writing cells again.
+void horizontal(const Work& w, Path& best, const std::string& lead, int from, int x, int y) {
+    int dx = x - from;
+    std::string rel = lead;
+    if (dx > 0) csi_n(rel, dx, 'C');
+    if (dx < 0 && dx >= -3) rel.append(size_t(-dx), '\b');
+    if (dx < -3) csi_n(rel, -dx, 'D');
+    consider(best, rel);
+    if (dx > 0) {
+        int n = again_bytes(w, from, x, y, best.cost - int(lead.size()));
+        if (n >= 0) consider(best, lead, from, x, n);
+    }
+    for (int stop = (x / 8) * 8; stop <= (x / 8 + 1) * 8 && stop < kCols; stop += 8) {
+        if (stop <= from || stop == 0) continue;
+        std::string t = lead;
+        t.append(size_t(stop / 8 - from / 8), '\t');
+        int d = x - stop;
+        if (d < 0 && d >= -3) t.append(size_t(-d), '\b');
+        if (d < -3) csi_n(t, -d, 'D');
+        if (d > 0) {
+            std::string step = t;
+            csi_n(step, d, 'C');
+            consider(best, step);
+            int n = again_bytes(w, stop, x, y, best.cost - int(t.size()));
+            if (n >= 0) consider(best, t, stop, x, n);
+        } else {
+            consider(best, t);
+        }
+    }
+}
+
+// Moves the cursor to (x, y) the cheapest way: absolute, or a vertical
+// move (LF, CUU, CUD) and a horizontal one from where the cursor is or
+// from the row's start after a CR.
 void move(Work& w, int x, int y) {
     int cx = w.st.x, cy = w.st.y;
     if (cx == x && cy == y) return;
-    std::string best;
-    cup(best, x, y);
+    Path best;
+    std::string abs;
+    cup(abs, x, y);
+    consider(best, abs);
     if (cy >= 0 && cx >= 0) {
         std::string vert;
         int dy = y - cy;
@@ -187,34 +248,23 @@ void move(Work& w, int x, int y) {
             csi_n(vert, dy, 'B');
         else if (dy < 0)
             csi_n(vert, -dy, 'A');
-        std::vector<std::string> horiz(2);
-        horiz[0] += '\r';
-        if (x > 0) csi_n(horiz[0], x, 'C');
-        csi_n(horiz[1], x + 1, 'G');
-        if (cx < kCols) {
-            int dx = x - cx;
-            std::string rel;
-            if (dx > 0) csi_n(rel, dx, 'C');
-            if (dx < 0 && dx >= -3) rel.assign(size_t(-dx), '\b');
-            if (dx < -3) csi_n(rel, -dx, 'D');
-            horiz.push_back(rel);
-            if (dy == 0 && dx > 0) {
-                std::string again;
-                bool ok = true;
-                for (int i = cx; i < x && ok; ++i) {
-                    uint16_t v = w.st.cells[y * kCols + i];
-                    ok = fits(w, w.st.pen, v);
-                    again += glyph(code_of(v));
-                }
-                if (ok) horiz.push_back(again);
-            }
-        }
-        for (const std::string& h : horiz)
-            if (vert.size() + h.size() < best.size()) best = vert + h;
+        std::string column = vert;
+        csi_n(column, x + 1, 'G');
+        consider(best, column);
+        if (cx < kCols) horizontal(w, best, vert, cx, x, y);
+        horizontal(w, best, vert + '\r', 0, x, y);
     }
-    w.out += best;
+    w.out += best.seq;
+    for (int i = best.again_from; i >= 0 && i < best.again_to; ++i) w.out += glyph(code_of(w.st.cells[y * kCols + i]));
     w.st.x = x;
     w.st.y = y;
+}
+
+// Whether REP may repeat the cell's glyph: ASCII wherever REP is known,
+// other glyphs only where the terminal says it repeats them (tmux
+// repeats no other character).
+bool repeats(const Work& w, uint16_t v) {
+    return w.opt->repeat && (code_of(v) < 0x80 || w.opt->repeat_any);
 }
 
 void write_run(Work& w, int x, int y, int n) {
@@ -223,7 +273,7 @@ void write_run(Work& w, int x, int y, int n) {
     move(w, x, y);
     sgr(w, pen_for(w, v, x, y));
     const std::string& g = glyph(code_of(v));
-    if (n > 1 && w.opt->repeat && code_of(v) < 0x80 && 4 + digits(n - 1) < n) {
+    if (n > 1 && repeats(w, v) && 3 + digits(n - 1) < int(g.size()) * (n - 1)) {
         w.out += g;
         w.out += "\x1b[";
         num(w.out, n - 1);
@@ -264,11 +314,12 @@ bool try_erase_line(Work& w, int x, int y) {
     return true;
 }
 
-// Without REP a long run of blanks is erased (ECH), which leaves the
-// cursor where it is.
-bool try_erase_chars(Work& w, int x, int y, int n) {
+// A run of blanks is erased (ECH), which leaves the cursor where it is:
+// without REP any long run, with it a run that ends the row's changes,
+// since the next row is then reached as cheaply from the run's start.
+bool try_erase_chars(Work& w, int x, int y, int n, bool ends_row) {
     uint16_t v = (*w.target)[y * kCols + x];
-    if (w.opt->repeat || !is_blank(v) || n < 8) return false;
+    if (!is_blank(v) || (w.opt->repeat ? !ends_row || n < 5 : n < 8)) return false;
     int pen = pen_for(w, v, x, y);
     if (!can_erase(w, pen) || erased(w, pen) != v) return false;
     move(w, x, y);
@@ -278,9 +329,14 @@ bool try_erase_chars(Work& w, int x, int y, int n) {
     return true;
 }
 
+bool row_same(const Cells& a, const Cells& b, int y) {
+    return std::memcmp(&a[y * kCols], &b[y * kCols], kCols * sizeof(uint16_t)) == 0;
+}
+
 void draw_rows(Work& w) {
     const Cells& t = *w.target;
     for (int y = 0; y < kRows; ++y) {
+        if (row_same(t, w.st.cells, y)) continue;
         int last = -1;
         for (int i = kCols - 1; i >= 0 && last < 0; --i)
             if (changed(w, y * kCols + i)) last = i;
@@ -291,13 +347,13 @@ void draw_rows(Work& w) {
             if (try_erase_line(w, x, y)) break;
             uint16_t v = t[y * kCols + x];
             int n = 1;
-            if (code_of(v) < 0x80 && (w.opt->repeat || is_blank(v))) {
+            if (repeats(w, v) || is_blank(v)) {
                 int end = x + 1;
                 while (end <= last && t[y * kCols + end] == v) ++end;
                 while (end - 1 > x && !changed(w, y * kCols + end - 1)) --end;
                 n = end - x;
             }
-            if (!try_erase_chars(w, x, y, n)) write_run(w, x, y, n);
+            if (!try_erase_chars(w, x, y, n, x + n > last)) write_run(w, x, y, n);
             x += n;
         }
     }
@@ -319,6 +375,10 @@ void clear(Work& w) {
     w.st.cells.fill(erased(w, pen));
 }
 
+// When this many cells changed, a redraw from a cleared screen is tried
+// too: a screen cleared to one colour is then one erase of the display.
+constexpr int kClearTried = 400;
+
 struct Scroll {
     int top, bottom, by;  // rows top..bottom move up by `by` (down when negative)
     int gain;
@@ -330,17 +390,43 @@ bool row_equal(const Cells& a, int ya, const Cells& b, int yb) {
 
 // Shifts of a block of rows by k that would bring at least two changed
 // rows into place, the best few.
+int changed_cells(const ShownScreen& st, const Cells& t) {
+    int n = 0;
+    for (int i = 0; i < kCells; ++i) n += st.cells[i] != t[i];
+    return n;
+}
+
+// A row read as twenty 64-bit words, mixed; equal hashes are checked.
+uint64_t row_hash(const Cells& c, int y) {
+    uint64_t h = 0;
+    for (int i = 0; i < kCols / 4; ++i) {
+        uint64_t word;
+        std::memcpy(&word, &c[y * kCols + 4 * i], sizeof word);
+        h = (h ^ word) * 0x9E3779B97F4A7C15ULL;
+    }
+    return h;
+}
+
 std::vector<Scroll> scroll_candidates(const ShownScreen& st, const Cells& t) {
     std::vector<Scroll> found;
+    int changed_rows = 0;
+    for (int y = 0; y < kRows; ++y) changed_rows += !row_same(t, st.cells, y);
+    if (changed_rows < 2) return found;
+    // Which target row equals which shown row, found by hashes first.
+    uint64_t ht[kRows], hs[kRows];
+    for (int y = 0; y < kRows; ++y) ht[y] = row_hash(t, y), hs[y] = row_hash(st.cells, y);
+    bool same[kRows][kRows];
+    for (int y = 0; y < kRows; ++y)
+        for (int z = 0; z < kRows; ++z) same[y][z] = ht[y] == hs[z] && row_equal(t, y, st.cells, z);
     for (int k = -(kRows - 2); k <= kRows - 2; ++k) {
         if (k == 0) continue;
         Scroll best{0, 0, k, 0};
         int start = -1, gain = 0;
         for (int y = 0; y <= kRows; ++y) {
-            bool match = y < kRows && y + k >= 0 && y + k < kRows && row_equal(t, y, st.cells, y + k);
+            bool match = y < kRows && y + k >= 0 && y + k < kRows && same[y][y + k];
             if (match) {
                 if (start < 0) start = y, gain = 0;
-                if (!row_equal(t, y, st.cells, y)) ++gain;
+                if (!same[y][y]) ++gain;
             } else if (start >= 0) {
                 if (gain > best.gain) {
                     best.gain = gain;
@@ -369,10 +455,15 @@ void scroll(Work& w, const Scroll& s) {
     num(o, s.bottom + 1);
     o += 'r';
     int n = s.by > 0 ? s.by : -s.by;
-    cup(o, 0, s.by > 0 ? s.bottom : s.top);
-    for (int i = 0; i < n; ++i) o += s.by > 0 ? "\n" : "\x1bM";
-    o += "\x1b[r";
-    w.st.x = w.st.y = -1;
+    if (w.opt->linux_console) {
+        // The console knows no SU and SD.
+        cup(o, 0, s.by > 0 ? s.bottom : s.top);
+        for (int i = 0; i < n; ++i) o += s.by > 0 ? "\n" : "\x1bM";
+    } else {
+        csi_n(o, n, s.by > 0 ? 'S' : 'T');
+    }
+    o += "\x1b[r";  // which also puts the cursor home
+    w.st.x = w.st.y = 0;
     Cells& c = w.st.cells;
     uint16_t blank = erased(w, w.st.pen);
     if (s.by > 0) {
@@ -441,7 +532,7 @@ std::string render(ShownScreen& shown, const uint8_t* frame, CursorShape shape,
                 if (w.out.size() < best.out.size()) best = std::move(w);
             }
         }
-        if (best.out.size() > 500) {
+        if (changed_cells(shown, target) >= kClearTried) {
             Work w{shown, {}, &target, &options};
             clear(w);
             finish(w);

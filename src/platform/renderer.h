@@ -20,6 +20,7 @@ constexpr int kFrameBytes = kCols * kRows * 2;
 struct RenderOptions {
     bool monochrome = false;     // attributes as plain, bold, underline, reverse
     bool repeat = true;          // the terminal knows REP (CSI n b)
+    bool repeat_any = false;     // and repeats any glyph with it, not only ASCII
     bool linux_console = false;  // cursor shape by the console's own sequence
     // The terminal is exactly 80 columns wide, so erasing to the end of a
     // line, clearing in colour and scrolling stay inside the screen.

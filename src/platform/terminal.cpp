@@ -25,11 +25,8 @@
 namespace vrd::plat::term {
 namespace {
 
-// How long open() waits for the answers to the keyboard query (every
-// terminal answers the device attributes, which ends the wait, so only a
-// slow link waits long), and how long close() listens for late answers
-// before giving the terminal back.
-constexpr int kQueryWaitMs = 1000;
+// How long close() listens for late answers before giving the terminal
+// back.
 constexpr int kDrainQuietMs = 30;
 constexpr int kDrainMaxMs = 250;
 
@@ -47,6 +44,7 @@ struct Terminal {
     // while the too-small notice is up, and the queue catches up after.
     uint8_t queued_shift = 0;
     bool hung_up = false;
+    bool query_sent = false;  // the keyboard mode was asked, not forced
     std::array<uint8_t, kFrameBytes> frame{};
     bool have_frame = false;
     CursorShape shape = CursorShape::hidden;
@@ -175,8 +173,11 @@ void push(const std::vector<KeyEvent>& events) {
     }
 }
 
+void use_kitty();
+
 void feed(std::string_view bytes) {
     push(key_decoder_feed(g.decoder, bytes));
+    if (g.decoder.kitty_reply && g.decoder.mode == KeyMode::legacy && g.query_sent) use_kitty();
     if (!g.decoder.pending.empty()) g.pending_since = now_ms();
 }
 
@@ -288,19 +289,24 @@ int terminfo_colours(const char* term) {
     return -1;
 }
 
-KeyMode query_keyboard() {
+// Kitty's flags query, then the device attributes, which every terminal
+// answers. Nothing waits for the answers: the screen is drawn at once in
+// legacy mode, and an answer to the flags query, whenever it comes,
+// turns the protocol on (see feed). True when the mode was forced.
+bool forced_keyboard(KeyMode& mode) {
     const char* forced = getenv("VRD72M_KEYBOARD");
-    if (forced && std::strcmp(forced, "kitty") == 0) return KeyMode::kitty;
-    if (forced && std::strcmp(forced, "legacy") == 0) return KeyMode::legacy;
-    // Kitty's flags query, then the device attributes, which every
-    // terminal answers, so the wait ends early where the protocol is absent.
-    write_all("\x1b[?u\x1b[c");
-    long long end = now_ms() + kQueryWaitMs;
-    while (!g.decoder.attributes_reply) {
-        long long left = end - now_ms();
-        if (left <= 0 || !read_some(int(left))) break;
-    }
-    return g.decoder.kitty_reply ? KeyMode::kitty : KeyMode::legacy;
+    if (forced && std::strcmp(forced, "kitty") == 0) return mode = KeyMode::kitty, true;
+    if (forced && std::strcmp(forced, "legacy") == 0) return mode = KeyMode::legacy, true;
+    return false;
+}
+
+// The terminals of the kitty protocol repeat any glyph with REP, which
+// draws a frame line in a few bytes.
+void use_kitty() {
+    g.decoder.mode = KeyMode::kitty;
+    g.options.repeat_any = g.options.repeat;
+    set_restore(true);
+    write_all("\x1b[>11u");
 }
 
 }  // namespace
@@ -338,10 +344,12 @@ bool open(std::string& error) {
     install_handlers();
     key_queue_reset();
     write_all("\x1b[?1049h");
-    g.decoder.mode = query_keyboard();
-    if (g.decoder.mode == KeyMode::kitty) {
-        set_restore(true);
-        write_all("\x1b[>11u");
+    KeyMode forced = KeyMode::legacy;
+    if (!forced_keyboard(forced)) {
+        write_all("\x1b[?u\x1b[c");
+        g.query_sent = true;
+    } else if (forced == KeyMode::kitty) {
+        use_kitty();
     }
     handle_resize();
     return true;
@@ -416,19 +424,23 @@ void pump_input(int timeout_ms) {
 
 // The console's shift state (KG_* bits) as BIOS flags. The default
 // keymaps report both Shift keys as plain Shift, taken as the left one.
-int console_shift_flags() {
-    if (!g_active || !g.console) return -1;
-    char arg = 6;
-    if (ioctl(g.fd, TIOCLINUX, &arg) != 0) return -1;
+uint8_t console_flags_of(uint8_t state) {
     struct Bit {
         int kg;
         uint8_t flag;
     } constexpr kBits[] = {{4, kLeftShift}, {5, kRightShift}, {2, kCtrl}, {6, kCtrl}, {7, kCtrl}, {3, kAlt}};
-    uint8_t state = uint8_t(arg), flags = 0;
+    uint8_t flags = 0;
     for (const Bit& b : kBits)
         if (state & (1 << b.kg)) flags |= b.flag;
     if ((state & 1) && !(flags & (kLeftShift | kRightShift))) flags |= kLeftShift;
     return flags;
+}
+
+int console_shift_flags() {
+    if (!g_active || !g.console) return -1;
+    char arg = 6;
+    if (ioctl(g.fd, TIOCLINUX, &arg) != 0) return -1;
+    return console_flags_of(uint8_t(arg));
 }
 
 bool monochrome() {

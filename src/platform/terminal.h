@@ -33,6 +33,10 @@ void pump_input(int timeout_ms);
 
 // The shift-flag byte polled from the Linux text console, or -1 elsewhere.
 int console_shift_flags();
+// The BIOS shift flags of the console's shift state (TIOCLINUX subcode
+// 6: KG_SHIFT 0, KG_ALTGR 1, KG_CTRL 2, KG_ALT 3, KG_SHIFTL 4, KG_SHIFTR 5,
+// KG_CTRLL 6, KG_CTRLR 7).
+uint8_t console_flags_of(uint8_t state);
 
 bool monochrome();
 void bell();

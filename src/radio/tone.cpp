@@ -88,9 +88,22 @@ void tone_text(uint16_t word, char out[kToneText + 1]) {
         std::snprintf(out, kToneText + 1, "D%o%o%o%c", (word >> 6) & 7u, (word >> 3) & 7u, word & 7u,
                       (word & kToneInvertedBit) ? 'I' : 'N');
     } else {
-        // Words that are neither (only from damaged data) may need more
-        // than five characters; the text is cut to five.
-        std::snprintf(out, kToneText + 1, "%5.1f", word / 10.0);
+        // Tenths of a hertz, written from the integer so that no rounding
+        // comes in; right-aligned in five, and words that need more (only
+        // from damaged data) are cut to five.
+        char digits[8];
+        int n = 0;
+        digits[n++] = char('0' + word % 10);
+        digits[n++] = '.';
+        unsigned whole = word / 10u;
+        do {
+            digits[n++] = char('0' + whole % 10);
+            whole /= 10;
+        } while (whole);
+        int pad = n < kToneText ? kToneText - n : 0, k = 0;
+        for (; k < pad; ++k) out[k] = ' ';
+        for (int i = n - 1; i >= 0 && k < kToneText; --i) out[k++] = digits[i];
+        out[k] = '\0';
     }
 }
 

@@ -201,12 +201,25 @@ const char* part_text(int16_t part) {
 }
 
 // A longer item would be cut by the limit rule anyway, so the item buffer
-// only needs the line's length; snprintf cuts the rest safely.
+// only needs the line's length; the rest is cut as snprintf would. The
+// formats hold nothing but "%s", so they are filled in directly: the
+// legend is built on every key.
 void format_item(char* out, int size, const LegendItem& item) {
     const char* text[4] = {"", "", "", ""};
     for (int i = 0; i < kFormatParts[item.format]; ++i) text[i] = part_text(item.parts[i]);
-    // Each format takes as many of the four texts as it has %s.
-    std::snprintf(out, size_t(size), kItemFormats[item.format], text[0], text[1], text[2], text[3]);
+    int used = 0, next = 0;
+    auto put = [&](char c) {
+        if (used < size - 1) out[used++] = c;
+    };
+    for (const char* f = kItemFormats[item.format]; *f; ++f) {
+        if (f[0] == '%' && f[1] == 's') {
+            for (const char* t = text[next++]; *t; ++t) put(*t);
+            ++f;
+        } else {
+            put(*f);
+        }
+    }
+    if (size > 0) out[used] = 0;
 }
 
 }  // namespace

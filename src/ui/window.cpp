@@ -384,9 +384,20 @@ void update_clock(int mode) {
         g_screen.last_second = t.second;
     }
     if (g_screen.clock_off) return;
-    char text[32];
-    std::snprintf(text, sizeof text, "[ %02d/%02d/%4d %02d%c%02d ]", t.month, t.day, t.year, t.hour,
-                  t.second % 2 ? ':' : ' ', t.minute);
+    // "[ MM/DD/YYYY HH:MM ]", the colon blinking with the seconds; put
+    // together by hand, since the clock is looked at on every poll.
+    char text[] = "[ 00/00/0000 00:00 ]";
+    auto two = [&](int at, int v) {
+        text[at] = char('0' + v / 10 % 10);
+        text[at + 1] = char('0' + v % 10);
+    };
+    two(2, t.month);
+    two(5, t.day);
+    two(8, t.year / 100);
+    two(10, t.year % 100);
+    two(13, t.hour);
+    text[15] = t.second % 2 ? ':' : ' ';
+    two(16, t.minute);
     if (mode != 2) scr_text(30, 23, text);
     for (int n = 0; n <= 99; ++n) {
         uint8_t* p = g_screen.windows[n];

@@ -93,13 +93,15 @@ TEST(KeyScript, BadTokensAreReportedWithTheirLine) {
 
 // Runs the layer on a script given as text, as the program's start-up does.
 struct ScriptRun {
-    explicit ScriptRun(const std::string& keys, const std::string& screen_file = "") {
+    explicit ScriptRun(const std::string& keys, const std::string& screen_file = "",
+                       const std::string& frames_file = "") {
         script::reset();
         script::use_text(keys);
         Options o;
         o.headless = true;
         o.keys_file = "-";
         o.screen_file = screen_file;
+        o.frames_file = frames_file;
         o.clock_fixed = true;
         o.clock = DosTime{2001, 5, 22, 9, 30, 15};
         std::string error;
@@ -192,6 +194,39 @@ TEST(Headless, ScreenFileHoldsSnapshotsAndTheScreenWhenTheScriptRanOut) {
     expected += block("snap 2", last) + block("final", last);
     EXPECT_EQ(read_all(file), expected);
     EXPECT_EQ(script::snapshots(), expected);
+}
+
+// --frames gets what a terminal would have shown: the screen presented
+// before each poll, a frame only when it changed, and the last one at the
+// end; 4,000 bytes each, the layout of the renderer's bench file.
+TEST(Headless, FramesFileHoldsEveryScreenShown) {
+    TempDir dir;
+    auto file = dir.path / "frames.bin";
+    {
+        ScriptRun run("Esc Esc Esc", "", file.string());
+        put_text(0, 0, "one");
+        present();
+        EXPECT_EQ(read_key(), 0x011B);
+        present();  // unchanged: no new frame
+        EXPECT_EQ(read_key(), 0x011B);
+        put_text(0, 0, "two");
+        present();
+        EXPECT_EQ(read_key(), 0x011B);
+        put_text(0, 1, "end");
+        present();
+        stop();
+    }
+    std::string bytes = read_all(file);
+    ASSERT_EQ(bytes.size(), 3u * script::kFrameCells);
+    auto text = [&](int frame, int y) {
+        std::string t;
+        for (int x = 0; x < 3; ++x) t += bytes[size_t(frame) * script::kFrameCells + size_t(y * kCols + x) * 2];
+        return t;
+    };
+    EXPECT_EQ(text(0, 0), "one");
+    EXPECT_EQ(text(1, 0), "two");
+    EXPECT_EQ(text(2, 1), "end");
+    EXPECT_EQ(bytes[1], 7);  // the attribute follows each character
 }
 
 TEST(Headless, ProgramEndingFirstLeavesItsOwnFinalScreen) {

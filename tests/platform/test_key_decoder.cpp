@@ -88,6 +88,26 @@ TEST(KeyDecoder, LegacyTerminals) {
     for (const Case& c : cases) EXPECT_EQ(decode(KeyMode::legacy, c.bytes), c.events) << c.what;
 }
 
+// Legacy terminals cannot report Shift held: Shift-F12 puts it down until
+// the next key, which comes as with Shift held, and Shift then goes up.
+TEST(KeyDecoder, ShiftF12HoldsShiftForTheNextKey) {
+    const Case cases[] = {
+        {"Shift-F12 alone", "\x1b[24;2~", "f02"},
+        {"then F2: Shift-F2", "\x1b[24;2~\x1bOQ", "f02 k5500 f00"},
+        {"then Tab: Shift-Tab", "\x1b[24;2~\t", "f02 k0F00 f00"},
+        {"then Space, with Shift down", "\x1b[24;2~ ", "f02 k3920 f00"},
+        {"then text, as typed", "\x1b[24;2~a", "f02 k1E61 f00"},
+        {"then Ctrl-F1", "\x1b[24;2~\x1b[1;5P", "f02 f06 k5E00 f00"},
+        {"twice: Shift up again", "\x1b[24;2~\x1b[24;2~\x1bOQ", "f02 f00 k3C00"},
+        {"then Alt-letter: the menu, Shift up", "\x1b[24;2~\x1bm", "f02 f00 f08 f00"},
+        {"then Esc after the timeout", "\x1b[24;2~\x1b", "f02 k011B f00"},
+        {"only after it", "\x1bOQ\x1b[24;2~", "k3C00 f02"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decode(KeyMode::legacy, c.bytes), c.events) << c.what;
+    // Kitty reports Shift itself: there Shift-F12 is only that key.
+    EXPECT_EQ(decode(KeyMode::kitty, "\x1b[57441u\x1b[24;2~\x1b[57441;2:3u"), "f02 k8800 f00");
+}
+
 // Bytes kitty 0.26.5 sends with flags 11 pushed.
 TEST(KeyDecoder, KittyProtocol) {
     const Case cases[] = {

@@ -53,6 +53,8 @@ TEST(Options, MalformedOptionsAreErrors) {
         {"vrd72m", "--keys", ""},
         {"vrd72m", "--keys", "k", "--screen"},
         {"vrd72m", "--screen", "out.txt"},  // without a script there is nothing to snap
+        {"vrd72m", "--frames", "out.bin"},
+        {"vrd72m", "--keys", "k", "--frames"},
         {"vrd72m", "--clock"},
         {"vrd72m", "--clock", "2024-02-30 10:00:00"},
         {"vrd72m", "--clock", "2023-02-29 10:00:00"},
@@ -76,7 +78,7 @@ TEST(Options, MalformedOptionsAreErrors) {
 
 TEST(Options, HelpListsTheKeyboardFallbacksAndTheEnvironment) {
     std::string help = help_text();
-    for (const char* s : {"--keys", "--screen", "--clock", "Alt-M", "tmux", "xterm",
+    for (const char* s : {"--keys", "--screen", "--frames", "--clock", "Alt-M", "Shift-F12", "tmux", "xterm",
                           "VRD72M_KEYBOARD=kitty|legacy", "VRD72M_SERIAL_PORTS", "NO_COLOR", "KPEnter"})
         EXPECT_NE(help.find(s), std::string::npos) << s;
 }

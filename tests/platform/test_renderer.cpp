@@ -152,6 +152,24 @@ TEST(Renderer, OneChangedCellIsSmall) {
     }
 }
 
+// REP repeats frame lines only where the terminal repeats any glyph
+// (tmux repeats ASCII alone, and would show a line of one character).
+TEST(Renderer, OnlyAsciiIsRepeatedUnlessTheTerminalRepeatsAnyGlyph) {
+    Frame f = blank_frame(0x1F);
+    for (int x = 0; x < kCols; ++x) put(f, x, 3, 0xCD, 0x1F);  // ═
+    text(f, 0, 5, "----------", 0x1F);
+    for (bool any : {false, true}) {
+        RenderOptions opt;
+        opt.repeat_any = any;
+        ShownScreen shown;
+        std::string out = render(shown, f.data(), CursorShape::hidden, 0, 0, opt);
+        size_t lines = 0;
+        for (size_t at = out.find("\xE2\x95\x90"); at != std::string::npos; at = out.find("\xE2\x95\x90", at + 1)) ++lines;
+        EXPECT_EQ(lines, any ? 1u : 80u) << any;
+        EXPECT_NE(out.find("-\x1b[9b"), std::string::npos) << any;
+    }
+}
+
 TEST(Renderer, UnknownScreenIsRedrawnWhole) {
     Frame f = blank_frame(0x07);
     ShownScreen shown;

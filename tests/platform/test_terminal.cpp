@@ -101,6 +101,47 @@ TEST(TerminalPty, LegacyTerminalGetsModifiersAroundTheKey) {
     EXPECT_NE(c.seen.find("\x1b[?1049l"), std::string::npos);
 }
 
+// A terminal that never answers the keyboard query costs no wait: the
+// first frame follows the query at once. An answer that comes late still
+// turns the protocol on, and kitty's keys are read from then on.
+TEST(TerminalPty, SilentTerminalIsDrawnAtOnceAndALateAnswerStillCounts) {
+    Child c = start(open_draw_and_read_key);
+    auto t0 = std::chrono::steady_clock::now();
+    ASSERT_TRUE(c.wait_for("READY", 5000));
+    auto waited = std::chrono::steady_clock::now() - t0;
+    EXPECT_LT(waited, std::chrono::milliseconds(500));
+    EXPECT_TRUE(before(c.seen, "\x1b[?u", "READY"));
+    EXPECT_EQ(c.seen.find("\x1b[>11u"), std::string::npos);
+    c.send("\x1b[?0u\x1b[?62;c");
+    ASSERT_TRUE(c.wait_for("\x1b[>11u", 5000));
+    c.send("\x1b[57442u\x1b[114;5u");  // Ctrl down, then Ctrl-R
+    int status = c.finish();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(before(c.seen, "\x1b[<u", "\x1b[?1049l"));
+}
+
+// The Linux console's shift state, as TIOCLINUX reports it, read as the
+// BIOS flags (this machine has no console to ask, so the mapping itself).
+TEST(LinuxConsole, ShiftStateAsBiosFlags) {
+    struct {
+        uint8_t state, flags;
+    } const cases[] = {
+        {0x00, 0},
+        {0x01, kLeftShift},                // plain Shift of the default keymap
+        {0x10, kLeftShift},                // left Shift
+        {0x20, kRightShift},               // right Shift
+        {0x31, kLeftShift | kRightShift},  // both, with plain Shift
+        {0x04, kCtrl},
+        {0x40, kCtrl},
+        {0x80, kCtrl},
+        {0x08, kAlt},
+        {0x02, 0},  // AltGr is no BIOS flag
+        {0x0D, kLeftShift | kCtrl | kAlt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(term::console_flags_of(c.state), c.flags) << int(c.state);
+}
+
 TEST(TerminalPty, LoneEscAfterItsTimeout) {
     Child c = start([] {
         std::string error;

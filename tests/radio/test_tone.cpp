@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -139,6 +140,18 @@ TEST(ToneTable, EveryEntryRoundTrips) {
         EXPECT_STREQ(out, kToneTable[i].text) << i;
     }
     EXPECT_EQ(test::g_beeps, 0);
+}
+
+// A plain tone word shows as its tenths of a hertz in five columns, as
+// the floating-point format shows it, the widest cut to five.
+TEST(ToneText, PlainWordsShowAsTheFloatingPointFormatDoes) {
+    for (unsigned word = 0; word < 0x10000; ++word) {
+        if (word & kToneDcsBit || word == kToneNone || word == kToneNoneAlt) continue;
+        char expected[8], out[kToneText + 1];
+        std::snprintf(expected, kToneText + 1, "%5.1f", word / 10.0);
+        tone_text(uint16_t(word), out);
+        ASSERT_STREQ(out, expected) << word;
+    }
 }
 
 }  // namespace

@@ -146,8 +146,10 @@ void draw_header(int n) {
 }
 
 void draw_number(int n, int row, uint8_t attr) {
-    char number[12];
-    std::snprintf(number, sizeof number, "%3d", first_shown() + row + 1);
+    // "%3d" by hand: the numbers are drawn on every key.
+    char number[4] = "   ";
+    int v = first_shown() + row + 1;
+    for (int i = 2; i >= 0 && v > 0; --i, v /= 10) number[i] = char('0' + v % 10);
     win_text_attr(n, kNumberX, kFirstListRow + row, attr, number);
 }
 
@@ -161,9 +163,9 @@ bool is_marked(uint16_t group_at, uint16_t channel_at, uint8_t g, uint8_t c) {
 
 void draw_row(int n, int row, uint8_t c) {
     const uint8_t g = group();
-    char marks[5];
-    std::snprintf(marks, sizeof marks, "%s%s", is_marked(kFirstMarkGroup, kFirstMarkChannel, g, c) ? "* " : "  ",
-                  is_marked(kSecondMarkGroup, kSecondMarkChannel, g, c) ? "* " : "  ");
+    char marks[5] = "    ";
+    if (is_marked(kFirstMarkGroup, kFirstMarkChannel, g, c)) marks[0] = '*';
+    if (is_marked(kSecondMarkGroup, kSecondMarkChannel, g, c)) marks[2] = '*';
     win_text_attr(n, kMarkX, kFirstListRow + row, colour_screen, marks);
     char text[kRowText + 1];
     list_row_text(g, c, text);
