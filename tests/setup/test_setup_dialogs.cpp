@@ -175,7 +175,11 @@ void make_install_dir(const fs::path& to, bool with_help) {
 TEST_F(SetupRun, InstallDirectory) {
     make_install_dir(dir.path / "lang", true);
     make_install_dir(dir.path / "nohelp", false);
-    const std::string dialog = kSetupMenu + "Down Down Enter ";
+    // The field starts with the built-in directory, the test program's own,
+    // which fits the field or not by the length of the checkout's path:
+    // clear it first.
+    std::string dialog = kSetupMenu + "Down Down Enter Home ";
+    for (int i = 0; i < 28; ++i) dialog += "Del ";
     // Without "/", "." or "~" at its start the text names no directory.
     run(dialog + "\"lang\" Enter snap Enter snap Esc");
     EXPECT_TRUE(shows("The directory cannot be found:"));
