@@ -26,7 +26,12 @@ struct HelpRun : ProgramRun {
             const std::string name = "VRD72M_" + std::to_string(i) + ".HLP";
             fs::copy_file(fs::path(VRD_SOURCE_DIR) / "share" / name, dir.path / name);
         }
+        // The port dialog opens only with a second serial port, and the
+        // colour dialogs only on a colour display.
+        setenv("VRD72M_SERIAL_PORTS", "2", 1);
+        unsetenv("NO_COLOR");
     }
+    void TearDown() override { unsetenv("VRD72M_SERIAL_PORTS"); }
 };
 
 // A key script that reaches a screen or field and presses F1 there, and
@@ -36,6 +41,7 @@ struct Walk {
     const char* name;
     const char* keys;
     const char* title;  // "< T >" of a topic box, or an index page title
+    const char* option = nullptr;  // a word after the program name
 };
 
 constexpr Walk kWalk[] = {
@@ -90,6 +96,22 @@ constexpr Walk kWalk[] = {
     {"ChannelDetail", "Enter \"146.52\" Enter Up F10 F1", "< Rx frequency >"},
     {"ChannelDetailLastField", "Enter \"146.52\" Enter Up F10 Up F1", "< Receive only >"},
     {"GroupDialog", "Enter \"146.52\" Enter Up F9 F1", "< Group name >"},
+    {"TwoKeyScreen", "Enter Alt Right \"3\" Enter Enter Enter Enter \"Y\" \"Y\" Alt Right Down Enter Up Enter F1", "< Two-key functions >"},
+    {"KeypadScreen", "Enter Alt Right Right Down Enter Up F2 Down Enter Space F1", "< Keypad keys >"},
+    {"ThreeWayPickList", "Enter Alt Right \"3\" Enter Enter Enter Enter \"Y\" \"Y\" Alt Right Down Enter Up Up Up F2 F1", "< Volume >"},
+    {"GroupReferenceWarning", "Enter \"146.52\" Enter Up F9 Down Down \"1\" Enter \"5\" Enter Up Esc F1", "< Revert channel >"},
+    {"DetailReferenceWarning", "Enter \"146.52\" Enter Up F9 Down Down \"1\" Enter \"1\" Enter Esc F10 Up F2 F1", "< Receive only >"},
+    {"SetTxTone", "Enter \"146.52\" Enter Right \"67.0\" Enter S-F5 F1", "< Set Tx tone >"},
+    {"FccTestChannel", "Enter Alt Right \"5\" Enter Enter Enter \"Y\" \"Y\" Alt Right Up Up Enter F1", "< Test frequencies >"},
+    {"FccTestOffset", "Enter Alt Right \"6\" Enter Enter Enter \"Y\" \"Y\" Alt Right Up Up Enter Right F1", "< Test frequencies >"},
+    {"MemoryMap", "Enter Alt Right Right Right Up Enter F1", "Transfer Menu", "memmap"},
+    {"RecordMap", "Enter \"146.52\" Enter Up F12 F1", "< Tx frequency >", "memmap"},
+    {"PortDialog", "Enter Alt Left Left Enter F1", "< Port setting >"},
+    {"ColourModeMonochrome", "Enter Alt Left Left Down Enter F1", "< Monochrome >"},
+    {"ColourModeCustom", "Enter Alt Left Left Down Enter Right F1", "Custom Colors"},
+    {"ColourEditor", "Enter Alt Left Left Down Enter Right Enter Down Down F1", "< Cursor >"},
+    {"InstallDirectory", "Enter Alt Left Left Down Down Enter F1", "< Language & help directory >"},
+    {"CompanionDirectory", "Enter Alt Left Left Up Enter F1", "< Exchange program directory >"},
 };
 
 // Shown by its name in test output.
@@ -99,7 +121,9 @@ class HelpWalk : public HelpRun, public ::testing::WithParamInterface<Walk> {};
 
 TEST_P(HelpWalk, F1OpensTheTopicOfTheScreenWithText) {
     const Walk& w = GetParam();
-    run(std::string(w.keys) + " snap");
+    std::vector<std::string> args;
+    if (w.option) args.push_back(w.option);
+    run(std::string(w.keys) + " snap", args);
     const std::vector<std::string> s = snap(1);
     ASSERT_EQ(s.size(), 25u);
     const int row = 8;
