@@ -191,7 +191,7 @@ TEST_F(Startup, ShortConfigurationChangesNothing) {
         if (c.root_reads && ::geteuid() == 0) continue;
         fs::remove(file);
         c.make();
-        run("snap");
+        run("snap Enter");
         ASSERT_EQ(status, 0);
         bool shown = false;
         for (const std::string& line : snap(1)) shown = shown || line.find("Disk error") != std::string::npos;
