@@ -202,6 +202,8 @@ FileResult read_file(const std::string& path, std::vector<uint8_t>& out, bool te
         out.insert(out.end(), buf, buf + n);
     }
     ::close(fd);
+    FileResult r = success();
+    r.cut = out.size() > kReadLimit;
     if (text_mode) {
         std::vector<uint8_t> text;
         text.reserve(out.size());
@@ -209,7 +211,7 @@ FileResult read_file(const std::string& path, std::vector<uint8_t>& out, bool te
             if (!(out[i] == '\r' && i + 1 < out.size() && out[i + 1] == '\n')) text.push_back(out[i]);
         out.swap(text);
     }
-    return success();
+    return r;
 }
 
 namespace {

@@ -29,6 +29,7 @@ struct FileResult {
     CritClass crit = crit_none;
     bool missing = false;  // ENOENT
     int err = 0;           // the errno of a failure, for messages
+    bool cut = false;      // read: the file goes on past kReadLimit
 };
 
 // Files are read up to this many bytes and one more, so that a file too

@@ -89,6 +89,26 @@ bool parse_key(const std::string& token, std::vector<KeyEvent>& events) {
     return true;
 }
 
+// A token as an error message shows it: printable ASCII, other bytes as
+// \xHH, and cut short, since a file that is no key script may hold one
+// token as long as itself.
+std::string shown_token(const std::string& token) {
+    constexpr size_t kShown = 40;
+    std::string out;
+    for (size_t i = 0; i < token.size() && i < kShown; ++i) {
+        const unsigned char c = static_cast<unsigned char>(token[i]);
+        if (c > 0x20 && c < 0x7F) {
+            out += char(c);
+            continue;
+        }
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", c);
+        out += hex;
+    }
+    if (token.size() > kShown) out += "...";
+    return out;
+}
+
 // Decodes one UTF-8 sequence at s[i]; -1 when it is not valid UTF-8.
 long next_code_point(std::string_view s, size_t& i) {
     unsigned char c = static_cast<unsigned char>(s[i++]);
@@ -226,7 +246,7 @@ bool parse(std::string_view script, std::vector<KeyEvent>& events, std::string& 
             while (end < script.size() && !is_space(script[end]) && script[end] != '#') ++end;
             std::string token(script.substr(i, end - i));
             if (!parse_key(token, events)) {
-                error = line_error(line, "unknown key '" + token + "'");
+                error = line_error(line, "unknown key '" + shown_token(token) + "'");
                 return false;
             }
             i = end;

@@ -394,7 +394,7 @@ size_t decode_one(Out& o, std::string_view s) {
         if (s[1] == 'O') {
             size_t i = 2;
             while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
-            if (i == s.size()) return 0;
+            if (i == s.size()) return s.size() > kMaxSequence ? s.size() : 0;
             int mods = i > 2 ? parse_params(s.substr(2, i - 2)).get(0, 0, 1) - 1 : 0;
             if (const Final* f = by_final(kSs3Finals, s[i])) named(o, f->key, mods < 0 ? 0 : mods, 1);
             return i + 1;
@@ -423,6 +423,10 @@ size_t decode_one(Out& o, std::string_view s) {
         if ((uint8_t(s[i]) & 0xC0) != 0x80) return 1;
         c = c << 6 | (uint8_t(s[i]) & 0x3F);
     }
+    // An overlong form is no character: it would type a key the bytes do
+    // not spell.
+    static constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kShortest[n]) return n;
     text(o, c);
     return n;
 }

@@ -106,6 +106,8 @@ int load_language(const char* install_dir, bool report, uint8_t* crit) {
         r = plat::read_file(plat::find_file(".", kLanguageFile), bytes, true);
         if (!r.ok) return load_failed;
     }
+    // What lies past the read limit could begin a 941st text.
+    if (r.cut) return load_failed;
     // A reload fills a second pool, so that a file that fails part-way
     // leaves the texts in use as they were.
     if (!g_messages.loaded) {

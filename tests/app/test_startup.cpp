@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "data/config_file.h"
 #include "data/image.h"
@@ -163,14 +167,40 @@ TEST_F(Startup, AConfigurationFileThatCannotBeReadOrWrittenShowsItsMessage) {
 }
 
 TEST_F(Startup, ShortConfigurationChangesNothing) {
-    for (std::string bad : {std::string("short"), std::string(109, '\x7A'), std::string()}) {
-        write_all(dir.path / "VRD72M.BK", bad);
-        run("");
+    const fs::path file = dir.path / "VRD72M.BK";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool box;                 // the critical-error box is shown
+        bool root_reads = false;  // skipped when run as root
+    };
+    const Case cases[] = {
+        {"short", [&] { write_all(file, "short"); }, false},
+        {"one byte short", [&] { write_all(file, std::string(109, '\x7A')); }, false},
+        {"empty", [&] { write_all(file, ""); }, false},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, false},
+        {"unreadable",
+         [&] {
+             write_all(file, std::string(110, '\x7A'));
+             fs::permissions(file, fs::perms::none);
+         },
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.root_reads && ::geteuid() == 0) continue;
+        fs::remove(file);
+        c.make();
+        run("snap Enter");
         ASSERT_EQ(status, 0);
+        bool shown = false;
+        for (const std::string& line : snap(1)) shown = shown || line.find("Disk error") != std::string::npos;
+        EXPECT_EQ(shown, c.box);
         EXPECT_EQ(g_settings.colour_mode, 1);
         EXPECT_EQ(g_colours.live.screen, 15);  // the monochrome set
         EXPECT_STREQ(g_settings.data_dir, ".");
-        EXPECT_EQ(fs::file_size(dir.path / "VRD72M.BK"), 110u);
+        EXPECT_TRUE(fs::is_regular_file(file));
+        EXPECT_EQ(fs::file_size(file), 110u);
     }
 }
 
@@ -184,23 +214,25 @@ TEST_F(Startup, DamagedConfigurationFieldsAreSkippedOneByOne) {
     struct Case {
         const char* what;
         int at;
-        char byte;
+        std::string bytes;
         const char* data_dir;
         uint8_t screen_colour;
     };
     const Case cases[] = {
-        {"a spare byte", 96, 1, "data", 0x17},
-        {"the last spare byte", 109, '\xFF', "data", 0x17},
-        {"a colour mode of 2 is the custom set", 10, 2, "data", 0x17},
-        {"a tab in the data directory", 13, '\t', ".", 0x17},
-        {"a byte after the text's end", 39, 'x', ".", 0x17},
-        {"text that hides on its background", 0, 0x11, "data", 0x1F},
-        {"a blinking bright one does not", 0, '\x99', "data", 0x99},
+        {"a spare byte", 96, "\x01", "data", 0x17},
+        {"the last spare byte", 109, "\xFF", "data", 0x17},
+        {"a colour mode of 2 is the custom set", 10, "\x02", "data", 0x17},
+        {"a tab in the data directory", 13, "\t", ".", 0x17},
+        {"a byte after the text's end", 39, "x", ".", 0x17},
+        {"a NUL inside the data directory", 12, std::string("da\0a", 4), ".", 0x17},
+        {"a data directory that fills its field", 12, std::string(28, 'd'), "dddddddddddddddddddddddddddd", 0x17},
+        {"text that hides on its background", 0, "\x11", "data", 0x1F},
+        {"a blinking bright one does not", 0, "\x99", "data", 0x99},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string record = good;
-        record[size_t(c.at)] = c.byte;
+        record.replace(size_t(c.at), c.bytes.size(), c.bytes);
         write_all(dir.path / "VRD72M.BK", record);
         run("Enter");
         ASSERT_EQ(status, 0);

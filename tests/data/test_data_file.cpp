@@ -1,5 +1,8 @@
 #include <cerrno>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "data/defaults.h"
 #include "data/model.h"
 #include "platform/files.h"
@@ -155,6 +158,9 @@ TEST_F(DataFileTest, SignaturesAndModelCheck) {
 }
 
 TEST_F(DataFileTest, BadFilesLeaveImageAndStateAsTheyWere) {
+    // What stands under the name: the first bytes of a valid file (and
+    // more), or something that is no file of the program's.
+    enum class Kind { bytes, random, directory, fifo, unreadable };
     struct Case {
         const char* what;
         size_t size;  // bytes of a valid file kept; SIZE_MAX: none written
@@ -162,6 +168,9 @@ TEST_F(DataFileTest, BadFilesLeaveImageAndStateAsTheyWere) {
         bool state_file;
         int result;
         int message;
+        Kind kind = Kind::bytes;
+        bool system_header = false;
+        uint8_t crit = 0;  // the critical error shown
     };
     const Case cases[] = {
         {"missing", SIZE_MAX, 0, false, file_invalid, -1},
@@ -169,30 +178,78 @@ TEST_F(DataFileTest, BadFilesLeaveImageAndStateAsTheyWere) {
         {"header only", 50, 0, false, file_invalid, 95},
         {"one byte short", 32817, 0, false, file_invalid, 95},
         {"past the read limit", 32818, plat::kReadLimit, false, file_invalid, 95},
+        {"random bytes", 32818, 0, false, file_invalid, 95, Kind::random},
+        {"a FIFO", 0, 0, false, file_invalid, 95, Kind::fifo},
+        {"a directory", 0, 0, false, file_reported, -1, Kind::directory, false, plat::crit_other},
         {"missing state", SIZE_MAX, 0, true, file_invalid, -1},
         {"empty state", 0, 0, true, file_invalid, -1},
         {"short state", 32830, 0, true, file_invalid, -1},
         {"state past the read limit", 32831, plat::kReadLimit, true, file_invalid, -1},
+        {"state from a FIFO", 0, 0, true, file_invalid, -1, Kind::fifo},
+        {"state in a directory", 0, 0, true, file_reported, -1, Kind::directory, false, plat::crit_other},
+        {"empty system header", 0, 0, false, file_invalid, 95, Kind::bytes, true},
+        {"random system header", 32818, 0, false, file_invalid, 95, Kind::random, true},
+        {"system header from a FIFO", 0, 0, false, file_invalid, 95, Kind::fifo, true},
+        {"system header in a directory", 0, 0, false, file_reported, -1, Kind::directory, true, plat::crit_other},
+        // Root reads it anyway: skipped when run as root.
+        {"unreadable", 32818, 0, false, file_reported, -1, Kind::unreadable, false, plat::crit_other},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.kind == Kind::unreadable && ::geteuid() == 0) continue;
         reset_image_and_state();
         g_edit.group_index = 9;
         g_shown = Shown{};
-        std::filesystem::remove(path("B.DAT"));
-        if (c.size != SIZE_MAX) {
+        std::filesystem::remove_all(path("B.DAT"));
+        if (c.kind == Kind::directory) {
+            std::filesystem::create_directory(path("B.DAT"));
+        } else if (c.kind == Kind::fifo) {
+            ASSERT_EQ(::mkfifo(path("B.DAT").c_str(), 0600), 0);
+        } else if (c.size != SIZE_MAX) {
             std::vector<uint8_t> f = data_file();
             f.resize(std::max(f.size(), size_t(kStateFileSize)), 0x11);
             f.resize(c.size);
             f.insert(f.end(), c.extra, 0x22);
+            uint32_t seed = 7;
+            if (c.kind == Kind::random)
+                for (uint8_t& b : f) b = uint8_t((seed = seed * 1103515245 + 12345) >> 16);
             put_file("B.DAT", f);
+            if (c.kind == Kind::unreadable) std::filesystem::permissions(path("B.DAT"), std::filesystem::perms::none);
         }
         const std::string name = c.state_file ? path("B.DAT") : "B.DAT";
-        EXPECT_EQ(read_data_file(name.c_str(), c.state_file), c.result);
+        const int result = c.system_header ? read_system_header(name.c_str(), false)
+                                           : read_data_file(name.c_str(), c.state_file);
+        EXPECT_EQ(result, c.result);
         EXPECT_EQ(g_shown.message, c.message);
+        EXPECT_EQ(g_shown.crit, c.crit);
         EXPECT_TRUE(image_is(0xFF));
         EXPECT_EQ(g_edit.group_index, 9);
         EXPECT_STREQ(g_edit.data_file, "VRD72M.DAT");
+        EXPECT_STREQ(g_edit.system_file, "");
+    }
+}
+
+// The name fields of a companion's state file need not hold a terminated
+// name: what is read is at most 14 characters, up to a NUL.
+TEST_F(DataFileTest, StateFileNamesAreCutToTheirField) {
+    struct Case {
+        std::string field;  // the 15 bytes
+        const char* name;
+    } cases[] = {
+        {std::string("ABCDEFGHIJ.DAT") + '\0', "ABCDEFGHIJ.DAT"},
+        {"ABCDEFGHIJK.DAT", "ABCDEFGHIJK.DA"},
+        {std::string("AB\0CD.DAT\0\0\0\0\0", 15), "AB"},
+        {std::string(15, '\xFF'), "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> f(kStateFileSize, 0);
+        std::memcpy(f.data(), c.field.data(), 15);
+        std::memcpy(f.data() + 15, c.field.data(), 15);
+        put_file("VRD72M.TMP", f);
+        ASSERT_EQ(read_data_file(path("VRD72M.TMP").c_str(), true), file_done);
+        EXPECT_STREQ(g_edit.data_file, c.name);
+        EXPECT_STREQ(g_edit.system_file, c.name);
     }
 }
 

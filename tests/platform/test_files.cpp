@@ -141,9 +141,12 @@ TEST(Files, ReadingGivesBytesOrAClearFailure) {
 // device that never ends, is read just far enough to be seen as too large.
 TEST(Files, ReadingStopsPastTheLimit) {
     std::vector<uint8_t> out;
-    ASSERT_TRUE(read_file("/dev/zero", out).ok);
+    const FileResult r = read_file("/dev/zero", out);
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.cut);
     EXPECT_GT(out.size(), kReadLimit);
     EXPECT_LE(out.size(), kReadLimit + 65536);
+    EXPECT_FALSE(read_file("/dev/null", out).cut);
 }
 
 TEST(Files, WritingReplacesTheFileWholeAndLeavesNoTemporary) {

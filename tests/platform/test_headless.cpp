@@ -74,8 +74,8 @@ TEST(KeyScript, TokensBecomeBiosEvents) {
 
 TEST(KeyScript, BadTokensAreReportedWithTheirLine) {
     struct Case {
-        const char* script;
-        const char* error;
+        std::string script;
+        std::string error;
     } cases[] = {
         {"Esc\n\n  Foo Enter", "error: line 3: unknown key 'Foo'"},
         {"esc", "error: line 1: unknown key 'esc'"},
@@ -87,6 +87,12 @@ TEST(KeyScript, BadTokensAreReportedWithTheirLine) {
         {"\"\xE2\x82\xAC\"", "error: line 1: character U+20AC has no CP437 code"},
         {"\n\"\xFF\"", "error: line 2: text is not valid UTF-8"},
         {"\"\xC3\"", "error: line 1: text is not valid UTF-8"},
+        // What the message shows of a token is printable and short, so a
+        // binary file's bytes never reach the terminal.
+        {std::string("Esc\0Enter", 9), "error: line 1: unknown key 'Esc\\x00Enter'"},
+        {std::string("\"a\0b\"", 5), "error: line 1: character U+0000 has no CP437 code"},
+        {"F1\n\x01\xFF\x1B[2J", "error: line 2: unknown key '\\x01\\xFF\\x1B[2J'"},
+        {std::string(5000, 'x'), "error: line 1: unknown key '" + std::string(40, 'x') + "...'"},
     };
     for (const Case& c : cases) EXPECT_EQ(parsed(c.script), c.error) << c.script;
 }
@@ -263,6 +269,14 @@ TEST(Headless, StartFailsOnABadScriptBeforeAnythingRuns) {
 
     std::ofstream(dir.path / "keys.txt") << "Esc";
     o.keys_file = (dir.path / "keys.txt").string();
+    // Unreadable; skipped when run as root, whom permission bits do not stop.
+    if (::geteuid() != 0) {
+        ::chmod(o.keys_file.c_str(), 0);
+        EXPECT_FALSE(start(o, error));
+        EXPECT_EQ(start_error(), StartError::script);
+        EXPECT_NE(error.find("keys.txt': Permission denied"), std::string::npos) << error;
+        ::chmod(o.keys_file.c_str(), 0600);
+    }
     o.screen_file = (dir.path / "no" / "such" / "dir").string();
     EXPECT_FALSE(start(o, error));
     EXPECT_EQ(start_error(), StartError::script);

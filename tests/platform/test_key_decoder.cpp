@@ -147,6 +147,29 @@ TEST(KeyDecoder, SequenceSplitAcrossReads) {
     // A sequence that never ends is given up, and what follows is read.
     EXPECT_EQ(show(key_decoder_feed(d, "\x1b[" + std::string(100, '1'))), "");
     EXPECT_EQ(show(key_decoder_feed(d, "a")), "k1E61");
+    EXPECT_EQ(show(key_decoder_feed(d, "\x1bO" + std::string(100, '1'))), "");
+    EXPECT_EQ(show(key_decoder_feed(d, "a")), "k1E61");
+    EXPECT_TRUE(d.pending.empty());
+}
+
+// Bytes no terminal sends for a key: they give no key, or the keys of the
+// valid bytes among them, and never hold up what follows.
+TEST(KeyDecoder, HostileBytes) {
+    const Case cases[] = {
+        {"NUL inside text", std::string("a\0b", 3), "k1E61 f04 k0300 f00 k3062"},
+        {"a lone continuation byte", "\x82" "a", "k1E61"},
+        {"a UTF-8 sequence cut short", "\xe2\x94" "a", "k1E61"},
+        {"an overlong encoding of 'A'", "\xe0\x81\x81", ""},
+        {"an overlong four-byte encoding of '/'", "\xf0\x80\x80\xaf", ""},
+        {"a surrogate", "\xed\xa0\x80", ""},
+        {"past the last code point", "\xf4\x90\x80\x80", ""},
+        {"an 8-bit CSI", "\x9b" "A", "k1E41"},
+        {"parameters past any number", "\x1b[99999999999999999999;5A" "a", "k1E61"},
+        {"more parameters than a key has", "\x1b[1;1;1;1;1;1;1;1;1u" "a", "k1E61"},
+        {"a kitty code past the last code point", "\x1b[1114112u\x1b[97;1;1114112u", ""},
+        {"intermediate bytes", "\x1b[1 A" "a", "k1E61"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decode(KeyMode::legacy, c.bytes), c.events) << c.what;
 }
 
 TEST(KeyDecoder, StartUpQueryAnswers) {

@@ -5,11 +5,16 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <numeric>
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "data/settings.h"
+#include "platform/files.h"
 #include "support/messages.h"
 #include "support/temp_dir.h"
 #include "text/language.h"
@@ -117,6 +122,56 @@ TEST_F(LanguageTest, AFailedReloadKeepsTheTextsInUse) {
     write(file_of(200));
     EXPECT_EQ(load_language(g_settings.install_dir, false), load_failed);
     EXPECT_STREQ(msg(939), "T9");
+}
+
+// Files that are no language file fail, whether the setup screen reports
+// a critical error or start-up falls back to the current directory, and
+// the texts in use stay as they were.
+TEST_F(LanguageTest, HostileFilesFailAndKeepTheTextsInUse) {
+    namespace fs = std::filesystem;
+    TempDir cwd;  // with no language file to fall back to
+    CurrentDir in(cwd.path);
+    const fs::path file = dir_path() / "VRD72M.LNG";
+    std::string random(20000, '\0');
+    uint32_t seed = 12345;
+    for (char& c : random) c = char((seed = seed * 1103515245 + 12345) >> 16);
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool report;
+        int result;
+        uint8_t crit;
+        bool root_reads = false;  // skipped when run as root
+    };
+    const Case cases[] = {
+        {"empty", [&] { write(""); }, true, load_failed, 0},
+        {"random bytes", [&] { write(random); }, true, load_failed, 0},
+        {"940 zero bytes: no text ended", [&] { write(std::string(kMessageCount, '\0')); }, true, load_failed, 0},
+        {"a 941st text past the read limit",
+         [&] { write(file_of(kMessageCount) + std::string(2 * plat::kReadLimit, '-') + std::string(1, '\0') + "x\n"); },
+         true, load_failed, 0},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, true, load_failed, 0},
+        {"a directory, reported", [&] { fs::create_directory(file); }, true, load_critical, plat::crit_other},
+        {"a directory at start-up", [&] { fs::create_directory(file); }, false, load_failed, 0},
+        {"unreadable", [&] { write(file_of(kMessageCount)); fs::permissions(file, fs::perms::none); }, true,
+         load_critical, plat::crit_other, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.root_reads && ::geteuid() == 0) continue;
+        fs::remove_all(file);
+        write(file_of(kMessageCount));
+        ASSERT_EQ(load_language(g_settings.install_dir, false), load_ok);
+        fs::remove_all(file);
+        c.make();
+        uint8_t crit = 0xEE;
+        EXPECT_EQ(load_language(g_settings.install_dir, c.report, &crit), c.result);
+        if (c.report) {
+            EXPECT_EQ(crit, c.crit);
+        }
+        EXPECT_STREQ(msg(0), "T0");
+        EXPECT_STREQ(msg(939), "T9");
+    }
 }
 
 TEST_F(LanguageTest, NoPool) {

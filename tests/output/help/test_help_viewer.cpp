@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/program_run.h"
 
@@ -205,14 +209,48 @@ TEST_F(HelpRun, PageViewerLeavesEveryTwentyFirstLineForASeparator) {
     EXPECT_EQ(last[7].find("text"), std::string::npos);
 }
 
+// A help file that cannot be read, or holds nothing, shows its error
+// and help is left; one of any other bytes shows what topics it has. The
+// screen under help is as it was either way.
 TEST_F(HelpRun, AMissingHelpFileShowsItsErrorAndLeavesHelp) {
-    fs::remove(dir.path / "VRD72M_6.HLP");
-    run("Enter F1 snap Enter snap");
-    const auto error = snap(1);
-    bool shown = false;
-    for (const std::string& line : error) shown = shown || line.find("Help or language file not found.") != std::string::npos;
-    EXPECT_TRUE(shown);
-    EXPECT_EQ(snap(2)[8].find("Rx frequency"), std::string::npos);
+    const fs::path file = dir.path / "VRD72M_6.HLP";
+    std::string random(70000, '\0');
+    uint32_t seed = 99;
+    for (char& c : random) c = char((seed = seed * 1103515245 + 12345) >> 16);
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* shown;  // on snap 2
+        bool root_reads = false;  // skipped when run as root
+    };
+    const char* const kNotFound = "Help or language file not found.";
+    const Case cases[] = {
+        {"missing", [] {}, kNotFound},
+        {"empty", [&] { write_file_bytes(file.string(), ""); }, kNotFound},
+        {"ended by Ctrl-Z at once", [&] { write_file_bytes(file.string(), std::string("\x1A") + '\0' + "T\nx\n"); },
+         kNotFound},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, kNotFound},
+        {"a directory", [&] { fs::create_directory(file); }, "Disk error"},
+        {"unreadable",
+         [&] {
+             write_file_bytes(file.string(), std::string(1, '\0') + "T\nx\n");
+             fs::permissions(file, fs::perms::none);
+         },
+         "Disk error", true},
+        {"no topic in it", [&] { write_file_bytes(file.string(), "text before any topic\n"); }, "<  >"},
+        {"random bytes past the buffer", [&] { write_file_bytes(file.string(), random); }, "\u2564\u2550\u2557"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.root_reads && ::geteuid() == 0) continue;
+        fs::remove_all(file);
+        c.make();
+        run("Enter snap F1 snap Esc snap");
+        bool shown = false;
+        for (const std::string& line : snap(2)) shown = shown || line.find(c.shown) != std::string::npos;
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(snap(3), snap(1));
+    }
 }
 
 }  // namespace
