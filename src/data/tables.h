@@ -52,6 +52,12 @@ uint8_t channel_flag(uint8_t g, uint8_t c, FlagOp op = flag_read);
 // record is left (the image is then unchanged).
 uint8_t add_channel(uint8_t g, uint8_t c);
 
+// add_channel into the given group and channel records (-1: the first
+// free one, as add_channel takes), so that a text of the tables can be
+// built back into the records it came from; a record in use, or a group
+// record other than the group's own, is refused with 2.
+uint8_t add_channel_in(uint8_t g, uint8_t c, int group_record, int channel_record);
+
 // Deletes channel c of group g: 0 deleted, 2 when it does not exist.
 uint8_t delete_channel(uint8_t g, uint8_t c);
 
