@@ -360,6 +360,24 @@ void clear_all_tables() {
     recompute_directory();
 }
 
+GroupReference group_reference(uint8_t g) {
+    const uint16_t off = group_record_offset(g);
+    if (off == 0) return reference_unset;
+    const uint8_t rg = g_image.bytes[off + group_ref_group];
+    const uint8_t rc = g_image.bytes[off + group_ref_channel];
+    if (rg == kEmpty && rc == kEmpty) return reference_unset;
+    const bool in_range = rg >= 1 && rg <= kMaxGroups && rc >= 1 && rc <= kMaxChannels;
+    return in_range && channel_exists(uint8_t(rg - 1), uint8_t(rc - 1)) ? reference_valid : reference_missing;
+}
+
+bool channel_referenced(uint8_t g, uint8_t c) {
+    for (int k = 0; k < kMaxGroups; ++k) {
+        const uint16_t off = group_record_offset(uint8_t(k));
+        if (off && g_image.bytes[off + group_ref_group] == g + 1 && g_image.bytes[off + group_ref_channel] == c + 1) return true;
+    }
+    return false;
+}
+
 void recompute_directory() {
     if (g_image.bytes[kGroupCounter] == kEmpty) {
         for (int w = 0; w < kDirectoryWords; ++w) g_image.set_word(uint16_t(kDirectory + 2 * w), 0xFFFF);

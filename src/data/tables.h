@@ -90,6 +90,14 @@ void set_default_channel();
 // Empties every table, both bitmaps and both marks.
 void clear_all_tables();
 
+// A group's reference channel: unset (both bytes 0xFF), naming a channel
+// that exists, or naming none (out of range, half set, or gone).
+enum GroupReference : uint8_t { reference_unset, reference_valid, reference_missing };
+GroupReference group_reference(uint8_t g);
+
+// Whether the reference of any group names channel c of group g.
+bool channel_referenced(uint8_t g, uint8_t c);
+
 // Recomputes the six directory words from the counters and the records.
 void recompute_directory();
 

@@ -149,7 +149,9 @@ void store_pair(Ctx& ctx, const YAML::Node& map, uint8_t* rx, uint8_t* tx, uint8
     store_frequency_part(ctx, map, "transmit", "transmit_step", tx, tx_step, step_set_tx, !frequency_unset(rx));
 }
 
-// "G/C", "G" or none into two bytes; zero_based marks hold 0-based numbers.
+// "G/C" or none into two bytes; zero_based marks hold 0-based numbers.
+// Called once every channel is in place: a readable reference names a
+// channel that exists.
 void store_reference(Ctx& ctx, const YAML::Node& n, const std::string& key, uint8_t* g, uint8_t* c, bool zero_based) {
     std::string s;
     if (!scalar(ctx, n, key, s)) return;
@@ -166,12 +168,14 @@ void store_reference(Ctx& ctx, const YAML::Node& n, const std::string& key, uint
     }
     const size_t slash = s.find('/');
     long gv = 0, cv = 0;
-    const bool ok = parse_number(s.substr(0, slash), gv) && gv >= 1 && gv <= kMaxGroups &&
-                    (slash == std::string::npos ? !zero_based : parse_number(s.substr(slash + 1), cv) && cv >= 1 && cv <= kMaxChannels);
-    if (!ok) return ctx.fail(n, key + ": \"" + s + "\" is no group/channel (\"2/5\"" + (zero_based ? "" : ", \"2\"") + ", none)");
+    if (slash == std::string::npos || !parse_number(s.substr(0, slash), gv) || gv < 1 || gv > kMaxGroups ||
+        !parse_number(s.substr(slash + 1), cv) || cv < 1 || cv > kMaxChannels)
+        return ctx.fail(n, key + ": \"" + s + "\" is no group/channel (\"2/5\", none)");
+    if (!channel_exists(uint8_t(gv - 1), uint8_t(cv - 1)))
+        return ctx.fail(n, key + ": group " + std::to_string(gv) + " channel " + std::to_string(cv) + " does not exist");
     const int shift = zero_based ? 1 : 0;
     *g = uint8_t(gv - shift);
-    *c = slash == std::string::npos ? kUnset : uint8_t(cv - shift);
+    *c = uint8_t(cv - shift);
 }
 
 void store_extra(Ctx& ctx, const YAML::Node& n, uint8_t* a, int a_size, uint8_t* b, int b_size) {
@@ -219,6 +223,8 @@ void store_channel(Ctx& ctx, const YAML::Node& ch, int g, int group_rec, const s
 
 void store_groups(Ctx& ctx, const YAML::Node& groups) {
     if (!expect_list(ctx, groups, "groups")) return;
+    // References may name channels of later groups.
+    std::vector<std::pair<long, YAML::Node>> references;
     for (const YAML::Node& gn : groups) {
         if (!expect_map(ctx, gn, "groups")) continue;
         known_keys(ctx, gn, {"group", "record", "name", "flag", "reference", "extra", "channels"}, "a group");
@@ -246,9 +252,13 @@ void store_groups(Ctx& ctx, const YAML::Node& groups) {
         if (gn["name"]) store(ctx, text_field("name", ImageRun{group_name, kNameSize}), at, gn["name"]);
         long flag = 0;
         if (gn["flag"] && number_in(ctx, gn["flag"], "flag", 0, 1, flag)) group_flag(uint8_t(g - 1), flag ? flag_set : flag_clear);
-        if (gn["reference"]) store_reference(ctx, gn["reference"], "reference", r + group_ref_group, r + group_ref_channel, false);
+        if (gn["reference"]) references.emplace_back(g, gn["reference"]);
         if (gn["extra"])
             store_extra(ctx, gn["extra"], r + group_ref_channel + 1, kGroupRecordSize - group_ref_channel - 1, nullptr, 0);
+    }
+    for (const auto& [g, node] : references) {
+        uint8_t* r = g_image.bytes + group_record_offset(uint8_t(g - 1));
+        store_reference(ctx, node, "reference", r + group_ref_group, r + group_ref_channel, false);
     }
 }
 
@@ -327,7 +337,7 @@ std::string store_typed_frequency(const std::string& text, uint8_t set, uint8_t*
     if (text.empty() || *end != '\0' || text.find_first_not_of("0123456789.") != std::string::npos)
         return "\"" + text + "\" is no frequency in MHz (\"146.52000\", none)";
     const BandBounds b = band_bounds(image_model_index(), band_type());
-    if (v < b.low || v > b.high) return text + " MHz is outside the band (" + mhz(b.low) + " to " + mhz(b.high) + " MHz)";
+    if (v < b.low || v > b.high) return text + " MHz is outside the band's bounds (" + mhz(b.low) + " to " + mhz(b.high) + " MHz)";
     uint8_t packed[kFrequencySize];
     code = encode_frequency(text.c_str(), set, packed);
     char back[kFrequencyText + 1];

@@ -36,7 +36,7 @@ void check_frequency_field(std::vector<Finding>& out, const std::string& place, 
     const BandBounds b = band_bounds(image_model_index(), band_type());
     const double v = decimal_value(text);
     if (v < b.low || v > b.high)
-        out.push_back({place, std::string(what) + " " + mhz(v) + " MHz is outside the band (" + mhz(b.low) + " to " + mhz(b.high) + " MHz)"});
+        out.push_back({place, std::string(what) + " " + mhz(v) + " MHz is outside the band's bounds (" + mhz(b.low) + " to " + mhz(b.high) + " MHz)"});
 }
 
 bool name_of(const uint8_t* p, std::string& name) {
@@ -68,14 +68,11 @@ void check_channels(std::vector<Finding>& out) {
             if (!fresh)
                 out.push_back({place, "name \"" + name + "\" is also the name of channel " + std::to_string(it->second)});
         }
-        const uint16_t gr = group_record_offset(uint8_t(g));
-        const uint8_t rg = g_image.bytes[gr + group_ref_group], rc = g_image.bytes[gr + group_ref_channel];
-        if (rg != kUnset && rc != kUnset && (rg < 1 || rg > kMaxGroups || rc < 1 || rc > kMaxChannels ||
-                                             !channel_exists(uint8_t(rg - 1), uint8_t(rc - 1))))
-            out.push_back({"group " + std::to_string(g + 1),
-                           "reference to group " + std::to_string(rg) + " channel " + std::to_string(rc) + ", which does not exist"});
-        else if (rg != kUnset && rc == kUnset && (rg < 1 || rg > kMaxGroups || !group_exists(uint8_t(rg - 1))))
-            out.push_back({"group " + std::to_string(g + 1), "reference to group " + std::to_string(rg) + ", which does not exist"});
+        if (group_reference(uint8_t(g)) == reference_missing) {
+            const uint8_t* gr = g_image.bytes + group_record_offset(uint8_t(g));
+            out.push_back({"group " + std::to_string(g + 1), "reference to group " + std::to_string(gr[group_ref_group]) + " channel " +
+                                                                 std::to_string(gr[group_ref_channel]) + ", which does not exist"});
+        }
     }
 }
 

@@ -62,16 +62,17 @@ bool all_unset(const uint8_t* p, int n) {
     return std::all_of(p, p + n, [](uint8_t b) { return b == kUnset; });
 }
 
-// "G/C" of two bytes (1-based numbers, or 0-based ones shown 1-based),
-// "G" with the channel unset, none for both; anything else is raw.
+// "G/C" of two bytes (1-based numbers, or 0-based ones shown 1-based)
+// naming a channel that exists, or none for both unset; anything else,
+// which no screen would have stored, is raw.
 bool pair_readable(const uint8_t* g, const uint8_t* c, bool zero_based, std::string& text) {
-    const int base = zero_based ? 0 : 1;
-    auto ok = [&](uint8_t v) { return v >= base && v < kMaxChannels + base; };
-    const int shown = zero_based ? 1 : 0;
-    if (*g == kUnset && *c == kUnset) text = "none";
-    else if (ok(*g) && *c == kUnset && !zero_based) text = std::to_string(*g);
-    else if (ok(*g) && ok(*c)) text = std::to_string(*g + shown) + "/" + std::to_string(*c + shown);
-    else return false;
+    if (*g == kUnset && *c == kUnset) {
+        text = "none";
+        return true;
+    }
+    const int gi = zero_based ? *g : *g - 1, ci = zero_based ? *c : *c - 1;
+    if (gi < 0 || gi >= kMaxGroups || ci < 0 || ci >= kMaxChannels || !channel_exists(uint8_t(gi), uint8_t(ci))) return false;
+    text = std::to_string(gi + 1) + "/" + std::to_string(ci + 1);
     return true;
 }
 
