@@ -29,7 +29,7 @@ std::string mhz(double v) {
 void check_frequency_field(std::vector<Finding>& out, const std::string& place, const char* what, const uint8_t* field) {
     if (frequency_unset(field)) return;
     char text[kFrequencyText + 1];
-    if (!format_frequency(field, text)) {
+    if (frequency_units(field) < 0 || !format_frequency(field, text)) {
         out.push_back({place, std::string(what) + " is no frequency (its digits are damaged)"});
         return;
     }

@@ -10,7 +10,9 @@
 
 #include "data/image.h"
 #include "data/model.h"
+#include "radio/frequency.h"
 #include "tool/data_io.h"
+#include "tool/new_image.h"
 
 namespace vrd::tool_test {
 namespace {
@@ -25,16 +27,22 @@ std::string slurp(const std::string& path) {
 }  // namespace
 
 void image_with_channels(uint8_t m) {
+    // The band's first default test frequency lies in the band, on a step.
+    tool::new_image(m);
+    char f[kFrequencyText + 1];
+    ASSERT_TRUE(format_frequency(g_image.bytes + kTestTable + pair_rx, f)) << kModels[m].name;
+    const std::string mhz = f;
     const std::string text = std::string("base: defaults\nmodel:\n  model: ") + kModels[m].name +
                              "\ngroups:\n"
                              "  - group: 2\n    name: \"FIRE\"\n    reference: 2/1\n    channels:\n"
-                             "      - channel: 1\n        name: \"DISPATCH\"\n        receive_tone: 100.0\n        transmit_tone: D023N\n"
-                             "      - channel: 3\n        name: \"TAC\"\n"
+                             "      - channel: 1\n        name: \"DISPATCH\"\n        receive: " + mhz + "\n        transmit: " + mhz +
+                             "\n        receive_tone: 100.0\n        transmit_tone: D023N\n"
+                             "      - channel: 3\n        name: \"TAC\"\n        receive: " + mhz + "\n"
                              "  - group: 7\n    channels:\n      - channel: 250\n        name: \"LAST\"\n"
                              "marks:\n  default_channel: 2/1\n";
     tool::FileExtras extras;
     const std::vector<tool::TextError> errors = tool::apply_text(text, extras);
-    ASSERT_TRUE(errors.empty()) << errors[0].line << ": " << errors[0].message;
+    ASSERT_TRUE(errors.empty()) << kModels[m].name << " " << errors[0].line << ": " << errors[0].message;
 }
 
 std::string file_bytes(const tool::FileExtras& extras) {
