@@ -8,12 +8,16 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "data/image.h"
+#include "data/key_functions.h"
 #include "data/model.h"
 #include "data/tables.h"
 #include "radio/frequency.h"
 #include "tool/commands.h"
 #include "tool/data_io.h"
+#include "text/language.h"
 #include "tool/fields.h"
 
 namespace vrd::tool {
@@ -38,7 +42,29 @@ std::string tone_cell(const uint8_t* p) {
     return tone_readable(w, s) && s != "none" ? s : "";
 }
 
+// The function names come from the program's language file, beside the
+// tool (as installed) or in the current directory; without one the plan
+// shows the function codes.
+bool load_names() {
+    char exe[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    std::string dir = ".";
+    if (n > 0) {
+        exe[n] = 0;
+        dir = exe;
+        dir = dir.substr(0, dir.rfind('/'));
+    }
+    return memory_check() == 0 && load_language(dir.c_str(), false) == load_ok;
+}
+
+std::string function_text(uint8_t code, bool names) {
+    std::string s = names ? msg(function_name(code)) : "";
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s.empty() ? std::string("function ") + char(code) : s;
+}
+
 std::vector<std::string> plan_lines(const std::string& file) {
+    const bool names = load_names();
     std::vector<std::string> lines;
     char line[160];
     char model[16] = "", band[32] = "";
@@ -51,12 +77,15 @@ std::vector<std::string> plan_lines(const std::string& file) {
     lines.emplace_back("Key assignment");
     const std::string keys = text_of(g_image.bytes + kKeyFunctions, kKeyFunctionsSize);
     for (size_t k = 0; k < keys.size(); ++k) {
-        std::snprintf(line, sizeof line, "  key %2zu: function %c", k + 1, keys[k]);
+        std::snprintf(line, sizeof line, "  key %2zu: %s", k + 1, function_text(uint8_t(keys[k]), names).c_str());
         lines.emplace_back(line);
     }
     if (!g_image.bit(kKeypadNotInUse)) {
         const std::string pad = text_of(g_image.bytes + kKeypadList, kKeypadListSize);
-        lines.push_back("  keypad: " + pad);
+        for (size_t k = 0; k < pad.size(); ++k) {
+            std::snprintf(line, sizeof line, "  keypad %2zu: %s", k + 1, function_text(uint8_t(pad[k]), names).c_str());
+            lines.emplace_back(line);
+        }
     }
     int total = 0;
     for (int g = 0; g < kMaxGroups; ++g) {
