@@ -3,6 +3,7 @@
 // output and, when asked, as a PDF of the same lines.
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <string>
@@ -137,6 +138,10 @@ bool write_pdf(const std::string& path, const std::vector<std::string>& lines) {
     cairo_surface_finish(surface);
     const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
+    // The font caches are given back, so that a leak check of the tool
+    // sees only its own memory.
+    cairo_debug_reset_static_data();
+    FcFini();
     return ok;
 }
 
