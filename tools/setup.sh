@@ -15,6 +15,11 @@ compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >
 [ -f /usr/include/ncursesw/curses.h ] || need+=(libncurses-dev)
 command -v dpkg-shlibdeps >/dev/null || need+=(dpkg-dev)
 command -v man >/dev/null || need+=(man-db)
+# vrdtool: commands and options, YAML text, CSV quoting, PDF.
+[ -f /usr/include/CLI/CLI.hpp ] || need+=(libcli11-dev)
+[ -f /usr/include/yaml-cpp/yaml.h ] || need+=(libyaml-cpp-dev)
+[ -f /usr/include/csv.h ] || need+=(libcsv-dev)
+[ -f /usr/include/cairo/cairo-pdf.h ] || need+=(libcairo2-dev)
 if [ ${#need[@]} -gt 0 ]; then
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
   # Another install that holds the package manager's lock is waited for.

@@ -224,14 +224,20 @@ uint8_t channel_flag(uint8_t g, uint8_t c, FlagOp op) {
     return r < 0 ? 0 : bitmap_op(kChannelFlags, r, op);
 }
 
-uint8_t add_channel(uint8_t g, uint8_t c) {
+uint8_t add_channel(uint8_t g, uint8_t c) { return add_channel_in(g, c, -1, -1); }
+
+uint8_t add_channel_in(uint8_t g, uint8_t c, int group_rec, int channel_rec) {
     if (!valid(g) || !valid(c) || channel_exists(g, c)) return 2;
     int used = packed_entries();
     if (used >= kMaxChannels || counter_value(kChannelCounter) >= kMaxChannels) return 2;
-    int channel_rec = first_free_record(1);
-    int group_rec = find_group_record(g);
-    bool new_group = group_rec < 0;
-    if (new_group) group_rec = first_free_record(0);
+    if (channel_rec < 0) channel_rec = first_free_record(1);
+    else if (channel_rec >= kMaxChannels || !channel_record_free(channel_rec)) return 2;
+    const int existing = find_group_record(g);
+    bool new_group = existing < 0;
+    if (!new_group && group_rec >= 0 && group_rec != existing) return 2;
+    if (!new_group) group_rec = existing;
+    else if (group_rec < 0) group_rec = first_free_record(0);
+    else if (group_rec >= kMaxGroups || !group_record_free(group_rec)) return 2;
     if (channel_rec < 0 || group_rec < 0) return 2;
 
     if (new_group) count_up(kGroupCounter);
@@ -352,6 +358,24 @@ void clear_all_tables() {
     g_image.bytes[kChannelCounter] = kEmpty;
     clear_marks(0, 0, true);
     recompute_directory();
+}
+
+GroupReference group_reference(uint8_t g) {
+    const uint16_t off = group_record_offset(g);
+    if (off == 0) return reference_unset;
+    const uint8_t rg = g_image.bytes[off + group_ref_group];
+    const uint8_t rc = g_image.bytes[off + group_ref_channel];
+    if (rg == kEmpty && rc == kEmpty) return reference_unset;
+    const bool in_range = rg >= 1 && rg <= kMaxGroups && rc >= 1 && rc <= kMaxChannels;
+    return in_range && channel_exists(uint8_t(rg - 1), uint8_t(rc - 1)) ? reference_valid : reference_missing;
+}
+
+bool channel_referenced(uint8_t g, uint8_t c) {
+    for (int k = 0; k < kMaxGroups; ++k) {
+        const uint16_t off = group_record_offset(uint8_t(k));
+        if (off && g_image.bytes[off + group_ref_group] == g + 1 && g_image.bytes[off + group_ref_channel] == c + 1) return true;
+    }
+    return false;
 }
 
 void recompute_directory() {

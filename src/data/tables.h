@@ -52,6 +52,12 @@ uint8_t channel_flag(uint8_t g, uint8_t c, FlagOp op = flag_read);
 // record is left (the image is then unchanged).
 uint8_t add_channel(uint8_t g, uint8_t c);
 
+// add_channel into the given group and channel records (-1: the first
+// free one, as add_channel takes), so that a text of the tables can be
+// built back into the records it came from; a record in use, or a group
+// record other than the group's own, is refused with 2.
+uint8_t add_channel_in(uint8_t g, uint8_t c, int group_record, int channel_record);
+
 // Deletes channel c of group g: 0 deleted, 2 when it does not exist.
 uint8_t delete_channel(uint8_t g, uint8_t c);
 
@@ -83,6 +89,14 @@ void set_default_channel();
 
 // Empties every table, both bitmaps and both marks.
 void clear_all_tables();
+
+// A group's reference channel: unset (both bytes 0xFF), naming a channel
+// that exists, or naming none (out of range, half set, or gone).
+enum GroupReference : uint8_t { reference_unset, reference_valid, reference_missing };
+GroupReference group_reference(uint8_t g);
+
+// Whether the reference of any group names channel c of group g.
+bool channel_referenced(uint8_t g, uint8_t c);
 
 // Recomputes the six directory words from the counters and the records.
 void recompute_directory();

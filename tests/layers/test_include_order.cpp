@@ -32,6 +32,12 @@ constexpr Layer kLayers[] = {
 constexpr int kTopRank = 10;
 constexpr int kUnknown = -1;
 
+// The command-line tool stands beside the layers on the radio data core:
+// it includes the platform and the core (text, data, radio) and itself
+// only, and nothing includes it.
+constexpr const char* kToolFolder = "tool";
+constexpr int kToolReaches = 3;  // the highest rank it may include
+
 int rank_of(const std::string& folder) {
     for (const Layer& l : kLayers)
         if (folder == l.folder) return l.rank;
@@ -68,6 +74,11 @@ std::vector<std::string> include_order_faults(const fs::path& src) {
             const std::string to_folder = first_folder(to);
             const int to_rank = rank_of(to_folder);
             const std::string where = "src/" + from + ":" + std::to_string(number) + ": ";
+            if (from_folder == kToolFolder || to_folder == kToolFolder) {
+                if (from_folder != to_folder && (from_folder != kToolFolder || to_rank == kUnknown || to_rank > kToolReaches))
+                    faults.push_back(where + "\"" + to + "\" crosses the tool's bounds: it reaches the platform and the core only, and nothing reaches it");
+                continue;
+            }
             if (from_rank == kUnknown) {
                 faults.push_back(where + "folder \"" + from_folder + "\" has no rank in the layer order");
                 break;
@@ -109,11 +120,15 @@ TEST(IncludeOrder, FaultsNameTheFileAndLine) {
     put("ui/window.cpp", "#include \"ui/window.h\"\n#include \"data/image.h\"\n#include \"window.h\"\n");
     put("extra/thing.cpp", "#include \"data/image.h\"\n");
     put("main.cpp", "#include \"app/startup.h\"\n");
+    put("tool/dump.cpp", "#include \"tool/dump.h\"\n#include \"radio/tone.h\"\n#include \"ui/window.h\"\n");
+    put("ui/format.cpp", "#include \"tool/dump.h\"\n");
 
     const std::vector<std::string> faults = include_order_faults(src);
     const std::vector<std::string> expected = {
         "src/data/model.cpp:3: \"ui/window.h\" points up, from data (rank 2) to ui (rank 4)",
         "src/extra/thing.cpp:1: folder \"extra\" has no rank in the layer order",
+        "src/tool/dump.cpp:3: \"ui/window.h\" crosses the tool's bounds: it reaches the platform and the core only, and nothing reaches it",
+        "src/ui/format.cpp:1: \"tool/dump.h\" crosses the tool's bounds: it reaches the platform and the core only, and nothing reaches it",
         "src/ui/window.cpp:3: \"window.h\" names no folder of the layer order",
     };
     EXPECT_EQ(faults, expected) << joined(faults);

@@ -1,42 +1,13 @@
-// The functions a programmable key of the radio can have: the function
-// table in its fixed order (stepping, the letter search and the pick list
-// all follow it), which functions the model and the key allow, the name
-// shown for a stored code, and the separate three-way setting of the
-// portables with its own short table.
+// The key-function editing of the key assignment screens: stepping and
+// the letter search through the function table of the core
+// (data/key_functions.h), and the same for the three-way setting.
 #pragma once
 
 #include <cstdint>
-#include <span>
+
+#include "data/key_functions.h"
 
 namespace vrd {
-
-struct KeyFunction {
-    uint8_t code;
-    int name;  // message
-};
-
-constexpr int kFunctionCount = 38;
-extern const KeyFunction kFunctions[kFunctionCount];
-
-// The three-way setting of the portables: its values in stepping order.
-constexpr int kThreeWayCount = 3;
-extern const KeyFunction kThreeWay[kThreeWayCount];
-
-// Which screen a row belongs to.
-enum FunctionList : int { list_keys = 1, list_two_keys = 2, list_keypad = 3 };
-
-// The code that stands for "no function", and the one that needs the
-// option unit on a selection port.
-constexpr uint8_t kNoFunction = 'O';
-constexpr uint8_t kOptionUnitFunction = '^';
-
-// Whether table entry `entry` is offered on row `row` of list `list` for
-// the image's model.
-bool function_allowed(int entry, int row, int list);
-
-// The message naming a stored code: "D" by the model kind, any other code
-// by its first entry, a code not in the table as "no function".
-int function_name(uint8_t code);
 
 // The next (CMD_F2) or previous (CMD_SHIFT_F2) offered function after code.
 uint8_t step_function(uint8_t code, int row, int16_t command, int list);
@@ -47,15 +18,8 @@ uint8_t step_function(uint8_t code, int row, int16_t command, int list);
 // to the stored code's entry).
 uint8_t search_function(uint16_t character, uint8_t& position, uint8_t code, int row, int list);
 
-// The three-way setting: its name, a step, and the letter search over its
-// own table.
-int three_way_name(uint8_t value);
+// The three-way setting: a step, and the letter search over its own table.
 uint8_t step_three_way(uint8_t value, int16_t command);
 uint8_t search_three_way(uint16_t character, uint8_t& position, uint8_t value);
-
-// The index in table of the stored code for stepping: the first offered
-// entry with that code, else `otherwise`.
-int function_index(std::span<const KeyFunction> table, uint8_t code, bool (*offered)(int entry, int row, int list),
-                   int row, int list, int otherwise);
 
 }  // namespace vrd

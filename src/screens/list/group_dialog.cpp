@@ -268,24 +268,16 @@ int reference_check(int mode) {
     const uint8_t g = g_edit.group_index;
     const uint8_t c = g_edit.channel_index;
     if (mode == reference_to_channel) {
-        for (int k = 0; k < kMaxGroups; ++k) {
-            const uint16_t at = group_record_offset(uint8_t(k));
-            if (!at) continue;
-            if (g_image.bytes[at + group_ref_group] == g + 1 && g_image.bytes[at + group_ref_channel] == c + 1) {
-                warning_box(kInUseLines, int(std::size(kInUseLines)));
-                return 1;
-            }
-        }
-        return 0;
+        if (!channel_referenced(g, c)) return 0;
+        warning_box(kInUseLines, int(std::size(kInUseLines)));
+        return 1;
     }
-    const uint16_t at = group_record_offset(g);
-    if (!at) return 0;
-    uint8_t* rec = g_image.bytes + at;
-    const uint8_t rg = rec[group_ref_group];
-    const uint8_t rc = rec[group_ref_channel];
-    if (rg == 0xFF && rc == 0xFF) return 0;
-    const bool valid = rg >= 1 && rg <= kMaxGroups && rc >= 1 && rc <= kMaxChannels;
-    if (valid && channel_exists(uint8_t(rg - 1), uint8_t(rc - 1))) {
+    const GroupReference ref = group_reference(g);
+    if (ref == reference_unset) return 0;
+    uint8_t* rec = g_image.bytes + group_record_offset(g);
+    if (ref == reference_valid) {
+        const uint8_t rg = rec[group_ref_group];
+        const uint8_t rc = rec[group_ref_channel];
         g_image.bytes[channel_record_offset(uint8_t(rg - 1), uint8_t(rc - 1)) + channel_flag_byte] &=
             uint8_t(~kChannelFlagBit3);
         return 0;

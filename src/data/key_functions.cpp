@@ -1,0 +1,77 @@
+#include "data/key_functions.h"
+
+#include "data/image.h"
+#include "data/image_map.h"
+
+namespace vrd {
+
+const KeyFunction kFunctions[kFunctionCount] = {
+    {'D', 279}, {']', 280}, {'D', 281}, {'7', 282}, {'8', 283}, {'1', 284}, {'2', 285}, {'3', 286},
+    {'4', 287}, {'6', 288}, {'J', 289}, {'K', 290}, {'5', 291}, {'=', 293}, {'9', 294}, {':', 295},
+    {'<', 296}, {'>', 297}, {'?', 298}, {0x40, 299}, {'A', 300}, {'B', 301}, {'C', 302}, {'\\', 303},
+    {'N', 304}, {';', 305}, {'E', 306}, {'F', 307}, {'^', 308}, {'G', 309}, {'H', 310}, {'I', 311},
+    {'M', 312}, {'_', 313}, {'R', 316}, {'P', 318}, {'Q', 319}, {'O', 320},
+};
+
+const KeyFunction kThreeWay[kThreeWayCount] = {{0xA1, 321}, {0xA2, 322}, {kNoFunction, 320}};
+
+namespace {
+
+constexpr int kLastEntry = kFunctionCount - 1;  // "no function"
+constexpr uint8_t kSelectionOptionUnit = '1';
+
+bool mobile() { return g_edit.mobile != 0; }
+bool any_option() { return g_edit.option1 || g_edit.option2; }
+
+// "^" needs the option unit on selection port 2 or 3 and a radio without
+// the model property.
+bool option_unit_function() {
+    return mobile() && !g_image.bit(kPropertyBit) &&
+           (g_image.byte(kCommonItem14) == kSelectionOptionUnit || g_image.byte(kCommonItem15) == kSelectionOptionUnit);
+}
+
+}  // namespace
+
+bool function_allowed(int entry, int row, int list) {
+    const bool m = mobile();
+    switch (entry) {
+    case 0: return !m && !any_option();
+    case 1: return m;
+    case 2: return m && !any_option();
+    case 8:
+        if (m) return row == 10;
+        return (list == list_keys && row == 6) || (list == list_two_keys && row == 0);
+    case 9: return list != list_keypad;
+    case 13: case 25: case 35: case 36: return m;
+    case 15: case 27: return !m;
+    case 23: return list == list_keys && row == 1;
+    case 28: return option_unit_function();
+    case 31: return false;
+    case 32: return g_edit.option1 != 0;
+    case 33: return !m && list == list_two_keys;
+    default: return entry >= 0 && entry < kFunctionCount;
+    }
+}
+
+int function_name(uint8_t code) {
+    if (code == 'D') return mobile() ? 281 : 279;
+    for (const KeyFunction& f : kFunctions)
+        if (f.code == code) return f.name;
+    return kFunctions[kLastEntry].name;
+}
+
+int function_index(std::span<const KeyFunction> table, uint8_t code, bool (*offered)(int, int, int), int row,
+                   int list, int otherwise) {
+    const int count = int(table.size());
+    for (int i = 0; i < count; ++i)
+        if (table[size_t(i)].code == code && offered(i, row, list)) return i;
+    return otherwise;
+}
+
+int three_way_name(uint8_t value) {
+    for (const KeyFunction& f : kThreeWay)
+        if (f.code == value) return f.name;
+    return kThreeWay[kThreeWayCount - 1].name;
+}
+
+}  // namespace vrd

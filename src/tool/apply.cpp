@@ -1,0 +1,415 @@
+// The image built back from its text: the base (every byte unset, or a
+// model's defaults), the loose bytes, the fields of each section, then
+// the groups and channels through the core's table operations and the
+// frequencies and tones through its rules, so that the text can hold
+// nothing that the screens would not have stored.
+#include <yaml-cpp/yaml.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+#include "data/image.h"
+#include "data/model.h"
+#include "data/tables.h"
+#include "radio/frequency.h"
+#include "tool/fields.h"
+#include "tool/image_text.h"
+#include "tool/new_image.h"
+
+namespace vrd::tool {
+namespace {
+
+constexpr uint8_t kUnset = 0xFF;
+
+struct Ctx {
+    std::vector<TextError>& errors;
+    void fail(const YAML::Node& at, const std::string& message) {
+        const YAML::Mark m = at.Mark();
+        errors.push_back({m.line + 1, m.column + 1, message});
+    }
+};
+
+bool is_raw(const YAML::Node& n) { return n.Tag() == "!raw"; }
+
+// The scalar of a node, or false with an error.
+bool scalar(Ctx& ctx, const YAML::Node& n, const std::string& key, std::string& out) {
+    if (!n.IsScalar()) {
+        ctx.fail(n, key + ": expects a single value");
+        return false;
+    }
+    out = n.Scalar();
+    return true;
+}
+
+bool number_in(Ctx& ctx, const YAML::Node& n, const std::string& key, long low, long high, long& v) {
+    std::string s;
+    if (!scalar(ctx, n, key, s)) return false;
+    if (is_raw(n) || !parse_number(s, v) || v < low || v > high) {
+        ctx.fail(n, key + ": \"" + s + "\" is no number from " + std::to_string(low) + " to " + std::to_string(high));
+        return false;
+    }
+    return true;
+}
+
+bool expect_map(Ctx& ctx, const YAML::Node& n, const std::string& key) {
+    if (n.IsMap()) return true;
+    ctx.fail(n, key + ": expects fields (key: value)");
+    return false;
+}
+
+// An empty list reads as no value at all.
+bool expect_list(Ctx& ctx, const YAML::Node& n, const std::string& key) {
+    if (n.IsSequence()) return true;
+    if (n.IsNull()) return false;
+    ctx.fail(n, key + ": expects a list (- ...)");
+    return false;
+}
+
+// Every key of a map is one of the known ones.
+void known_keys(Ctx& ctx, const YAML::Node& map, const std::set<std::string>& known, const std::string& where) {
+    for (const auto& kv : map) {
+        const std::string k = kv.first.Scalar();
+        if (!known.count(k)) ctx.fail(kv.first, "unknown field \"" + k + "\" in " + where);
+    }
+}
+
+void store(Ctx& ctx, const Field& f, uint16_t base, const YAML::Node& n) {
+    std::string s;
+    if (!scalar(ctx, n, f.key, s)) return;
+    const std::string err = store_field(f, g_image.bytes + base + f.at, s, is_raw(n));
+    if (!err.empty()) ctx.fail(n, std::string(f.key) + ": " + err);
+}
+
+void store_fields(Ctx& ctx, const YAML::Node& map, std::span<const Field> fields, uint16_t base, const std::string& where,
+                  std::set<std::string> also = {}) {
+    for (const Field& f : fields) also.insert(f.key);
+    known_keys(ctx, map, also, where);
+    for (const Field& f : fields)
+        if (map[f.key]) store(ctx, f, base, map[f.key]);
+}
+
+void store_raw(Ctx& ctx, const YAML::Node& n, const std::string& key, uint8_t* at, int size) {
+    std::string s;
+    if (!scalar(ctx, n, key, s)) return;
+    if (!is_raw(n) || !parse_hex(s, at, size))
+        ctx.fail(n, key + ": expects " + std::to_string(size) + " hex bytes (!raw 41 42 ...)");
+}
+
+std::string mhz(double v) {
+    char t[24];
+    std::snprintf(t, sizeof t, "%.5f", v);
+    return t;
+}
+
+// One frequency and its step code, as the screens store them.
+void store_frequency_part(Ctx& ctx, const YAML::Node& map, const char* key, const char* step_key, uint8_t* field, uint8_t* step,
+                          uint8_t set, bool receive_set) {
+    const YAML::Node f = map[key];
+    const YAML::Node st = map[step_key];
+    std::string text, step_text;
+    if (st && !scalar(ctx, st, step_key, step_text)) return;
+    if (st && is_raw(st)) store_raw(ctx, st, step_key, step, 1);
+    if (!f) return;
+    if (!scalar(ctx, f, key, text)) return;
+    if (is_raw(f)) {
+        store_raw(ctx, f, key, field, kFrequencySize);
+        return;
+    }
+    if (text == "none") {
+        std::memset(field, kUnset, kFrequencySize);
+        if (!st) *step = kUnset;
+        else if (!is_raw(st) && step_text != "none") ctx.fail(st, std::string(step_key) + ": a step code needs a frequency");
+        else if (!is_raw(st)) *step = kUnset;
+        return;
+    }
+    if (set == step_set_tx && !receive_set) {
+        ctx.fail(f, std::string(key) + ": a transmit frequency needs a receive frequency");
+        return;
+    }
+    uint8_t code = 0;
+    if (const std::string err = store_typed_frequency(text, set, field, code); !err.empty()) {
+        ctx.fail(f, std::string(key) + ": " + err);
+        return;
+    }
+    if (st && !is_raw(st)) {
+        if (step_text.size() != 1 || step_text[0] != char(code))
+            ctx.fail(st, std::string(step_key) + ": step code \"" + step_text + "\" does not fit " + text +
+                             " MHz (the screens store \"" + std::string(1, char(code)) + "\")");
+        else *step = code;
+    } else if (!st) {
+        *step = code;
+    }
+}
+
+void store_pair(Ctx& ctx, const YAML::Node& map, uint8_t* rx, uint8_t* tx, uint8_t* rx_step, uint8_t* tx_step) {
+    store_frequency_part(ctx, map, "receive", "receive_step", rx, rx_step, step_set_rx, true);
+    store_frequency_part(ctx, map, "transmit", "transmit_step", tx, tx_step, step_set_tx, !frequency_unset(rx));
+}
+
+// "G/C" or none into two bytes; zero_based marks hold 0-based numbers.
+// Called once every channel is in place: a readable reference names a
+// channel that exists.
+void store_reference(Ctx& ctx, const YAML::Node& n, const std::string& key, uint8_t* g, uint8_t* c, bool zero_based) {
+    std::string s;
+    if (!scalar(ctx, n, key, s)) return;
+    if (is_raw(n)) {
+        uint8_t both[2];
+        if (!parse_hex(s, both, 2)) return ctx.fail(n, key + ": expects 2 hex bytes");
+        *g = both[0];
+        *c = both[1];
+        return;
+    }
+    if (s == "none") {
+        *g = *c = kUnset;
+        return;
+    }
+    const size_t slash = s.find('/');
+    long gv = 0, cv = 0;
+    if (slash == std::string::npos || !parse_number(s.substr(0, slash), gv) || gv < 1 || gv > kMaxGroups ||
+        !parse_number(s.substr(slash + 1), cv) || cv < 1 || cv > kMaxChannels)
+        return ctx.fail(n, key + ": \"" + s + "\" is no group/channel (\"2/5\", none)");
+    if (!channel_exists(uint8_t(gv - 1), uint8_t(cv - 1)))
+        return ctx.fail(n, key + ": group " + std::to_string(gv) + " channel " + std::to_string(cv) + " does not exist");
+    const int shift = zero_based ? 1 : 0;
+    *g = uint8_t(gv - shift);
+    *c = uint8_t(cv - shift);
+}
+
+void store_extra(Ctx& ctx, const YAML::Node& n, uint8_t* a, int a_size, uint8_t* b, int b_size) {
+    uint8_t bytes[64];
+    store_raw(ctx, n, "extra", bytes, a_size + b_size);
+    std::memcpy(a, bytes, size_t(a_size));
+    if (b) std::memcpy(b, bytes + a_size, size_t(b_size));
+}
+
+void store_channel(Ctx& ctx, const YAML::Node& ch, int g, int group_rec, const std::string& where) {
+    if (!expect_map(ctx, ch, where)) return;
+    static const std::set<std::string> known = {"channel", "record", "name", "receive", "receive_step", "transmit",
+                                                "transmit_step", "receive_tone", "transmit_tone", "number", "six_state",
+                                                "flag_byte", "sub_value", "flag", "extra"};
+    known_keys(ctx, ch, known, where);
+    long c = 0, rec = -1;
+    if (!ch["channel"]) return ctx.fail(ch, where + ": a channel needs its number (channel: N)");
+    if (!number_in(ctx, ch["channel"], "channel", 1, kMaxChannels, c)) return;
+    if (ch["record"] && !number_in(ctx, ch["record"], "record", 0, kMaxChannels - 1, rec)) return;
+    const std::string here = "group " + std::to_string(g) + " channel " + std::to_string(c);
+    if (channel_exists(uint8_t(g - 1), uint8_t(c - 1))) return ctx.fail(ch["channel"], here + " is given twice");
+    if (total_channels() >= kMaxChannels) return ctx.fail(ch["channel"], here + ": the radio holds at most 250 channels");
+    if (add_channel_in(uint8_t(g - 1), uint8_t(c - 1), group_rec, int(rec)) != 0)
+        return ctx.fail(ch["record"] ? ch["record"] : ch["channel"], here + ": its record is in use");
+    uint8_t* r = g_image.bytes + channel_record_offset(uint8_t(g - 1), uint8_t(c - 1));
+    const uint16_t at = uint16_t(r - g_image.bytes);
+    if (ch["name"]) store(ctx, text_field("name", ImageRun{channel_name, kNameSize}), at, ch["name"]);
+    store_pair(ctx, ch, r + channel_rx_freq, r + channel_tx_freq, r + channel_rx_step, r + channel_tx_step);
+    if (ch["receive_tone"]) store(ctx, {"receive_tone", kind_tone, channel_rx_tone, 2}, at, ch["receive_tone"]);
+    if (ch["transmit_tone"]) store(ctx, {"transmit_tone", kind_tone, channel_tx_tone, 2}, at, ch["transmit_tone"]);
+    if (ch["number"]) {
+        if (!is_raw(ch["number"]) && ch["number"].IsScalar() && ch["number"].Scalar() == "none") r[channel_number_byte] = kUnset;
+        else store(ctx, {"number", kind_byte, channel_number_byte, 1}, at, ch["number"]);
+    }
+    if (ch["six_state"]) store(ctx, {"six_state", kind_byte, channel_six_state, 1}, at, ch["six_state"]);
+    if (ch["flag_byte"]) store(ctx, {"flag_byte", kind_byte, channel_flag_byte, 1}, at, ch["flag_byte"]);
+    if (ch["sub_value"]) store(ctx, {"sub_value", kind_byte, channel_sub_value, 1}, at, ch["sub_value"]);
+    long flag = 0;
+    if (ch["flag"] && number_in(ctx, ch["flag"], "flag", 0, 1, flag))
+        channel_flag(uint8_t(g - 1), uint8_t(c - 1), flag ? flag_set : flag_clear);
+    const int a = 4;  // the bytes between the tones and the number byte
+    if (ch["extra"])
+        store_extra(ctx, ch["extra"], r + channel_tx_tone + 2, a, r + channel_sub_value + 1, kChannelRecordSize - channel_sub_value - 1);
+}
+
+void store_groups(Ctx& ctx, const YAML::Node& groups) {
+    if (!expect_list(ctx, groups, "groups")) return;
+    // References may name channels of later groups.
+    std::vector<std::pair<long, YAML::Node>> references;
+    for (const YAML::Node& gn : groups) {
+        if (!expect_map(ctx, gn, "groups")) continue;
+        known_keys(ctx, gn, {"group", "record", "name", "flag", "reference", "extra", "channels"}, "a group");
+        long g = 0, rec = -1;
+        if (!gn["group"]) {
+            ctx.fail(gn, "a group needs its number (group: N)");
+            continue;
+        }
+        if (!number_in(ctx, gn["group"], "group", 1, kMaxGroups, g)) continue;
+        if (gn["record"] && !number_in(ctx, gn["record"], "record", 0, kMaxGroups - 1, rec)) continue;
+        const std::string where = "group " + std::to_string(g);
+        if (group_exists(uint8_t(g - 1))) {
+            ctx.fail(gn["group"], where + " is given twice");
+            continue;
+        }
+        const YAML::Node chans = gn["channels"];
+        if (!chans || !chans.IsSequence() || chans.size() == 0) {
+            ctx.fail(gn["group"], where + " has no channels: a group exists only with one at least");
+            continue;
+        }
+        for (const YAML::Node& ch : chans) store_channel(ctx, ch, int(g), int(rec), where);
+        const uint16_t at = group_record_offset(uint8_t(g - 1));
+        if (at == 0) continue;
+        uint8_t* r = g_image.bytes + at;
+        if (gn["name"]) store(ctx, text_field("name", ImageRun{group_name, kNameSize}), at, gn["name"]);
+        long flag = 0;
+        if (gn["flag"] && number_in(ctx, gn["flag"], "flag", 0, 1, flag)) group_flag(uint8_t(g - 1), flag ? flag_set : flag_clear);
+        if (gn["reference"]) references.emplace_back(g, gn["reference"]);
+        if (gn["extra"])
+            store_extra(ctx, gn["extra"], r + group_ref_channel + 1, kGroupRecordSize - group_ref_channel - 1, nullptr, 0);
+    }
+    for (const auto& [g, node] : references) {
+        uint8_t* r = g_image.bytes + group_record_offset(uint8_t(g - 1));
+        store_reference(ctx, node, "reference", r + group_ref_group, r + group_ref_channel, false);
+    }
+}
+
+void store_record_list(Ctx& ctx, const RecordList& l, const YAML::Node& list) {
+    if (!expect_list(ctx, list, l.key)) return;
+    for (const YAML::Node& e : list) {
+        if (!expect_map(ctx, e, l.key)) continue;
+        long n = 0;
+        if (!e["entry"]) {
+            ctx.fail(e, std::string(l.key) + ": each element needs its number (entry: N)");
+            continue;
+        }
+        if (!number_in(ctx, e["entry"], "entry", 1, l.count, n)) continue;
+        store_fields(ctx, e, l.fields, uint16_t(l.base + l.size * (n - 1)), std::string(l.where) + " " + std::to_string(n),
+                     {"entry"});
+    }
+}
+
+void store_test_table(Ctx& ctx, const YAML::Node& list) {
+    if (!expect_list(ctx, list, "test_frequencies")) return;
+    for (const YAML::Node& e : list) {
+        if (!expect_map(ctx, e, "test_frequencies")) continue;
+        known_keys(ctx, e, {"entry", "receive", "receive_step", "transmit", "transmit_step"}, "a test frequency");
+        long n = 0;
+        if (!e["entry"]) {
+            ctx.fail(e, "test_frequencies: each element needs its number (entry: N)");
+            continue;
+        }
+        if (!number_in(ctx, e["entry"], "entry", 1, kTestEntries, n)) continue;
+        uint8_t* p = g_image.bytes + kTestTable + kPairSize * (n - 1);
+        store_pair(ctx, e, p + pair_rx, p + pair_tx, p + pair_rx_step, p + pair_tx_step);
+    }
+}
+
+void store_rest(Ctx& ctx, const YAML::Node& list) {
+    if (!expect_list(ctx, list, "rest")) return;
+    for (const YAML::Node& e : list) {
+        if (!expect_map(ctx, e, "rest")) continue;
+        known_keys(ctx, e, {"at", "bytes"}, "rest");
+        long at = 0;
+        std::string s, bytes;
+        if (!e["at"] || !e["bytes"]) {
+            ctx.fail(e, "rest: each element needs at and bytes");
+            continue;
+        }
+        if (!number_in(ctx, e["at"], "at", 0, kImageSize - 1, at) || !scalar(ctx, e["bytes"], "bytes", s)) continue;
+        if (!is_raw(e["bytes"]) || !parse_hex_any(s, bytes) || at + long(bytes.size()) > kImageSize) {
+            ctx.fail(e["bytes"], "bytes: expects hex bytes (!raw 41 42 ...) that end inside the image");
+            continue;
+        }
+        std::memcpy(g_image.bytes + at, bytes.data(), bytes.size());
+    }
+}
+
+void store_base(Ctx& ctx, const YAML::Node& root) {
+    std::string base = "defaults";
+    if (root["base"] && !scalar(ctx, root["base"], "base", base)) return;
+    if (base == "blank") {
+        reset_image_and_state();
+        return;
+    }
+    if (base != "defaults") return ctx.fail(root["base"], "base: \"" + base + "\" is neither blank nor defaults");
+    uint8_t model = kDefaultModel;
+    const YAML::Node m = root["model"];
+    if (m && m.IsMap() && m["model"] && m["model"].IsScalar())
+        for (uint8_t i = 0; i < kModelCount; ++i)
+            if (m["model"].Scalar() == kModels[i].name) model = i;
+    new_image(model);
+}
+
+}  // namespace
+
+std::string store_typed_frequency(const std::string& text, uint8_t set, uint8_t* field, uint8_t& code) {
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || text.find_first_not_of("0123456789.") != std::string::npos)
+        return "\"" + text + "\" is no frequency in MHz (\"146.52000\", none)";
+    const BandBounds b = band_bounds(image_model_index(), band_type());
+    if (v < b.low || v > b.high) return text + " MHz is outside the band's bounds (" + mhz(b.low) + " to " + mhz(b.high) + " MHz)";
+    uint8_t packed[kFrequencySize];
+    code = encode_frequency(text.c_str(), set, packed);
+    char back[kFrequencyText + 1];
+    if (code == 0 || !format_frequency(packed, back) || std::fabs(std::strtod(back, nullptr) - v) > 0.0000005)
+        return text + " MHz lies on no channel step of the band";
+    std::memcpy(field, packed, kFrequencySize);
+    return "";
+}
+
+std::vector<TextError> apply_text(const std::string& text, FileExtras& extras) {
+    std::vector<TextError> errors;
+    Ctx ctx{errors};
+    YAML::Node root;
+    try {
+        root = YAML::Load(text);
+    } catch (const YAML::Exception& e) {
+        errors.push_back({e.mark.line + 1, e.mark.column + 1, e.msg});
+        return errors;
+    }
+    if (!root.IsMap()) {
+        errors.push_back({1, 1, "the text is no map of sections (model:, groups:, ...)"});
+        return errors;
+    }
+    std::set<std::string> known = {"base", "header", "trailer", "marks", "tables_damaged", "flag_bitmaps", "groups",
+                                   "test_frequencies", "rest"};
+    for (const Section& s : sections()) known.insert(s.key);
+    for (const RecordList& l : record_lists()) known.insert(l.key);
+    known_keys(ctx, root, known, "the text");
+
+    store_base(ctx, root);
+    g_edit.step_option = 0;
+    if (root["rest"]) store_rest(ctx, root["rest"]);
+    for (const Section& s : sections())
+        if (std::strcmp(s.key, "mode_name") != 0 && root[s.key] && expect_map(ctx, root[s.key], s.key))
+            store_fields(ctx, root[s.key], s.fields, 0, s.key);
+    derive_flags();
+    derived_flags_after_change(false);
+    for (const RecordList& l : record_lists())
+        if (root[l.key]) store_record_list(ctx, l, root[l.key]);
+    if (root["flag_bitmaps"]) store_raw(ctx, root["flag_bitmaps"], "flag_bitmaps", g_image.run(kFlagBitmaps), kFlagBitmaps.size);
+    if (root["groups"]) store_groups(ctx, root["groups"]);
+    if (const YAML::Node marks = root["marks"]; marks && expect_map(ctx, marks, "marks")) {
+        known_keys(ctx, marks, {"first_mark", "second_mark", "default_channel"}, "marks");
+        if (marks["first_mark"])
+            store_reference(ctx, marks["first_mark"], "first_mark", &g_image.byte(kFirstMarkGroup), &g_image.byte(kFirstMarkChannel), true);
+        if (marks["second_mark"])
+            store_reference(ctx, marks["second_mark"], "second_mark", &g_image.byte(kSecondMarkGroup),
+                            &g_image.byte(kSecondMarkChannel), true);
+        if (marks["default_channel"])
+            store_reference(ctx, marks["default_channel"], "default_channel", &g_image.byte(kDefaultGroup),
+                            &g_image.byte(kDefaultChannel), false);
+    }
+    if (root["test_frequencies"]) store_test_table(ctx, root["test_frequencies"]);
+    for (const Section& s : sections())
+        if (std::strcmp(s.key, "mode_name") == 0 && root[s.key] && expect_map(ctx, root[s.key], s.key))
+            store_fields(ctx, root[s.key], s.fields, 0, s.key);
+
+    standard_header(extras.header);
+    if (root["header"]) {
+        const YAML::Node h = root["header"];
+        if (!(h.IsScalar() && !is_raw(h) && h.Scalar() == "standard")) store_raw(ctx, h, "header", extras.header, kHeaderSize);
+    }
+    extras.trailer.clear();
+    if (const YAML::Node t = root["trailer"]) {
+        std::string s, bytes;
+        if (scalar(ctx, t, "trailer", s) && is_raw(t) && parse_hex_any(s, bytes)) extras.trailer.assign(bytes.begin(), bytes.end());
+        else ctx.fail(t, "trailer: expects hex bytes (!raw 41 42 ...)");
+    }
+    std::stable_sort(errors.begin(), errors.end(), [](const TextError& a, const TextError& b) {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+    return errors;
+}
+
+}  // namespace vrd::tool

@@ -1,0 +1,161 @@
+#include "tool/check.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "data/image.h"
+#include "data/model.h"
+#include "data/tables.h"
+#include "radio/decimal.h"
+#include "radio/frequency.h"
+#include "radio/tone.h"
+#include "tool/commands.h"
+#include "tool/data_io.h"
+#include "tool/image_text.h"
+
+namespace vrd::tool {
+namespace {
+
+constexpr uint8_t kUnset = 0xFF;
+
+std::string mhz(double v) {
+    char t[24];
+    std::snprintf(t, sizeof t, "%.5f", v);
+    return t;
+}
+
+// A set frequency that is no frequency, or lies outside the band.
+void check_frequency_field(std::vector<Finding>& out, const std::string& place, const char* what, const uint8_t* field) {
+    if (frequency_unset(field)) return;
+    char text[kFrequencyText + 1];
+    if (frequency_units(field) < 0 || !format_frequency(field, text)) {
+        out.push_back({place, std::string(what) + " is no frequency (its digits are damaged)"});
+        return;
+    }
+    const BandBounds b = band_bounds(image_model_index(), band_type());
+    const double v = decimal_value(text);
+    if (v < b.low || v > b.high)
+        out.push_back({place, std::string(what) + " " + mhz(v) + " MHz is outside the band's bounds (" + mhz(b.low) + " to " + mhz(b.high) + " MHz)"});
+}
+
+bool name_of(const uint8_t* p, std::string& name) {
+    name.clear();
+    for (int i = 0; i < kNameSize && p[i] != kUnset; ++i) name += char(p[i]);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return !name.empty();
+}
+
+std::string place_of(int g, int c) { return "group " + std::to_string(g) + " channel " + std::to_string(c); }
+
+void check_channels(std::vector<Finding>& out) {
+    for (int g = 0; g < kMaxGroups; ++g) {
+        if (!group_exists(uint8_t(g))) continue;
+        std::map<std::string, int> names;
+        for (int c = 0; c < kMaxChannels; ++c) {
+            const uint16_t at = channel_record_offset(uint8_t(g), uint8_t(c));
+            if (!at) continue;
+            const uint8_t* r = g_image.bytes + at;
+            const std::string place = place_of(g + 1, c + 1);
+            check_frequency_field(out, place, "receive", r + channel_rx_freq);
+            check_frequency_field(out, place, "transmit", r + channel_tx_freq);
+            const uint16_t tx_tone = uint16_t(r[channel_tx_tone] | r[channel_tx_tone + 1] << 8);
+            if (frequency_unset(r + channel_tx_freq) && tx_tone != kToneNone && tx_tone != kToneNoneAlt)
+                out.push_back({place, "transmit tone without transmit frequency"});
+            std::string name;
+            if (!name_of(r + channel_name, name)) continue;
+            auto [it, fresh] = names.emplace(name, c + 1);
+            if (!fresh)
+                out.push_back({place, "name \"" + name + "\" is also the name of channel " + std::to_string(it->second)});
+        }
+        if (group_reference(uint8_t(g)) == reference_missing) {
+            const uint8_t* gr = g_image.bytes + group_record_offset(uint8_t(g));
+            out.push_back({"group " + std::to_string(g + 1), "reference to group " + std::to_string(gr[group_ref_group]) + " channel " +
+                                                                 std::to_string(gr[group_ref_channel]) + ", which does not exist"});
+        }
+    }
+}
+
+void check_marks(std::vector<Finding>& out) {
+    struct Mark {
+        const char* name;
+        ImageByte g, c;
+        uint8_t (*counts)();
+    };
+    const Mark marks[] = {{"first mark", kFirstMarkGroup, kFirstMarkChannel, first_mark_counts},
+                          {"second mark", kSecondMarkGroup, kSecondMarkChannel, second_mark_counts}};
+    for (const Mark& m : marks) {
+        const uint8_t g = g_image.byte(m.g), c = g_image.byte(m.c);
+        if (g == kUnset && c == kUnset) continue;
+        if (!m.counts()) out.push_back({"marks", std::string(m.name) + " is set but does not count"});
+        else if (g >= kMaxGroups || c >= kMaxChannels || !channel_exists(g, c))
+            out.push_back({"marks", std::string(m.name) + " names group " + std::to_string(g + 1) + " channel " +
+                                        std::to_string(c + 1) + ", which does not exist"});
+    }
+    const uint8_t dg = g_image.byte(kDefaultGroup), dc = g_image.byte(kDefaultChannel);
+    if (dg != kUnset && dc != kUnset && (dg < 1 || dg > kMaxGroups || dc < 1 || dc > kMaxChannels ||
+                                         !channel_exists(uint8_t(dg - 1), uint8_t(dc - 1))))
+        out.push_back({"marks", "default channel group " + std::to_string(dg) + " channel " + std::to_string(dc) + " does not exist"});
+}
+
+void check_test_table(std::vector<Finding>& out) {
+    const bool name_in_use = g_image.bit(kModeRow9);
+    for (int e = 0; e < kTestEntries; ++e) {
+        const uint16_t at = uint16_t(kTestTable + kPairSize * e);
+        const bool overlaps = at < kModeRow10.at + kModeRow10.size && kModeRow10.at < at + kPairSize;
+        const std::string place = "test frequency " + std::to_string(e + 1);
+        if (overlaps && name_in_use) {
+            // Of the entry's frequencies, those outside the name still tell
+            // whether the entry was meant to be in use.
+            for (int f : {int(pair_rx), int(pair_tx)}) {
+                const uint16_t fa = uint16_t(at + f);
+                const bool under_name = fa < kModeRow10.at + kModeRow10.size && kModeRow10.at < fa + kFrequencySize;
+                if (!under_name && !frequency_unset(g_image.bytes + fa)) {
+                    out.push_back({place, "is in use, but the mode sub-screen's name (row 10) lies over it"});
+                    break;
+                }
+            }
+            continue;
+        }
+        check_frequency_field(out, place, "receive", g_image.bytes + at + pair_rx);
+        check_frequency_field(out, place, "transmit", g_image.bytes + at + pair_tx);
+    }
+}
+
+}  // namespace
+
+std::vector<Finding> check_image() {
+    std::vector<Finding> out;
+    if (image_model_index() == kNoModel) out.push_back({"model", "the model block names no model"});
+    const uint8_t channels = g_image.byte(kChannelCounter);
+    if (channels != kUnset && channels > kMaxChannels)
+        out.push_back({"tables", "the channel counter says " + std::to_string(channels) + ": the radio holds at most 250 channels"});
+    std::string reason;
+    if (!tables_sound(&reason)) {
+        out.push_back({"tables", "damaged: " + reason});
+    } else {
+        check_channels(out);
+    }
+    check_marks(out);
+    check_test_table(out);
+    return out;
+}
+
+int check_command(const std::vector<std::string>& files) {
+    int status = 0;
+    for (const std::string& f : files) {
+        FileExtras extras;
+        if (const std::string e = read_data(f, extras); !e.empty()) {
+            std::printf("%s: file: %s\n", f.c_str(), e.c_str());
+            status = 2;
+            continue;
+        }
+        for (const Finding& x : check_image()) {
+            std::printf("%s: %s: %s\n", f.c_str(), x.place.c_str(), x.rule.c_str());
+            if (status == 0) status = 1;
+        }
+    }
+    return status;
+}
+
+}  // namespace vrd::tool

@@ -1,0 +1,18 @@
+// The checks of a data file before it is programmed: each finding names
+// its place and the rule it breaks.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vrd::tool {
+
+struct Finding {
+    std::string place;  // "group 2 channel 5", "tables", "marks"
+    std::string rule;
+};
+
+// The findings of g_image.
+std::vector<Finding> check_image();
+
+}  // namespace vrd::tool

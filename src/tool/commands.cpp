@@ -1,0 +1,123 @@
+#include "tool/commands.h"
+
+#include <cstdio>
+#include <iterator>
+#include <iostream>
+#include <map>
+#include <set>
+
+#include "data/image.h"
+#include "data/model.h"
+#include "tool/data_io.h"
+#include "tool/image_text.h"
+#include "tool/new_image.h"
+
+namespace vrd::tool {
+namespace {
+
+int fail(const std::string& file, const std::string& why) {
+    std::fprintf(stderr, "vrdtool: %s: %s\n", file.c_str(), why.c_str());
+    return 2;
+}
+
+// The fields of an outline by their place, in outline order; the list
+// numbers themselves only name the place.
+struct Flat {
+    std::vector<std::string> order;
+    std::map<std::string, std::string> values;
+    std::set<std::string> places;
+};
+
+Flat flat_of(const std::vector<Item>& items) {
+    static const std::set<std::string> index_keys = {"group", "channel", "entry", "at"};
+    Flat f;
+    for (const Item& it : items) {
+        if (it.section) continue;
+        f.places.insert(it.where);
+        if (it.item && index_keys.count(it.key)) continue;
+        std::string name = it.key;
+        for (char& ch : name)
+            if (ch == '_') ch = ' ';
+        const std::string path = it.where + ": " + name;
+        if (f.values.emplace(path, it.raw ? "bytes " + it.value : it.value).second) f.order.push_back(path);
+    }
+    return f;
+}
+
+}  // namespace
+
+int dump_command(const std::string& data) {
+    FileExtras extras;
+    if (const std::string e = read_data(data, extras); !e.empty()) return fail(data, e);
+    std::fputs(yaml_of(outline(extras)).c_str(), stdout);
+    return 0;
+}
+
+int apply_command(const std::string& text_path, const std::string& data) {
+    std::string text;
+    if (text_path == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } else if (!read_text(text_path, text)) {
+        return fail(text_path, "cannot be read");
+    }
+    FileExtras extras;
+    const std::vector<TextError> errors = apply_text(text, extras);
+    for (const TextError& e : errors)
+        std::fprintf(stderr, "%s:%d:%d: %s\n", text_path.c_str(), e.line, e.column, e.message.c_str());
+    if (!errors.empty()) {
+        std::fprintf(stderr, "vrdtool: %s not written: %zu error%s\n", data.c_str(), errors.size(), errors.size() == 1 ? "" : "s");
+        return 2;
+    }
+    if (const std::string e = write_data(data, extras); !e.empty()) return fail(data, e);
+    return 0;
+}
+
+int new_command(const std::string& model, const std::string& data) {
+    for (uint8_t m = 0; m < kModelCount; ++m) {
+        if (model != kModels[m].name) continue;
+        new_image(m);
+        FileExtras extras;
+        standard_header(extras.header);
+        if (const std::string e = write_data(data, extras); !e.empty()) return fail(data, e);
+        return 0;
+    }
+    return fail(model, "no such model (QM-612, QM-614, QM-616, QM-617, QM-212, QM-214, QM-216, QM-217)");
+}
+
+int diff_command(const std::string& a, const std::string& b) {
+    FileExtras ea, eb;
+    if (const std::string e = read_data(a, ea); !e.empty()) return fail(a, e);
+    const Flat fa = flat_of(outline(ea));
+    if (const std::string e = read_data(b, eb); !e.empty()) return fail(b, e);
+    const Flat fb = flat_of(outline(eb));
+    int found = 0;
+    std::set<std::string> told;
+    const auto place_of = [](const std::string& path) { return path.substr(0, path.find(": ")); };
+    for (const std::string& p : fa.order) {
+        const std::string place = place_of(p);
+        if (!fb.places.count(place)) {
+            if (told.insert(place).second) std::printf("%s: only in the first\n", place.c_str());
+            ++found;
+            continue;
+        }
+        auto it = fb.values.find(p);
+        const std::string other = it == fb.values.end() ? "(none)" : it->second;
+        if (other != fa.values.at(p)) {
+            std::printf("%s %s -> %s\n", p.c_str(), fa.values.at(p).c_str(), other.c_str());
+            ++found;
+        }
+    }
+    for (const std::string& p : fb.order) {
+        const std::string place = place_of(p);
+        if (fa.values.count(p)) continue;
+        if (!fa.places.count(place)) {
+            if (told.insert(place).second) std::printf("%s: only in the second\n", place.c_str());
+        } else {
+            std::printf("%s (none) -> %s\n", p.c_str(), fb.values.at(p).c_str());
+        }
+        ++found;
+    }
+    return found ? 1 : 0;
+}
+
+}  // namespace vrd::tool

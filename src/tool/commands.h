@@ -1,0 +1,20 @@
+// The commands of the tool, each returning its exit status: 0 done (or,
+// for diff and check, nothing found), 1 differences or findings, 2 an
+// error that stopped the command (shown on standard error).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vrd::tool {
+
+int dump_command(const std::string& data);
+int apply_command(const std::string& text, const std::string& data);
+int new_command(const std::string& model, const std::string& data);
+int diff_command(const std::string& a, const std::string& b);
+int check_command(const std::vector<std::string>& files);
+int csv_export_command(const std::string& data, const std::string& format);
+int csv_import_command(const std::string& data, const std::string& csv, int group, bool skip_bad);
+int print_command(const std::string& data, const std::string& pdf);
+
+}  // namespace vrd::tool

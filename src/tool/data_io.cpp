@@ -1,0 +1,61 @@
+#include "tool/data_io.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+#include "data/data_file.h"
+#include "data/image.h"
+#include "data/model.h"
+#include "platform/files.h"
+
+namespace vrd::tool {
+namespace {
+
+bool signature_accepted(const uint8_t* h) {
+    static const uint8_t tail[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+    return (std::memcmp(h, "VRD72m", 6) == 0 || std::memcmp(h, "VRD72M", 6) == 0) && std::memcmp(h + 6, tail, 4) == 0;
+}
+
+std::string reason(const plat::FileResult& r) {
+    if (r.missing) return "no such file";
+    return r.err ? std::strerror(r.err) : "cannot be read";
+}
+
+}  // namespace
+
+std::string read_data(const std::string& path, FileExtras& extras) {
+    std::vector<uint8_t> bytes;
+    const plat::FileResult r = plat::read_file(path, bytes);
+    if (!r.ok) return reason(r);
+    if (bytes.size() > plat::kReadLimit) return "too large for a data file";
+    if (bytes.size() < size_t(kDataFileSize) || !signature_accepted(bytes.data()))
+        return "not a data file (" + std::to_string(kDataFileSize) + " bytes with the data file signature)";
+    std::memcpy(extras.header, bytes.data(), kHeaderSize);
+    std::memcpy(g_image.bytes, bytes.data() + kHeaderSize, kImageSize);
+    extras.trailer.assign(bytes.begin() + kDataFileSize, bytes.end());
+    derive_flags();
+    derived_flags_after_change(false);
+    return "";
+}
+
+std::string write_data(const std::string& path, const FileExtras& extras) {
+    std::vector<uint8_t> out(extras.header, extras.header + kHeaderSize);
+    out.insert(out.end(), g_image.bytes, g_image.bytes + kImageSize);
+    out.insert(out.end(), extras.trailer.begin(), extras.trailer.end());
+    const plat::FileResult r = plat::write_file(path, out.data(), out.size());
+    return r.ok ? "" : reason(r);
+}
+
+bool read_text(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return !in.bad();
+}
+
+}  // namespace vrd::tool

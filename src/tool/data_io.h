@@ -1,0 +1,20 @@
+// Reading and writing data files as the tool takes them: the whole file
+// byte for byte, the image into g_image, nothing repaired or upgraded on
+// the way (the text shows the file as it is); written as the program
+// saves, through a temporary file renamed over the old one.
+#pragma once
+
+#include <string>
+
+#include "tool/image_text.h"
+
+namespace vrd::tool {
+
+// Empty on success, else why the file cannot be read.
+std::string read_data(const std::string& path, FileExtras& extras);
+std::string write_data(const std::string& path, const FileExtras& extras);
+
+// The whole of a text file; false when it cannot be read.
+bool read_text(const std::string& path, std::string& out);
+
+}  // namespace vrd::tool

@@ -1,0 +1,83 @@
+// The fields of the image that the text names one by one, outside the
+// group and channel tables: the model block, the radio-wide settings of
+// each edit screen, and the record lists (dial memory, tone sets, tone
+// list, test frequencies). Each is a kind and a place in the image map; the
+// kind says how its value is written as text and read back.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "data/image_map.h"
+
+namespace vrd::tool {
+
+enum Kind : uint8_t {
+    kind_byte,    // a number 0..255
+    kind_word,    // a number 0..65535
+    kind_bits,    // a number that fits the bits
+    kind_text,    // characters, the rest of the run unset
+    kind_hex,     // bytes shown as they are
+    kind_tone,    // a tone word: "100.0", "D023N", none
+    kind_tenths,  // a word in tenths: "100.0", none
+    kind_model,   // the model code: the model's name
+};
+
+struct Field {
+    const char* key;
+    Kind kind;
+    uint16_t at;  // image offset, or offset in its record
+    uint16_t size;
+    uint8_t mask = 0xFF;
+};
+
+constexpr Field byte_field(const char* key, ImageByte f) { return {key, kind_byte, f.at, 1}; }
+constexpr Field word_field(const char* key, ImageWord f) { return {key, kind_word, f.at, 2}; }
+constexpr Field bits_field(const char* key, ImageBits f) { return {key, kind_bits, f.at, 1, f.mask}; }
+constexpr Field text_field(const char* key, ImageRun f) { return {key, kind_text, f.at, f.size}; }
+constexpr Field hex_field(const char* key, ImageRun f) { return {key, kind_hex, f.at, f.size}; }
+constexpr Field tenths_field(const char* key, ImageWord f) { return {key, kind_tenths, f.at, 2}; }
+
+// A section of single fields, named as the text names it and as messages
+// and the diff name its place.
+struct Section {
+    const char* key;
+    const char* where;
+    std::span<const Field> fields;
+};
+
+// A list of records of one layout: element n (1-based) of the list is the
+// record at base + (n - 1) * size.
+struct RecordList {
+    const char* key;
+    const char* where;  // "dial memory" -> "dial memory 3"
+    uint16_t base;
+    int count;
+    int size;
+    std::span<const Field> fields;
+};
+
+std::span<const Section> sections();
+std::span<const RecordList> record_lists();
+
+// The value of a field as text; raw is set when the value is shown as
+// hex bytes because no readable text stands for it.
+std::string field_text(const Field& f, const uint8_t* at, bool& raw);
+
+// Stores a text into a field: an empty string, or the rule it breaks.
+std::string store_field(const Field& f, uint8_t* at, const std::string& text, bool raw);
+
+// Hex bytes "41 42 FF" and back; false when the text is not that many.
+std::string hex_text(const uint8_t* p, int n);
+bool parse_hex(const std::string& text, uint8_t* out, int n);
+bool parse_hex_any(const std::string& text, std::string& out);
+
+// A whole number in decimal, or 0x hex; false for anything else.
+bool parse_number(const std::string& text, long& out);
+
+// The tone word as text, and back: empty on success, else the rule.
+bool tone_readable(uint16_t word, std::string& text);
+std::string tone_of_text(const std::string& text, uint16_t& word);
+
+}  // namespace vrd::tool

@@ -1,0 +1,378 @@
+#include "tool/image_text.h"
+
+#include <yaml-cpp/yaml.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+
+#include "data/defaults.h"
+#include "data/image.h"
+#include "data/model.h"
+#include "data/tables.h"
+#include "radio/decimal.h"
+#include "radio/frequency.h"
+#include "tool/fields.h"
+#include "tool/new_image.h"
+
+namespace vrd::tool {
+namespace {
+
+constexpr uint8_t kUnset = 0xFF;
+constexpr uint8_t kSignature[10] = {'V', 'R', 'D', '7', '2', 'm', 0xFF, 0xFF, 0xFF, 0xFF};
+constexpr int kVersionAt = 10;
+constexpr int kModelFieldAt = 15;
+
+// Bytes of the records that no field of the screens shows, kept per
+// record so that they travel with it.
+constexpr int kGroupExtraAt = group_ref_channel + 1;
+constexpr int kChannelExtraA = channel_tx_tone + 2;  // up to the number byte
+constexpr int kChannelExtraB = channel_sub_value + 1;
+
+// Which bits of each image byte the fields of the outline set.
+uint8_t g_covered[kImageSize];
+
+void cover(int at, int size, uint8_t mask = 0xFF) {
+    for (int i = 0; i < size; ++i) g_covered[at + i] = uint8_t(g_covered[at + i] | mask);
+}
+
+struct Out {
+    std::vector<Item>& items;
+    void section(int depth, const std::string& key, const std::string& where, bool item = false) {
+        items.push_back({depth, item, true, false, false, key, "", where});
+    }
+    void value(int depth, const std::string& key, const std::string& value, const std::string& where, bool raw = false,
+               bool item = false) {
+        items.push_back({depth, item, false, raw, false, key, value, where});
+    }
+};
+
+void put_field(Out& out, int depth, const Field& f, uint16_t base, const std::string& where, bool item = false) {
+    bool raw = false;
+    const std::string text = field_text(f, g_image.bytes + base + f.at, raw);
+    out.value(depth, f.key, text, where, raw, item);
+    out.items.back().quote = f.kind == kind_text && !raw;
+    cover(base + f.at, f.size, f.mask);
+}
+
+bool all_unset(const uint8_t* p, int n) {
+    return std::all_of(p, p + n, [](uint8_t b) { return b == kUnset; });
+}
+
+// "G/C" of two bytes (1-based numbers, or 0-based ones shown 1-based)
+// naming a channel that exists, or none for both unset; anything else,
+// which no screen would have stored, is raw.
+bool pair_readable(const uint8_t* g, const uint8_t* c, bool zero_based, std::string& text) {
+    if (*g == kUnset && *c == kUnset) {
+        text = "none";
+        return true;
+    }
+    const int gi = zero_based ? *g : *g - 1, ci = zero_based ? *c : *c - 1;
+    if (gi < 0 || gi >= kMaxGroups || ci < 0 || ci >= kMaxChannels || !channel_exists(uint8_t(gi), uint8_t(ci))) return false;
+    text = std::to_string(gi + 1) + "/" + std::to_string(ci + 1);
+    return true;
+}
+
+void put_pair(Out& out, int depth, const char* key, uint16_t g_at, uint16_t c_at, bool zero_based, const std::string& where) {
+    std::string text;
+    uint8_t* g = g_image.bytes + g_at;
+    uint8_t* c = g_image.bytes + c_at;
+    if (pair_readable(g, c, zero_based, text)) {
+        out.value(depth, key, text, where);
+    } else {
+        const uint8_t both[2] = {*g, *c};
+        out.value(depth, key, hex_text(both, 2), where, true);
+    }
+    cover(g_at, 1);
+    cover(c_at, 1);
+}
+
+// A frequency pair (receive, transmit, their step codes) as the screens
+// store it, each part raw where the screens could not have stored it.
+void put_pair_frequencies(Out& out, int depth, uint8_t* pair_rx_at, uint8_t* pair_tx_at, uint8_t* rx_step, uint8_t* tx_step,
+                          const std::string& where) {
+    struct Part {
+        const char* key;
+        const char* step_key;
+        uint8_t* field;
+        uint8_t* step;
+        uint8_t set;
+    };
+    const Part parts[2] = {{"receive", "receive_step", pair_rx_at, rx_step, step_set_rx},
+                           {"transmit", "transmit_step", pair_tx_at, tx_step, step_set_tx}};
+    for (const Part& p : parts) {
+        char text[kFrequencyText + 1];
+        const bool unset = frequency_unset(p.field) != 0;
+        const bool readable = unset || (format_frequency(p.field, text) && frequency_as_screens_store(p.field, *p.step, p.set));
+        if (unset) out.value(depth, p.key, "none", where);
+        else if (readable) out.value(depth, p.key, text, where);
+        else out.value(depth, p.key, hex_text(p.field, kFrequencySize), where, true);
+        if (*p.step == kUnset) out.value(depth, p.step_key, "none", where);
+        else if (readable && !unset) out.value(depth, p.step_key, std::string(1, char(*p.step)), where);
+        else out.value(depth, p.step_key, hex_text(p.step, 1), where, true);
+        cover(int(p.field - g_image.bytes), kFrequencySize);
+        cover(int(p.step - g_image.bytes), 1);
+    }
+}
+
+std::string group_where(int g) { return "group " + std::to_string(g); }
+std::string channel_where(int g, int c) { return group_where(g) + " channel " + std::to_string(c); }
+
+void put_extra(Out& out, int depth, const uint8_t* p, int n, const std::string& where) {
+    if (!all_unset(p, n)) out.value(depth, "extra", hex_text(p, n), where, true);
+}
+
+void put_tables(Out& out) {
+    std::string reason;
+    if (!tables_sound(&reason)) {
+        out.value(0, "tables_damaged", reason, "tables");
+        return;
+    }
+    cover(kDirectory, kDirectory.size);
+    cover(kGroupCounter, 1);
+    cover(kChannelCounter, 1);
+    cover(kEntryTable, kEntrySize * kMaxChannels);
+    cover(kGroupTable, kGroupRecordSize * kMaxGroups);
+    cover(kChannelTable, kChannelRecordSize * kMaxChannels);
+    cover(kFlagBitmaps, kFlagBitmaps.size);
+
+    // The bitmap bits of free records are left by deletions; when any is
+    // clear the bitmaps are carried whole, the records' own bits on top.
+    bool free_bits_set = true;
+    for (int r = 0; r < kMaxChannels; ++r) {
+        const bool group_free = all_unset(g_image.bytes + kGroupTable + kGroupRecordSize * r, 4);
+        const bool channel_free = all_unset(g_image.bytes + kChannelTable + kChannelRecordSize * r, 4);
+        const auto bit = [&](uint16_t bitmap) { return (g_image.bytes[bitmap + r / 8] >> (r % 8)) & 1; };
+        if ((group_free && !bit(kGroupFlags)) || (channel_free && !bit(kChannelFlags))) free_bits_set = false;
+    }
+    if (!free_bits_set) out.value(0, "flag_bitmaps", hex_text(g_image.run(kFlagBitmaps), kFlagBitmaps.size), "tables", true);
+
+    out.section(0, "groups", "groups");
+    int last_group = -1;
+    const int n = existence_scan_limit();
+    for (int i = 0; i < n; ++i) {
+        const uint8_t* e = g_image.bytes + kEntryTable + kEntrySize * i;
+        if (e[entry_group] == kUnset) break;
+        const int g = e[entry_group];
+        const int c = e[entry_channel];
+        if (g != last_group) {
+            last_group = g;
+            const std::string where = group_where(g);
+            uint8_t* rec = g_image.bytes + kGroupTable + kGroupRecordSize * e[entry_group_record];
+            out.value(1, "group", std::to_string(g), where, false, true);
+            out.value(2, "record", std::to_string(e[entry_group_record]), where);
+            put_field(out, 2, text_field("name", ImageRun{group_name, kNameSize}), uint16_t(rec - g_image.bytes), where);
+            out.value(2, "flag", std::to_string(group_flag(uint8_t(g - 1))), where);
+            put_pair(out, 2, "reference", uint16_t(rec - g_image.bytes + group_ref_group),
+                     uint16_t(rec - g_image.bytes + group_ref_channel), false, where);
+            put_extra(out, 2, rec + kGroupExtraAt, kGroupRecordSize - kGroupExtraAt, where);
+            out.section(2, "channels", where);
+        }
+        const std::string where = channel_where(g, c);
+        uint8_t* rec = g_image.bytes + kChannelTable + kChannelRecordSize * e[entry_channel_record];
+        const uint16_t at = uint16_t(rec - g_image.bytes);
+        out.value(3, "channel", std::to_string(c), where, false, true);
+        out.value(4, "record", std::to_string(e[entry_channel_record]), where);
+        put_field(out, 4, text_field("name", ImageRun{channel_name, kNameSize}), at, where);
+        put_pair_frequencies(out, 4, rec + channel_rx_freq, rec + channel_tx_freq, rec + channel_rx_step, rec + channel_tx_step,
+                             where);
+        put_field(out, 4, {"receive_tone", kind_tone, channel_rx_tone, 2}, at, where);
+        put_field(out, 4, {"transmit_tone", kind_tone, channel_tx_tone, 2}, at, where);
+        if (rec[channel_number_byte] == kUnset) out.value(4, "number", "none", where);
+        else put_field(out, 4, {"number", kind_byte, channel_number_byte, 1}, at, where);
+        put_field(out, 4, {"six_state", kind_byte, channel_six_state, 1}, at, where);
+        put_field(out, 4, {"flag_byte", kind_byte, channel_flag_byte, 1}, at, where);
+        put_field(out, 4, {"sub_value", kind_byte, channel_sub_value, 1}, at, where);
+        out.value(4, "flag", std::to_string(channel_flag(uint8_t(g - 1), uint8_t(c - 1))), where);
+        uint8_t extra[kChannelRecordSize];
+        const int a = kChannelExtraB - kChannelExtraA - 4;  // bytes 26..29
+        std::memcpy(extra, rec + kChannelExtraA, size_t(a));
+        std::memcpy(extra + a, rec + kChannelExtraB, size_t(kChannelRecordSize - kChannelExtraB));
+        put_extra(out, 4, extra, a + kChannelRecordSize - kChannelExtraB, where);
+    }
+}
+
+void put_test_table(Out& out) {
+    out.section(0, "test_frequencies", "test frequencies");
+    for (int e = 0; e < kTestEntries; ++e) {
+        uint8_t* p = g_image.bytes + kTestTable + kPairSize * e;
+        const std::string where = "test frequency " + std::to_string(e + 1);
+        out.value(1, "entry", std::to_string(e + 1), where, false, true);
+        put_pair_frequencies(out, 2, p + pair_rx, p + pair_tx, p + pair_rx_step, p + pair_tx_step, where);
+    }
+}
+
+void put_rest(Out& out) {
+    bool opened = false;
+    for (int i = 0; i < kImageSize;) {
+        const auto loose = [&](int k) { return g_covered[k] != 0xFF && g_image.bytes[k] != kUnset; };
+        if (!loose(i)) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j < kImageSize && loose(j)) ++j;
+        if (!opened) out.section(0, "rest", "rest");
+        opened = true;
+        char at[16];
+        std::snprintf(at, sizeof at, "0x%04X", i);
+        out.value(1, "at", at, "rest", false, true);
+        out.value(2, "bytes", hex_text(g_image.bytes + i, j - i), std::string("rest at ") + at, true);
+        i = j;
+    }
+}
+
+std::string quoted(const std::string& s) {
+    std::string q = "\"";
+    for (char ch : s) {
+        if (ch == '"' || ch == '\\') q += '\\';
+        q += ch;
+    }
+    return q + "\"";
+}
+
+// Scalars that YAML would read as something other than the plain text.
+bool needs_quotes(const std::string& s) {
+    if (s.empty()) return true;
+    if (s.find_first_of(":#'\"{}[],&*!|>%@`") != std::string::npos) return true;
+    return s.front() == ' ' || s.back() == ' ' || s.front() == '-' || s.front() == '?';
+}
+
+}  // namespace
+
+void standard_header(uint8_t* out) {
+    std::memset(out, kUnset, kHeaderSize);
+    std::memcpy(out, kSignature, sizeof kSignature);
+    std::memcpy(out + kVersionAt, "V0301", 5);
+    std::memcpy(out + kModelFieldAt, g_image.run(kModelBlock), kModelBlockSize);
+}
+
+bool frequency_as_screens_store(const uint8_t* field, uint8_t step, uint8_t step_set) {
+    char text[kFrequencyText + 1];
+    if (!format_frequency(field, text)) return false;
+    const double mhz = decimal_value(text);
+    const BandBounds b = band_bounds(image_model_index(), band_type());
+    if (mhz < b.low || mhz > b.high) return false;
+    uint8_t again[kFrequencySize];
+    const uint8_t code = encode_frequency(text, step_set, again);
+    return code != 0 && code == step && std::memcmp(again, field, kFrequencySize) == 0;
+}
+
+bool tables_sound(std::string* reason) {
+    const auto fail = [&](const std::string& why) {
+        if (reason) *reason = why;
+        return false;
+    };
+    const uint8_t groups_counter = g_image.byte(kGroupCounter);
+    const uint8_t channels_counter = g_image.byte(kChannelCounter);
+    if ((groups_counter != kUnset && (groups_counter == 0 || groups_counter > kMaxGroups)) ||
+        (channels_counter != kUnset && (channels_counter == 0 || channels_counter > kMaxChannels)))
+        return fail("a counter is out of range");
+    int n = 0;
+    while (n < kMaxChannels && g_image.bytes[kEntryTable + kEntrySize * n] != kUnset) ++n;
+    if (n != (channels_counter == kUnset ? 0 : channels_counter)) return fail("the channel counter does not match the entries");
+    if (!all_unset(g_image.bytes + kEntryTable + kEntrySize * n, kEntrySize * (kMaxChannels - n)))
+        return fail("entries follow an empty entry");
+    std::set<int> group_recs, channel_recs;
+    std::map<int, int> group_rec_of, count_of;
+    int last = 0;
+    for (int i = 0; i < n; ++i) {
+        const uint8_t* e = g_image.bytes + kEntryTable + kEntrySize * i;
+        const int g = e[entry_group], c = e[entry_channel], gr = e[entry_group_record], cr = e[entry_channel_record];
+        if (g < 1 || g > kMaxGroups || c < 1 || c > kMaxChannels || gr >= kMaxGroups || cr >= kMaxChannels)
+            return fail("entry " + std::to_string(i + 1) + " is out of range");
+        if (g * 256 + c <= last) return fail("entry " + std::to_string(i + 1) + " is out of order");
+        last = g * 256 + c;
+        if (!channel_recs.insert(cr).second) return fail("two entries share channel record " + std::to_string(cr));
+        auto [it, fresh] = group_rec_of.emplace(g, gr);
+        if (!fresh && it->second != gr) return fail(group_where(g) + " has two group records");
+        if (fresh && !group_recs.insert(gr).second) return fail("two groups share group record " + std::to_string(gr));
+        ++count_of[g];
+        const uint8_t* cp = g_image.bytes + kChannelTable + kChannelRecordSize * cr;
+        if (cp[channel_number] != c || cp[channel_group] != g) return fail(channel_where(g, c) + ": its record names another channel");
+    }
+    for (auto [g, gr] : group_rec_of) {
+        const uint8_t* gp = g_image.bytes + kGroupTable + kGroupRecordSize * gr;
+        if (gp[group_number] != g || gp[group_count] != count_of[g]) return fail(group_where(g) + ": its record does not match its channels");
+    }
+    if (int(group_rec_of.size()) != (groups_counter == kUnset ? 0 : groups_counter))
+        return fail("the group counter does not match the groups");
+    for (int r = 0; r < kMaxChannels; ++r) {
+        if (!group_recs.count(r) && !all_unset(g_image.bytes + kGroupTable + kGroupRecordSize * r, kGroupRecordSize))
+            return fail("group record " + std::to_string(r) + " is in no entry but not empty");
+        if (!channel_recs.count(r) && !all_unset(g_image.bytes + kChannelTable + kChannelRecordSize * r, kChannelRecordSize))
+            return fail("channel record " + std::to_string(r) + " is in no entry but not empty");
+    }
+    uint8_t directory[kDirectory.size];
+    std::memcpy(directory, g_image.run(kDirectory), kDirectory.size);
+    recompute_directory();
+    const bool same = std::memcmp(directory, g_image.run(kDirectory), kDirectory.size) == 0;
+    std::memcpy(g_image.run(kDirectory), directory, kDirectory.size);
+    if (!same) return fail("the table directory does not match the tables");
+    if (existence_scan_limit() < n) return fail("the table directory hides entries");
+    return true;
+}
+
+std::vector<Item> outline(const FileExtras& extras) {
+    std::vector<Item> items;
+    items.reserve(2048);
+    Out out{items};
+    std::memset(g_covered, 0, sizeof g_covered);
+    out.value(0, "base", "blank", "file");
+    uint8_t header[kHeaderSize];
+    standard_header(header);
+    if (std::memcmp(header, extras.header, kHeaderSize) == 0) out.value(0, "header", "standard", "file");
+    else out.value(0, "header", hex_text(extras.header, kHeaderSize), "file", true);
+    if (!extras.trailer.empty()) out.value(0, "trailer", hex_text(extras.trailer.data(), int(extras.trailer.size())), "file", true);
+
+    for (const Section& s : sections()) {
+        if (std::strcmp(s.key, "mode_name") == 0) continue;
+        out.section(0, s.key, s.where);
+        for (const Field& f : s.fields) put_field(out, 1, f, 0, s.where);
+    }
+    for (const RecordList& l : record_lists()) {
+        out.section(0, l.key, l.where);
+        for (int n = 0; n < l.count; ++n) {
+            const std::string where = std::string(l.where) + " " + std::to_string(n + 1);
+            out.value(1, "entry", std::to_string(n + 1), where, false, true);
+            for (const Field& f : l.fields) put_field(out, 2, f, uint16_t(l.base + l.size * n), where);
+        }
+    }
+    out.section(0, "marks", "marks");
+    put_pair(out, 1, "first_mark", kFirstMarkGroup, kFirstMarkChannel, true, "marks");
+    put_pair(out, 1, "second_mark", kSecondMarkGroup, kSecondMarkChannel, true, "marks");
+    put_pair(out, 1, "default_channel", kDefaultGroup, kDefaultChannel, false, "marks");
+    put_tables(out);
+    put_test_table(out);
+    for (const Section& s : sections()) {
+        if (std::strcmp(s.key, "mode_name") != 0) continue;
+        out.section(0, s.key, s.where);
+        for (const Field& f : s.fields) put_field(out, 1, f, 0, s.where);
+    }
+    put_rest(out);
+    return items;
+}
+
+std::string yaml_of(const std::vector<Item>& items) {
+    std::string s;
+    s.reserve(items.size() * 32);
+    for (const Item& it : items) {
+        s.append(size_t(2 * it.depth), ' ');
+        if (it.item) s += "- ";
+        s += it.key;
+        s += ':';
+        if (!it.section) {
+            s += ' ';
+            if (it.raw) s += "!raw " + it.value;
+            else if (it.quote || needs_quotes(it.value)) s += quoted(it.value);
+            else s += it.value;
+        }
+        s += '\n';
+    }
+    return s;
+}
+
+}  // namespace vrd::tool

@@ -1,0 +1,72 @@
+// The radio data as readable text: the outline of an image (every field
+// by its name and the value the screens show, the bytes no field owns as
+// hex) written as YAML, and the image built back from such a text by the
+// core's own rules. The outline also feeds the field-level diff.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/data_file.h"
+
+namespace vrd::tool {
+
+// A data file as the tool handles it: its header, and what lies beyond the
+// image (padding that transfer programs add), both carried unchanged. The
+// image itself is g_image, where the core works on it.
+struct FileExtras {
+    uint8_t header[kHeaderSize] = {};
+    std::vector<uint8_t> trailer;
+};
+
+// One line of the outline. A section opens with an empty value; `item`
+// starts an element of a list; `raw` values are hex bytes (the "!raw" tag
+// of the text). `where` names the place for messages and the diff
+// ("group 2 channel 5").
+struct Item {
+    int depth = 0;
+    bool item = false;
+    bool section = false;
+    bool raw = false;
+    bool quote = false;  // texts are quoted whatever they hold
+    std::string key;
+    std::string value;
+    std::string where;
+};
+
+// The outline of g_image and the file's extras.
+std::vector<Item> outline(const FileExtras& extras);
+
+// The outline as YAML text.
+std::string yaml_of(const std::vector<Item>& items);
+
+// One error of a text: where it is and the rule it breaks.
+struct TextError {
+    int line = 0;
+    int column = 0;
+    std::string message;
+};
+
+// Builds g_image and extras from YAML text; on any error the list is not
+// empty and g_image is not to be used.
+std::vector<TextError> apply_text(const std::string& text, FileExtras& extras);
+
+// The header the program writes for g_image.
+void standard_header(uint8_t* out);
+
+// The image's band bounds and step rules allow this frequency field with
+// this step code (step set 0 receive, 1 transmit): the screens could have
+// stored it so.
+bool frequency_as_screens_store(const uint8_t* field, uint8_t step, uint8_t step_set);
+
+// A typed frequency (MHz) stored into a field as the screens store it:
+// within the band's bounds, on a channel step; code is its step code.
+// Empty on success, else the rule broken (the field is then untouched).
+std::string store_typed_frequency(const std::string& text, uint8_t step_set, uint8_t* field, uint8_t& code);
+
+// Whether the group and channel tables are whole and agree with each
+// other; otherwise the reason.
+bool tables_sound(std::string* reason);
+
+}  // namespace vrd::tool

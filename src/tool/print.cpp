@@ -1,0 +1,165 @@
+// The channel plan of one radio for its owner: the model and band, the
+// key assignment, and every group with its channels, as text on standard
+// output and, when asked, as a PDF of the same lines.
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "data/image.h"
+#include "data/key_functions.h"
+#include "data/model.h"
+#include "data/tables.h"
+#include "radio/frequency.h"
+#include "tool/commands.h"
+#include "tool/data_io.h"
+#include "text/language.h"
+#include "tool/fields.h"
+
+namespace vrd::tool {
+namespace {
+
+constexpr uint8_t kUnset = 0xFF;
+
+std::string text_of(const uint8_t* p, int n) {
+    std::string s;
+    for (int i = 0; i < n && p[i] != kUnset; ++i) s += p[i] >= 0x20 && p[i] < 0x7F ? char(p[i]) : '?';
+    return s;
+}
+
+std::string frequency_cell(const uint8_t* field) {
+    char t[kFrequencyText + 1];
+    return format_frequency(field, t) ? t : "";
+}
+
+std::string tone_cell(const uint8_t* p) {
+    std::string s;
+    const uint16_t w = uint16_t(p[0] | p[1] << 8);
+    return tone_readable(w, s) && s != "none" ? s : "";
+}
+
+// The function names come from the program's language file, beside the
+// tool (as installed) or in the current directory; without one the plan
+// shows the function codes.
+bool load_names() {
+    char exe[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    std::string dir = ".";
+    if (n > 0) {
+        exe[n] = 0;
+        dir = exe;
+        dir = dir.substr(0, dir.rfind('/'));
+    }
+    return memory_check() == 0 && load_language(dir.c_str(), false) == load_ok;
+}
+
+std::string function_text(uint8_t code, bool names) {
+    std::string s = names ? msg(function_name(code)) : "";
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s.empty() ? std::string("function ") + char(code) : s;
+}
+
+std::vector<std::string> plan_lines(const std::string& file) {
+    const bool names = load_names();
+    std::vector<std::string> lines;
+    char line[160];
+    char model[16] = "", band[32] = "";
+    model_name(model);
+    band_text(band);
+    lines.push_back("Channel plan of " + file);
+    std::snprintf(line, sizeof line, "Model %s, %s", model[0] ? model : "(unknown)", band);
+    lines.emplace_back(line);
+    lines.emplace_back("");
+    lines.emplace_back("Key assignment");
+    const std::string keys = text_of(g_image.bytes + kKeyFunctions, kKeyFunctionsSize);
+    for (size_t k = 0; k < keys.size(); ++k) {
+        std::snprintf(line, sizeof line, "  key %2zu: %s", k + 1, function_text(uint8_t(keys[k]), names).c_str());
+        lines.emplace_back(line);
+    }
+    if (!g_image.bit(kKeypadNotInUse)) {
+        const std::string pad = text_of(g_image.bytes + kKeypadList, kKeypadListSize);
+        for (size_t k = 0; k < pad.size(); ++k) {
+            std::snprintf(line, sizeof line, "  keypad %2zu: %s", k + 1, function_text(uint8_t(pad[k]), names).c_str());
+            lines.emplace_back(line);
+        }
+    }
+    int total = 0;
+    for (int g = 0; g < kMaxGroups; ++g) {
+        if (!group_exists(uint8_t(g))) continue;
+        const uint8_t* gr = g_image.bytes + group_record_offset(uint8_t(g));
+        lines.emplace_back("");
+        std::snprintf(line, sizeof line, "Group %d  %s", g + 1, text_of(gr + group_name, kNameSize).c_str());
+        lines.emplace_back(line);
+        lines.emplace_back("   Ch  Name        Receive    Transmit   Rx tone  Tx tone");
+        for (int c = 0; c < kMaxChannels; ++c) {
+            const uint16_t at = channel_record_offset(uint8_t(g), uint8_t(c));
+            if (!at) continue;
+            const uint8_t* r = g_image.bytes + at;
+            std::snprintf(line, sizeof line, "  %3d  %-10s  %-9s  %-9s  %-7s  %-7s", c + 1, text_of(r + channel_name, kNameSize).c_str(),
+                          frequency_cell(r + channel_rx_freq).c_str(), frequency_cell(r + channel_tx_freq).c_str(),
+                          tone_cell(r + channel_rx_tone).c_str(), tone_cell(r + channel_tx_tone).c_str());
+            lines.emplace_back(line);
+            ++total;
+        }
+    }
+    lines.emplace_back("");
+    lines.push_back(std::to_string(total) + " channels");
+    return lines;
+}
+
+// A4 pages of the lines in a fixed-width face.
+bool write_pdf(const std::string& path, const std::vector<std::string>& lines) {
+    constexpr double kWidth = 595, kHeight = 842, kMargin = 50, kSize = 9.5, kLead = 12;
+    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), kWidth, kHeight);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    cairo_t* cr = cairo_create(surface);
+    cairo_select_font_face(cr, "monospace", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, kSize);
+    double y = kMargin;
+    for (const std::string& l : lines) {
+        if (y > kHeight - kMargin) {
+            cairo_show_page(cr);
+            y = kMargin;
+        }
+        cairo_move_to(cr, kMargin, y);
+        cairo_show_text(cr, l.c_str());
+        y += kLead;
+    }
+    cairo_show_page(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    // The font caches are given back, so that a leak check of the tool
+    // sees only its own memory.
+    cairo_debug_reset_static_data();
+    FcFini();
+    return ok;
+}
+
+}  // namespace
+
+int print_command(const std::string& data, const std::string& pdf) {
+    FileExtras extras;
+    if (const std::string e = read_data(data, extras); !e.empty()) {
+        std::fprintf(stderr, "vrdtool: %s: %s\n", data.c_str(), e.c_str());
+        return 2;
+    }
+    const std::vector<std::string> lines = plan_lines(data);
+    for (const std::string& l : lines) std::printf("%s\n", l.c_str());
+    if (!pdf.empty() && !write_pdf(pdf, lines)) {
+        std::fprintf(stderr, "vrdtool: %s: the PDF cannot be written\n", pdf.c_str());
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace vrd::tool

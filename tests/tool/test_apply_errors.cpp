@@ -1,0 +1,82 @@
+// A hand-written text with one error of each kind: every error is told
+// with its line and column and the rule it breaks, and nothing is written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/temp_dir.h"
+#include "tool/tool_support.h"
+
+namespace vrd {
+namespace {
+
+// Line numbers of the text below are those of its lines, 1-based.
+constexpr const char* kText = R"(base: defaults
+model:
+  model: QM-612
+common_options:
+  item_3: 2
+  item_99: 1
+groups:
+  - group: 1
+    name: "FIRE"
+    reference: 1/9
+    channels:
+      - channel: 1
+        receive: 146.52000
+        transmit: 450.00000
+        receive_tone: 300.0
+        transmit_tone: D029N
+      - channel: 2
+        receive: 146.521
+        colour: red
+      - channel: 3
+        receive: 146.5x
+marks:
+  default_channel: 4/4
+)";
+
+struct Expected {
+    int line;
+    const char* text;
+};
+
+TEST(ApplyErrors, EachErrorIsToldWithItsLineAndNothingIsWritten) {
+    TempDir dir;
+    std::ofstream(dir.path / "plan.yaml") << kText;
+    const tool_test::ToolRun r = tool_test::run_tool("apply plan.yaml OUT.DAT", dir.path.string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "OUT.DAT")) << "nothing is written";
+
+    const Expected expected[] = {
+        {5, "plan.yaml:5:11: item_3: \"2\" is no number from 0 to 1"},
+        {6, "plan.yaml:6:3: unknown field \"item_99\" in common_options"},
+        {10, "plan.yaml:10:16: reference: group 1 channel 9 does not exist"},
+        {14, "plan.yaml:14:19: transmit: 450.00000 MHz is outside the band's bounds (100.00000 to 280.00000 MHz)"},
+        {15, "plan.yaml:15:23: receive_tone: CTCSS tone 300.0 is outside 67.0 to 250.3"},
+        {16, "plan.yaml:16:24: transmit_tone: DCS code \"D029N\" needs three octal digits"},
+        {18, "plan.yaml:18:18: receive: 146.521 MHz lies on no channel step of the band"},
+        {19, "plan.yaml:19:9: unknown field \"colour\" in group 1"},
+        {21, "plan.yaml:21:18: receive: \"146.5x\" is no frequency in MHz (\"146.52000\", none)"},
+        {23, "plan.yaml:23:20: default_channel: group 4 channel 4 does not exist"},
+    };
+    for (const Expected& e : expected) EXPECT_NE(r.err.find(e.text), std::string::npos) << "line " << e.line << ":\n" << r.err;
+    EXPECT_NE(r.err.find("OUT.DAT not written: 10 errors"), std::string::npos) << r.err;
+}
+
+TEST(ApplyErrors, BrokenYamlAndAnOldFileLeftAsItWas) {
+    TempDir dir;
+    std::ofstream(dir.path / "bad.yaml") << "model:\n  model: [QM-612\n";
+    std::ofstream(dir.path / "OLD.DAT") << "old";
+    const tool_test::ToolRun r = tool_test::run_tool("apply bad.yaml OLD.DAT", dir.path.string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("bad.yaml:3:"), std::string::npos) << r.err;
+    std::ifstream in(dir.path / "OLD.DAT");
+    std::string old;
+    in >> old;
+    EXPECT_EQ(old, "old");
+}
+
+}  // namespace
+}  // namespace vrd

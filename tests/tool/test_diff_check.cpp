@@ -1,0 +1,122 @@
+// diff speaks of fields and check of rules: each seeded difference and
+// each seeded fault is found, with the exit statuses scripts rely on.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "data/image.h"
+#include "data/model.h"
+#include "data/tables.h"
+#include "radio/frequency.h"
+#include "support/temp_dir.h"
+#include "tool/check.h"
+#include "tool/image_text.h"
+#include "tool/tool_support.h"
+
+namespace vrd {
+namespace {
+
+using tool_test::run_tool;
+
+std::string base_text() {
+    tool_test::image_with_channels(kDefaultModel);
+    tool::FileExtras e;
+    tool::standard_header(e.header);
+    return tool::yaml_of(tool::outline(e));
+}
+
+// text with the first from after the marker replaced by to.
+std::string replaced(std::string text, const std::string& from, const std::string& to, const std::string& after = "") {
+    const size_t at = text.find(from, text.find(after));
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST(Diff, EachSeededDifferenceByFieldName) {
+    TempDir dir;
+    const std::string d = dir.path.string();
+    const std::string base = base_text();
+    std::ofstream(dir.path / "a.yaml") << base;
+    ASSERT_EQ(run_tool("apply a.yaml A.DAT", d).status, 0);
+    EXPECT_EQ(run_tool("diff A.DAT A.DAT", d).status, 0) << "equal files";
+
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"tone", replaced(base, "transmit_tone: D023N", "transmit_tone: 100.0"), "group 2 channel 1: transmit tone D023N -> 100.0\n"},
+        {"name", replaced(base, "name: \"FIRE\"", "name: \"WATER\""), "group 2: name FIRE -> WATER\n"},
+        {"option", replaced(base, "  item_3: 1", "  item_3: 0"), "common options: item 3 1 -> 0\n"},
+        {"channel gone", replaced(base, "      - channel: 3\n", "      - channel: 4\n"), "group 2 channel 3: only in the first\n"},
+        {"channel new", replaced(base, "      - channel: 3\n", "      - channel: 4\n"), "group 2 channel 4: only in the second\n"},
+        {"test frequency", replaced(base, "receive: 160.05000\n    receive_step: 6", "receive: 160.07500", "test_frequencies:"),
+         "test frequency 1: receive 160.05000 -> 160.07500\n"},
+    };
+    for (const Case& k : cases) {
+        std::ofstream(dir.path / "b.yaml", std::ios::trunc) << k.text;
+        ASSERT_EQ(run_tool("apply b.yaml B.DAT", d).status, 0) << k.name;
+        const tool_test::ToolRun r = run_tool("diff A.DAT B.DAT", d);
+        EXPECT_EQ(r.status, 1) << k.name;
+        EXPECT_NE(r.out.find(k.line), std::string::npos) << k.name << ":\n" << r.out;
+    }
+    EXPECT_EQ(run_tool("diff A.DAT MISSING.DAT", d).status, 2);
+}
+
+uint8_t* channel_record(int g, int c) { return g_image.bytes + channel_record_offset(uint8_t(g - 1), uint8_t(c - 1)); }
+
+TEST(Check, EachSeededFaultIsFoundWithItsPlace) {
+    struct Case {
+        const char* name;
+        void (*seed)();
+        const char* finding;
+    };
+    const Case cases[] = {
+        {"receive outside the band", [] { pack_frequency(channel_record(2, 1) + channel_rx_freq, 45000000); },
+         "group 2 channel 1: receive 450.00000 MHz is outside the band's bounds"},
+        {"damaged digits", [] { channel_record(2, 3)[channel_tx_freq] = 0xAB; }, "group 2 channel 3: transmit is no frequency"},
+        {"tone without transmit", [] { std::memset(channel_record(2, 1) + channel_tx_freq, 0xFF, 4); },
+         "group 2 channel 1: transmit tone without transmit frequency"},
+        {"missing reference", [] { g_image.bytes[group_record_offset(1) + group_ref_channel] = 9; },
+         "group 2: reference to group 2 channel 9, which does not exist"},
+        {"mark that does not count", [] { g_image.byte(kFirstMarkGroup) = 1; g_image.byte(kFirstMarkChannel) = 0; g_image.byte(kModeByte) = '1'; },
+         "marks: first mark is set but does not count"},
+        {"mark naming no channel", [] { g_image.byte(kFirstMarkGroup) = 1; g_image.byte(kFirstMarkChannel) = 8; g_image.byte(kModeByte) = '0'; },
+         "marks: first mark names group 2 channel 9, which does not exist"},
+        {"duplicate names", [] { std::memcpy(channel_record(2, 3) + channel_name, "DISPATCH", 8); },
+         "group 2 channel 3: name \"DISPATCH\" is also the name of channel 1"},
+        {"over 250 channels", [] { g_image.byte(kChannelCounter) = 251; }, "tables: the channel counter says 251"},
+        {"damaged table", [] { g_image.bytes[kEntryTable + entry_channel] = 9; }, "tables: damaged: group 2 channel 9: its record names another channel"},
+        {"mode name over test frequencies", [] { g_image.set_bit(kModeRow9, true); std::memcpy(g_image.run(kModeRow10), "MODE NAME ", 10); },
+         "test frequency 6: is in use, but the mode sub-screen's name (row 10) lies over it"},
+    };
+    tool_test::image_with_channels(kDefaultModel);
+    ASSERT_TRUE(tool::check_image().empty()) << tool::check_image()[0].place << ": " << tool::check_image()[0].rule;
+    for (const Case& k : cases) {
+        tool_test::image_with_channels(kDefaultModel);
+        k.seed();
+        std::string all;
+        for (const tool::Finding& f : tool::check_image()) all += f.place + ": " + f.rule + "\n";
+        EXPECT_NE(all.find(k.finding), std::string::npos) << k.name << ":\n" << all;
+    }
+}
+
+TEST(Check, ExitStatusAndOneLinePerFindingWithTheFile) {
+    TempDir dir;
+    const std::string d = dir.path.string();
+    tool_test::image_with_channels(kDefaultModel);
+    tool_test::save(d + "/GOOD.DAT");
+    g_image.byte(kChannelCounter) = 251;
+    tool_test::save(d + "/BAD.DAT");
+    EXPECT_EQ(run_tool("check GOOD.DAT", d).status, 0);
+    const tool_test::ToolRun r = run_tool("check GOOD.DAT BAD.DAT", d);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out.rfind("BAD.DAT: tables: the channel counter says 251", 0), 0u) << r.out;
+    EXPECT_EQ(run_tool("check GOOD.DAT NONE.DAT", d).status, 2);
+}
+
+}  // namespace
+}  // namespace vrd

@@ -1,0 +1,40 @@
+// The printed plan: the model, the keys by their functions' names, every
+// group with its channels, as text and as a PDF of the same lines.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "data/model.h"
+#include "support/temp_dir.h"
+#include "tool/tool_support.h"
+
+namespace vrd {
+namespace {
+
+TEST(Print, PlanAsTextAndPdf) {
+    TempDir dir;
+    const std::string d = dir.path.string();
+    tool_test::image_with_channels(kDefaultModel);
+    tool_test::save(d + "/R.DAT");
+    const tool_test::ToolRun r = tool_test::run_tool("print R.DAT -o plan.pdf", d);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const char* const lines[] = {
+        "Model QM-612, VHF : 146 - 174MHz\n",
+        "  key  3: Scan\n",
+        "Group 2  FIRE\n",
+        "    1  DISPATCH    160.05000  160.05000  100.0    D023N  \n",
+        "    3  TAC         160.05000                             \n",
+        "Group 7  \n",
+        "3 channels\n",
+    };
+    for (const char* l : lines) EXPECT_NE(r.out.find(l), std::string::npos) << l << "\n" << r.out;
+    std::ifstream pdf(dir.path / "plan.pdf", std::ios::binary);
+    std::stringstream bytes;
+    bytes << pdf.rdbuf();
+    EXPECT_EQ(bytes.str().rfind("%PDF", 0), 0u);
+    EXPECT_EQ(tool_test::run_tool("print R.DAT -o /no/such/dir/plan.pdf", d).status, 2);
+}
+
+}  // namespace
+}  // namespace vrd

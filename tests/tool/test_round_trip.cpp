@@ -1,0 +1,135 @@
+// The text holds the whole data file: apply of a dump gives the file's
+// bytes back and a dump of that gives the same text, on the defaults of
+// every model, on files the program saved after random key scripts, on
+// images with each table damaged in turn, and on random bytes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "data/image.h"
+#include "data/model.h"
+#include "data/tables.h"
+#include "support/temp_dir.h"
+#include "tool/data_io.h"
+#include "tool/image_text.h"
+#include "tool/new_image.h"
+#include "tool/tool_support.h"
+
+namespace vrd {
+namespace {
+
+using tool_test::round_trip_fault;
+
+tool::FileExtras standard() {
+    tool::FileExtras e;
+    tool::standard_header(e.header);
+    return e;
+}
+
+TEST(RoundTrip, EveryModelsDefaultsAndChannels) {
+    for (uint8_t m = 0; m < kModelCount; ++m) {
+        tool::new_image(m);
+        EXPECT_EQ(round_trip_fault(standard()), "") << kModels[m].name << " defaults";
+        tool_test::image_with_channels(m);
+        EXPECT_EQ(total_channels(), 3) << kModels[m].name;
+        EXPECT_EQ(round_trip_fault(standard()), "") << kModels[m].name << " with channels";
+    }
+}
+
+// Each damage leaves the tables unreadable as groups and channels; the
+// text then carries them as bytes, and still loses nothing.
+struct Damage {
+    const char* name;
+    void (*apply)(std::mt19937& rng);
+};
+
+uint8_t* entry_at(int i) { return g_image.bytes + kEntryTable + kEntrySize * i; }
+uint8_t* channel_rec(int r) { return g_image.bytes + kChannelTable + kChannelRecordSize * r; }
+
+void scramble(uint16_t at, int size, std::mt19937& rng) {
+    for (int i = 0; i < size; ++i) g_image.bytes[at + i] = uint8_t(rng());
+}
+
+const Damage kDamages[] = {
+    {"group counter out of range", [](std::mt19937&) { g_image.byte(kGroupCounter) = 251; }},
+    {"channel counter one short", [](std::mt19937&) { g_image.byte(kChannelCounter) = 2; }},
+    {"entries out of order", [](std::mt19937&) { std::swap_ranges(entry_at(0), entry_at(1), entry_at(1)); }},
+    {"entry record index beyond the table", [](std::mt19937&) { entry_at(1)[entry_channel_record] = 250; }},
+    {"two entries share a record", [](std::mt19937&) { entry_at(1)[entry_channel_record] = entry_at(0)[entry_channel_record]; }},
+    {"record names another channel", [](std::mt19937&) { channel_rec(0)[channel_number] = 9; }},
+    {"group record count wrong", [](std::mt19937&) { g_image.bytes[kGroupTable + group_count] = 7; }},
+    {"stray bytes in a free record", [](std::mt19937&) { channel_rec(100)[5] = 0; }},
+    {"directory word changed", [](std::mt19937&) { g_image.bytes[kDirectory.at + 3] = 0x70; }},
+    {"entry region random", [](std::mt19937& rng) { scramble(kEntryRegion.at, kEntryRegion.size, rng); }},
+    {"group region random", [](std::mt19937& rng) { scramble(kGroupRegion.at, kGroupRegion.size, rng); }},
+    {"channel region random", [](std::mt19937& rng) { scramble(kChannelRegion.at, kChannelRegion.size, rng); }},
+    {"flag bitmaps random", [](std::mt19937& rng) { scramble(kFlagBitmaps.at, kFlagBitmaps.size, rng); }},
+    {"test table random", [](std::mt19937& rng) { scramble(kTestTable, kTestTableRun.size, rng); }},
+    {"channel fields random", [](std::mt19937& rng) { scramble(uint16_t(channel_rec(0) - g_image.bytes) + channel_name, 32, rng); }},
+    {"model block random", [](std::mt19937& rng) { scramble(kModelBlock.at, kModelBlock.size, rng); }},
+};
+
+TEST(RoundTrip, EachTableDamagedInTurn) {
+    std::mt19937 rng(18);
+    for (const Damage& d : kDamages) {
+        for (uint8_t m : {uint8_t(kDefaultModel), kModelQm214}) {
+            tool_test::image_with_channels(m);
+            d.apply(rng);
+            EXPECT_EQ(round_trip_fault(standard()), "") << d.name << ", " << kModels[m].name;
+        }
+    }
+}
+
+TEST(RoundTrip, RandomImagesHeadersAndTrailers) {
+    std::mt19937 rng(2026);
+    for (int n = 0; n < 60; ++n) {
+        tool::FileExtras e = standard();
+        // Mostly unset bytes, as real images are, with a share of random ones.
+        const unsigned share = 1 + unsigned(rng() % 100);
+        for (uint8_t& b : g_image.bytes) b = rng() % 100 < share ? uint8_t(rng()) : 0xFF;
+        if (n % 3 == 0)
+            for (uint8_t& b : e.header) b = uint8_t(rng());
+        if (n % 4 == 0) e.trailer.assign(size_t(rng() % 300), uint8_t(n));
+        EXPECT_EQ(round_trip_fault(e), "") << "random image " << n << " with " << share << "% random bytes";
+    }
+}
+
+// A key script of words a user would type on the list screen and the
+// edit screens, from a seed, then saved with F4.
+std::string random_script(unsigned seed) {
+    static const char* const words[] = {
+        "Enter", "Enter", "Down", "Up", "Left", "Right", "Home", "End", "Esc", "F2", "S-F2", "Ins", "Del", "PgDn", "PgUp",
+        "Tab", "\"146.52\"", "\"151.625\"", "\"155.34\"", "\"162.55\"", "\"100\"", "\"D023\"", "\"D754I\"", "\"88.5\"",
+        "\"Yard 7\"", "\"1\"", "S-F8", "S-F9", "F7", "F8", "Alt \"e\" Enter", "Alt \"e\" Down Enter",
+    };
+    std::mt19937 rng(seed);
+    std::string s = "Enter \"146.52\" Enter Enter Down Home \"151.625\" Enter Enter Down Home ";
+    for (int i = 0; i < 120; ++i) s += std::string(words[rng() % std::size(words)]) + " ";
+    return s + "Esc Esc Esc Esc Esc F4 \"y\"\n";
+}
+
+TEST(RoundTrip, FilesTheProgramSavedAfterRandomKeyScripts) {
+    int saved = 0, with_channels = 0;
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        TempDir dir;
+        std::ofstream(dir.path / "keys") << random_script(seed);
+        const std::string cmd = "cd '" + dir.path.string() + "' && '" VRD_EXE "' --keys keys >/dev/null 2>&1";
+        (void)std::system(cmd.c_str());
+        const std::string file = (dir.path / "VRD72M.DAT").string();
+        if (!std::filesystem::exists(file)) continue;
+        ++saved;
+        tool::FileExtras e;
+        ASSERT_EQ(tool::read_data(file, e), "") << "seed " << seed;
+        if (total_channels() > 0 && tool::tables_sound(nullptr)) ++with_channels;
+        EXPECT_EQ(round_trip_fault(e), "") << "seed " << seed;
+    }
+    EXPECT_GE(saved, 6) << "most scripts end in a saved file";
+    EXPECT_GE(with_channels, 6) << "and most files hold channels";
+}
+
+}  // namespace
+}  // namespace vrd
