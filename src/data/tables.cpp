@@ -189,10 +189,51 @@ uint8_t channel_count(uint8_t g) {
     return n == kEmpty ? 0 : n;
 }
 
+// The sum of channel_count over every group in one pass: each group
+// counts by the first entry that names it, as the lookups find it.
 int total_channels() {
+    bool seen[kMaxGroups] = {};
     int sum = 0;
-    for (int g = 0; g < kMaxGroups; ++g) sum += channel_count(uint8_t(g));
+    int limit = existence_scan_limit();
+    for (int i = 0; i < limit; ++i) {
+        int g = entry(i)[entry_group] - 1;
+        if (g < 0 || g >= kMaxGroups || !valid(uint8_t(g)) || seen[g]) continue;
+        seen[g] = true;
+        int r = group_record_of_entry(i);
+        if (r < 0) continue;
+        uint8_t n = group_record(r)[group_count];
+        sum += n == kEmpty ? 0 : n;
+    }
     return sum;
+}
+
+void channel_record_offsets(uint8_t g, int first, int n, uint16_t* out) {
+    for (int k = 0; k < n; ++k) out[k] = 0;
+    if (!valid(g)) return;
+    bool found[kMaxChannels] = {};
+    int limit = existence_scan_limit();
+    for (int i = 0; i < limit; ++i) {
+        const uint8_t* e = entry(i);
+        int k = e[entry_channel] - 1 - first;
+        if (e[entry_group] != g + 1 || k < 0 || k >= n || found[k] || !valid(uint8_t(first + k))) continue;
+        found[k] = true;
+        int r = channel_record_of_entry(i);
+        if (r >= 0) out[k] = uint16_t(kChannelTable + kChannelRecordSize * r);
+    }
+}
+
+bool channel_at_or_above(uint8_t g, uint8_t c) {
+    if (!valid(g) || !valid(c)) return false;
+    int limit = existence_scan_limit();
+    for (int i = 0; i < limit; ++i) {
+        const uint8_t* e = entry(i);
+        if (e[entry_group] == g + 1 && e[entry_channel] > c && e[entry_channel] <= kMaxChannels) return true;
+    }
+    return false;
+}
+
+uint8_t record_channel_flag(uint16_t record_offset) {
+    return bitmap_op(kChannelFlags, (record_offset - kChannelTable) / kChannelRecordSize, flag_read);
 }
 
 int free_bytes() { return (kMaxChannels - counter_value(kChannelCounter)) * kChannelRecordSize; }

@@ -24,6 +24,17 @@ uint16_t group_record_offset(uint8_t g);
 int channel_record_index(uint8_t g, uint8_t c);
 uint8_t channel_count(uint8_t g);
 int total_channels();
+
+// channel_record_offset of the channels first .. first + n - 1 of group g,
+// found in one pass over the entry table, for drawing a page of rows.
+void channel_record_offsets(uint8_t g, int first, int n, uint16_t* out);
+
+// Whether group g has a channel numbered c or above (0-based, up to 249).
+bool channel_at_or_above(uint8_t g, uint8_t c);
+
+// The channel flag bitmap bit of the channel record at an image offset
+// from channel_record_offset (not 0).
+uint8_t record_channel_flag(uint16_t record_offset);
 int free_bytes();
 
 // The free memory line of the list and channel detail screens: message

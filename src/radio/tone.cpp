@@ -85,8 +85,12 @@ void tone_text(uint16_t word, char out[kToneText + 1]) {
     if (word == kToneNone || word == kToneNoneAlt) {
         std::memcpy(out, "     ", kToneText + 1);
     } else if (word & kToneDcsBit) {
-        std::snprintf(out, kToneText + 1, "D%o%o%o%c", (word >> 6) & 7u, (word >> 3) & 7u, word & 7u,
-                      (word & kToneInvertedBit) ? 'I' : 'N');
+        out[0] = 'D';
+        out[1] = char('0' + ((word >> 6) & 7u));
+        out[2] = char('0' + ((word >> 3) & 7u));
+        out[3] = char('0' + (word & 7u));
+        out[4] = (word & kToneInvertedBit) ? 'I' : 'N';
+        out[5] = '\0';
     } else {
         // Tenths of a hertz, written from the integer so that no rounding
         // comes in; right-aligned in five, and words that need more (only

@@ -15,6 +15,7 @@ struct MessageTable {
     std::unique_ptr<char[]> pool;
     const char* text[kMessageCount] = {};
     bool loaded = false;
+    unsigned version = 0;  // counts every change of the texts
 };
 
 MessageTable g_messages;
@@ -38,7 +39,10 @@ void release_pool() {
     g_messages.pool.reset();
     for (const char*& t : g_messages.text) t = nullptr;
     g_messages.loaded = false;
+    ++g_messages.version;
 }
+
+unsigned language_version() { return g_messages.version; }
 
 const char* msg(int n) {
     if (n < 0 || n >= kMessageCount || !g_messages.text[n]) return "";
@@ -88,6 +92,7 @@ int parse_language(const std::vector<uint8_t>& bytes, char* pool) {
     }
     if (count != kMessageCount) return load_failed;
     std::memcpy(g_messages.text, table, sizeof table);
+    ++g_messages.version;
     return load_ok;
 }
 

@@ -38,6 +38,10 @@ HotKey hot_key(const char* text);
 
 void release_pool();
 
+// A number that changes whenever the texts do (a load or a release), so
+// that a text built from them can be kept until then.
+unsigned language_version();
+
 // The pool's size: every text at its maximum plus its terminating zero,
 // so that every file the loader accepts fits.
 int pool_size();

@@ -252,11 +252,24 @@ void build_legend(char* legend, char* shift_legend, int set, int variant) {
         build_legend_line(shift_legend, kLegendVariants[variant]);
 }
 
+// The lines are built again only when the set, the variant or the texts
+// change: most keys show the same legend as the key before.
 void show_legend(int n, int set, int variant) {
-    char legend[kLegendBytes];
-    char shift_legend[kLegendBytes];
-    build_legend(legend, shift_legend, set, variant);
-    draw_legend(n, legend, shift_legend);
+    static struct {
+        bool built = false;
+        int set = 0, variant = 0;
+        unsigned version = 0;
+        char legend[kLegendBytes];
+        char shift_legend[kLegendBytes];
+    } last;
+    if (!last.built || last.set != set || last.variant != variant || last.version != language_version()) {
+        build_legend(last.legend, last.shift_legend, set, variant);
+        last.built = true;
+        last.set = set;
+        last.variant = variant;
+        last.version = language_version();
+    }
+    draw_legend(n, last.legend, last.shift_legend);
 }
 
 }  // namespace vrd

@@ -361,6 +361,49 @@ TEST_F(Tables, DamagedRecordIndicesAreNotFollowed) {
     EXPECT_EQ(std::memcmp(before + 0x5000, img() + 0x5000, kImageSize - 0x5000), 0);
 }
 
+// The lookups made in one pass find what the lookups one by one find,
+// whatever a damaged file put in the entry table: duplicate entries,
+// unsorted ones, numbers out of range and bad record indices, under every
+// directory page count.
+TEST_F(Tables, OnePassLookupsAgreeWithSingleLookupsOnDamagedTables) {
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return uint8_t(seed >> 16);
+    };
+    for (int round = 0; round < 40; ++round) {
+        reset_image_and_state();
+        // Few groups and channels, so that duplicates are common.
+        for (int i = 0; i < kMaxChannels; ++i) {
+            uint8_t* e = img() + kEntryTable + kEntrySize * i;
+            e[entry_group] = round % 2 ? uint8_t(next() % 4) : next();
+            e[entry_channel] = round % 3 ? uint8_t(next() % 24) : next();
+            e[entry_group_record] = next();
+            e[entry_channel_record] = next();
+        }
+        for (int r = 0; r < kMaxGroups; ++r) img()[kGroupTable + kGroupRecordSize * r + group_count] = next();
+        g_image.set_word(2, uint16_t(round % 8));
+
+        int sum = 0;
+        for (int g = 0; g < kMaxGroups; ++g) sum += channel_count(uint8_t(g));
+        EXPECT_EQ(total_channels(), sum) << round;
+
+        for (uint8_t g : {uint8_t(0), uint8_t(1), uint8_t(2), uint8_t(249)}) {
+            for (int first : {0, 5, 234}) {
+                uint16_t got[16];
+                channel_record_offsets(g, first, 16, got);
+                for (int k = 0; k < 16; ++k)
+                    EXPECT_EQ(got[k], channel_record_offset(g, uint8_t(first + k))) << round << " " << first + k;
+            }
+            for (int c : {0, 3, 20, 23, 249}) {
+                bool any = false;
+                for (int k = c; k < kMaxChannels; ++k) any = any || channel_exists(g, uint8_t(k));
+                EXPECT_EQ(channel_at_or_above(g, uint8_t(c)), any) << round << " " << c;
+            }
+        }
+    }
+}
+
 TEST_F(Tables, FreeMemoryLine) {
     add_numbers(0, {1});
     char line[64];

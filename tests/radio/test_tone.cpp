@@ -154,5 +154,18 @@ TEST(ToneText, PlainWordsShowAsTheFloatingPointFormatDoes) {
     }
 }
 
+// A DCS word shows its three octal digits and its polarity, whatever its
+// other bits hold.
+TEST(ToneText, DcsWordsShowAsTheOctalFormatDoes) {
+    for (unsigned word = 0; word < 0x10000; ++word) {
+        if (!(word & kToneDcsBit) || word == kToneNone || word == kToneNoneAlt) continue;
+        char expected[8], out[kToneText + 1];
+        std::snprintf(expected, sizeof expected, "D%o%o%o%c", (word >> 6) & 7u, (word >> 3) & 7u, word & 7u,
+                      (word & kToneInvertedBit) ? 'I' : 'N');
+        tone_text(uint16_t(word), out);
+        ASSERT_STREQ(out, expected) << word;
+    }
+}
+
 }  // namespace
 }  // namespace vrd

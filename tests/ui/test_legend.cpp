@@ -177,5 +177,16 @@ TEST_F(ShowLegendTest, ShiftShowsTheVariantAndVariant0TheNormalLine) {
     EXPECT_EQ(row24().substr(0, 22), "  a:b  f:j  k:p  l:q  ");
 }
 
+// The same set shown again after the language file was loaded anew shows
+// the new texts, not the line built from the old ones.
+TEST_F(ShowLegendTest, ALoadedLanguageShowsItsTextsInTheSameLegend) {
+    g_keys.modifier = mod_idle;
+    show_legend(0, 13, 0);
+    EXPECT_EQ(row24().substr(0, 22), "  a:b  f:j  k:p  l:q  ");
+    load([](int n) { return letter_of(n) == "a" ? std::string("x") : letter_of(n); });
+    show_legend(0, 13, 0);
+    EXPECT_EQ(row24().substr(0, 22), "  x:b  f:j  k:p  l:q  ");
+}
+
 }  // namespace
 }  // namespace vrd

@@ -86,9 +86,15 @@ void set_six_state(uint8_t* rec, int state) {
     if (s.option == '1') rec[channel_sub_value] = uint8_t((rec[channel_sub_value] & ~kSubMask) | s.sub);
 }
 
+// The text, cut to the cell's room; its length.
 int copy_text(char* out, const char* text) {
-    std::snprintf(out, kCellText, "%s", text);
-    return int(std::strlen(out));
+    int n = 0;
+    while (n < kCellText - 1 && text[n]) {
+        out[n] = text[n];
+        ++n;
+    }
+    out[n] = 0;
+    return n;
 }
 
 // The ten name bytes as text: unused bytes show as blanks, an unnamed
@@ -250,18 +256,82 @@ int format_cell(int field, uint8_t g, uint8_t c, char* out, CellForm form) {
     return copy_text(out, msg(message));
 }
 
-void list_row_text(uint8_t g, uint8_t c, char* out) {
+void list_row_text(uint8_t g, uint8_t c, char* out) { list_row_text_at(channel_record_offset(g, c), out); }
+
+namespace {
+
+// Writes the row from left to right, each text padded to its width, and
+// stops at the end of the row: longer texts from a language file stop at
+// the frame.
+struct RowWriter {
+    char* at;
+    char* end;
+
+    void text(const char* s) {
+        while (*s && at < end) *at++ = *s++;
+    }
+    void left(const char* s, int width) {
+        char* stop = at + width;
+        text(s);
+        at = std::min(std::max(at, stop), end);
+    }
+    void right(const char* s, int width) {
+        const int pad = width - int(std::strlen(s));
+        at = std::min(at + std::max(pad, 0), end);
+        text(s);
+    }
+};
+
+// A tone cell of an existing, not empty row: blank for no tone.
+void tone_cell(const uint8_t* rec, int at, char* out) {
+    char tone[kToneText + 1];
+    tone_text(uint16_t(rec[at] | rec[at + 1] << 8), tone);
+    copy_text(out, blank(tone) ? "" : tone);
+}
+
+void flag_text(const uint8_t* rec, int field, char* out) {
+    const FlagCell* f = flag_cell(field);
+    copy_text(out, msg((rec[channel_flag_byte] & f->bit) ? f->list_set : f->list_clear));
+}
+
+}  // namespace
+
+// The cells as format_cell gives them, from the record found once.
+void list_row_text_at(uint16_t record_offset, char* out) {
     std::memset(out, ' ', kRowText);
     out[kRowText] = 0;
-    if (row_is_empty(g, c)) return;
-    char cell[11][kCellText];
-    for (int f = 0; f <= cell_bitmap; ++f) format_cell(f, g, c, cell[f]);
-    char row[160];
-    const int n = std::snprintf(row, sizeof row, "%s   %-9s %-5s %-5s %-10s %-4s  %s  %3s %s", cell[cell_rx_freq],
-                                cell[cell_tx_freq], cell[cell_rx_tone], cell[cell_tx_tone], cell[cell_name],
-                                cell[cell_flag_bit2], cell[cell_flag_bit0], cell[cell_bitmap], cell[cell_six_state]);
-    // Longer texts from a language file stop at the frame.
-    std::memcpy(out, row, size_t(std::clamp(n, 0, kRowText)));
+    uint8_t* rec = g_image.bytes + record_offset;
+    if (record_offset == 0 || frequency_unset(rec + channel_rx_freq)) return;
+    char rx[kCellText] = "", tx[kCellText] = "", rx_tone[kCellText], tx_tone[kCellText], name[kCellText] = "";
+    format_frequency(rec + channel_rx_freq, rx);
+    format_frequency(rec + channel_tx_freq, tx);
+    tone_cell(rec, channel_rx_tone, rx_tone);
+    tone_cell(rec, channel_tx_tone, tx_tone);
+    name_text(rec + channel_name, name);
+    char bit2[kCellText], bit0[kCellText], bitmap[kCellText], six_state[kCellText];
+    flag_text(rec, cell_flag_bit2, bit2);
+    flag_text(rec, cell_flag_bit0, bit0);
+    copy_text(bitmap, msg(record_channel_flag(record_offset) ? kBitmapSet : kBitmapClear));
+    copy_text(six_state, msg(kSixStates[six_state_of(rec)].message));
+
+    RowWriter w{out, out + kRowText};
+    w.text(rx);
+    w.text("   ");
+    w.left(tx, 9);
+    w.text(" ");
+    w.left(rx_tone, 5);
+    w.text(" ");
+    w.left(tx_tone, 5);
+    w.text(" ");
+    w.left(name, 10);
+    w.text(" ");
+    w.left(bit2, 4);
+    w.text("  ");
+    w.text(bit0);
+    w.text("  ");
+    w.right(bitmap, 3);
+    w.text(" ");
+    w.text(six_state);
 }
 
 void step_choice_cell(int column, uint8_t g, uint8_t c, int16_t cmd) {

@@ -40,6 +40,10 @@ int format_cell(int field, uint8_t g, uint8_t c, char* out, CellForm form = cell
 // kRowText + 1 bytes.
 void list_row_text(uint8_t g, uint8_t c, char* out);
 
+// The same from the channel's record offset (channel_record_offset, 0
+// for none), when a page of rows was looked up at once.
+void list_row_text_at(uint16_t record_offset, char* out);
+
 // Steps the choice shown in list column 5..8 (fields 8, 9, 10, 5) of an
 // existing channel: forward for CMD_F2, backward for CMD_SHIFT_F2.
 void step_choice_cell(int column, uint8_t g, uint8_t c, int16_t cmd);

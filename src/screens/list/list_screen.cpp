@@ -161,16 +161,19 @@ bool is_marked(uint16_t group_at, uint16_t channel_at, uint8_t g, uint8_t c) {
     return g_image.bytes[group_at] == g && g_image.bytes[channel_at] == c;
 }
 
-void draw_row(int n, int row, uint8_t c) {
+// record_offset is the channel's channel_record_offset.
+void draw_row_at(int n, int row, uint8_t c, uint16_t record_offset) {
     const uint8_t g = group();
     char marks[5] = "    ";
     if (is_marked(kFirstMarkGroup, kFirstMarkChannel, g, c)) marks[0] = '*';
     if (is_marked(kSecondMarkGroup, kSecondMarkChannel, g, c)) marks[2] = '*';
     win_text_attr(n, kMarkX, kFirstListRow + row, colour_screen, marks);
     char text[kRowText + 1];
-    list_row_text(g, c, text);
+    list_row_text_at(record_offset, text);
     win_text_attr(n, kRowTextX, kFirstListRow + row, colour_screen, text);
 }
+
+void draw_row(int n, int row, uint8_t c) { draw_row_at(n, row, c, channel_record_offset(group(), c)); }
 
 void redraw_current_row() {
     win_open(kListWindow);
@@ -185,9 +188,7 @@ void draw_legend_for_column(int n) {
     const bool empty = row_is_empty(g, c) != 0;
     int variant = 0;
     if (group_exists(g)) {
-        bool later = false;
-        for (int k = c; k <= kLastChannel && !later; ++k) later = channel_exists(g, uint8_t(k)) != 0;
-        variant = later ? 12 : 13;
+        variant = channel_at_or_above(g, c) ? 12 : 13;
     }
     if (!empty) variant = 2;
     int set = 1;
@@ -518,7 +519,9 @@ void show_base_screen(void (*bar_line)(int n)) {
 void draw_list_rows(int n, int first) {
     clear_marks_not_counting();
     first = std::clamp(first, 0, kLastFirstShown);
-    for (int r = 0; r < kListRows; ++r) draw_row(n, r, uint8_t(first + r));
+    uint16_t records[kListRows];
+    channel_record_offsets(group(), first, kListRows, records);
+    for (int r = 0; r < kListRows; ++r) draw_row_at(n, r, uint8_t(first + r), records[r]);
 }
 
 void redraw_list_rows(int first) {
