@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "text/language.h"
+#include "ui/colour.h"
 #include "ui/legend.h"
 #include "ui/editor.h"
 #include "ui/format.h"
@@ -193,6 +194,19 @@ int16_t run_form(const Form& form, PickList& at) {
         for (const PickMove& m : form.moves)
             if (m.cmd == cmd) m.apply(at);
     }
+}
+
+Form window_form(std::span<const FormRow> rows, int window, void (*draw)(const Form& form, const PickList& at),
+                 std::span<const PickMove> moves, void* context) {
+    Form form;
+    form.rows = rows;
+    form.window = window;
+    form.attr = colour_window;
+    form.draw = draw;
+    form.moves = moves;
+    form.context = context;
+    form.locked_beeps = true;
+    return form;
 }
 
 }  // namespace vrd

@@ -85,6 +85,11 @@ struct Form {
     void* context = nullptr;
 };
 
+// A form drawn in a dialog window: values edited in colour_window, F2 on
+// a row not offered beeping once.
+Form window_form(std::span<const FormRow> rows, int window, void (*draw)(const Form& form, const PickList& at),
+                 std::span<const PickMove> moves, void* context = nullptr);
+
 // What one turn on a row came to: Enter moved on, the row stays (a store
 // that was refused, a changed choice), or another key, in `cmd`.
 enum RowEnd : uint8_t { row_done, row_stays, row_key };

@@ -376,14 +376,7 @@ void dtmf_screen() {
     rows[kDialRow].open = open_dial;
     rows[kDialRow].help_chapter = kDialChapter;
     rows[kDialRow].help_topic = 1000;
-    Form form;
-    form.rows = rows;
-    form.window = win_edit_screen;
-    form.attr = colour_window;
-    form.draw = draw;
-    form.moves = kMoves;
-    form.context = &l;
-    form.locked_beeps = true;
+    Form form = window_form(rows, win_edit_screen, draw, kMoves, &l);
     PickList at{kRows, g_dtmf_cursor.row % kRows};
     win_open(win_edit_save);
     run_form(form, at);

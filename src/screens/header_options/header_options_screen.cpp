@@ -223,14 +223,7 @@ void header_options_screen() {
             r.store = time_row(row) ? store_time : store_seconds;
         }
     }
-    Form form;
-    form.rows = rows;
-    form.window = win_edit_screen;
-    form.attr = colour_window;
-    form.draw = draw;
-    form.moves = kMoves;
-    form.context = &l;
-    form.locked_beeps = true;
+    Form form = window_form(rows, win_edit_screen, draw, kMoves, &l);
     PickList at{kRows, g_header_options_row % kRows};
     win_open(win_edit_save);
     run_form(form, at);

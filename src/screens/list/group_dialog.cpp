@@ -304,13 +304,7 @@ void group_dialog() {
          .width = kNumberWidth, .help_chapter = kListChapter, .help_topic = kFirstTopic + 2, .text = form_text,
          .store = form_store},
     };
-    Form form;
-    form.rows = rows;
-    form.window = kDialog;
-    form.attr = colour_window;
-    form.draw = form_draw;
-    form.moves = kMoves;
-    form.locked_beeps = true;
+    Form form = window_form(rows, kDialog, form_draw, kMoves);
     PickList at;
     at.row = form_row_of(d);
     g_keys.help_chapter = kListChapter;

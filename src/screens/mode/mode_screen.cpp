@@ -364,14 +364,7 @@ void mode_screen() {
         }
         if (row <= 9 || row == 11 || row == 12) r.choose = choose;
     }
-    Form form;
-    form.rows = rows;
-    form.window = win_sub_screen;
-    form.attr = colour_window;
-    form.draw = draw;
-    form.moves = kMoves;
-    form.context = &l;
-    form.locked_beeps = true;
+    Form form = window_form(rows, win_sub_screen, draw, kMoves, &l);
     PickList at{kCells, cell_of(g_mode_cursor.row % kRows, g_mode_cursor.column % 2)};
     g_last_cell = at.row;
     win_open(win_sub_save);

@@ -204,13 +204,7 @@ void tone_list_screen() {
         r.store = store_cell;
         r.unchanged = unchanged_stored;
     }
-    Form form;
-    form.rows = rows;
-    form.window = win_sub_screen;
-    form.attr = colour_window;
-    form.draw = draw;
-    form.moves = kMoves;
-    form.locked_beeps = true;
+    Form form = window_form(rows, win_sub_screen, draw, kMoves);
     PickList at{kCells, cell_of(g_tone_list_cursor.row % kRows, g_tone_list_cursor.column % kColumns)};
     g_at = &at;
     // The box covers the clock's row.

@@ -307,14 +307,7 @@ void tone_set_screen() {
             r.store = row == 9 ? store_time : store_frequency_row;
         }
     }
-    Form form;
-    form.rows = rows;
-    form.window = win_edit_screen;
-    form.attr = colour_window;
-    form.draw = draw;
-    form.moves = kMoves;
-    form.context = &l;
-    form.locked_beeps = true;
+    Form form = window_form(rows, win_edit_screen, draw, kMoves, &l);
     PickList at{kRows, g_tone_set_cursor.row % kRows};
     g_tone_set_cursor.page %= 3;
     win_open(win_edit_save);
