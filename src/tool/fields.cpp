@@ -25,46 +25,119 @@ constexpr Field kModelFields[] = {
     text_field("version", kVersionText),
 };
 
+// The values of the edit screens, as their shipped English texts name them.
+constexpr uint16_t kCodeUnset = 0xFF;
+constexpr Choice kOnOffSet[] = {{0, "on"}, {1, "off"}};   // a set bit switches it off
+constexpr Choice kOffOn[] = {{0, "off"}, {1, "on"}};
+constexpr Choice kYesNo[] = {{0, "no"}, {1, "yes"}};
+constexpr Choice kNoSet[] = {{0, "yes"}, {1, "no"}};       // a set bit says no
+constexpr Choice kDisableEnable[] = {{0, "disable"}, {1, "enable"}};
+constexpr Choice kEnableSet[] = {{0, "enable"}, {1, "disable"}};
+constexpr Choice kNormalInverted[] = {{0, "normal"}, {1, "inverted"}};
+constexpr Choice kNormalSpecial[] = {{0, "normal"}, {1, "special"}};
+constexpr Choice kStandardExtended[] = {{0, "standard"}, {1, "extended"}};
+constexpr Choice kFixedAuto[] = {{0, "fixed"}, {1, "auto"}};
+constexpr Choice kNumberName[] = {{0, "number"}, {1, "name"}};
+constexpr Choice kOff[] = {{0, "off"}};
+constexpr Choice kStartUpDisplay[] = {{'0', "channel"}, {'1', "message"}, {kCodeUnset, "none"}};
+constexpr Choice kBatterySave[] = {{'0', "short"}, {'1', "medium"}, {'2', "long"}, {kCodeUnset, "off"}};
+constexpr Choice kPortCodes[] = {{'0', "horn_alert"}, {'1', "option_unit"}, {'2', "ignition"}, {'3', "emergency"},
+                                 {'4', "ext_alarm"},  {'5', "ptt_input"},   {'6', "ext_switch"}, {kCodeUnset, "none"}};
+constexpr Choice kAuto[] = {{kCodeUnset, "auto"}};
+constexpr Choice kPttIdType[] = {{0, "dtmf"}, {1, "fleet_id"}, {2, "status"}};
+constexpr Choice kSendPttId[] = {{0, "off"}, {1, "begin_and_end"}, {2, "begin"}};
+constexpr Choice kSignalingMode[] = {{0, "fleet_id"}, {1, "dtmf"}, {2, "status"}, {3, "none"}};
+constexpr Choice kByteNone[] = {{0xFF, "none"}};
+constexpr Choice kWordNone[] = {{0xFFFF, "none"}};
+
+constexpr Shown shown(std::span<const Choice> c) { return {c}; }
+constexpr Shown kShowOnOffSet = shown(kOnOffSet), kShowOffOn = shown(kOffOn), kShowYesNo = shown(kYesNo),
+                kShowNoSet = shown(kNoSet), kShowDisableEnable = shown(kDisableEnable), kShowEnableSet = shown(kEnableSet),
+                kShowNormalInverted = shown(kNormalInverted), kShowNormalSpecial = shown(kNormalSpecial),
+                kShowStandardExtended = shown(kStandardExtended), kShowFixedAuto = shown(kFixedAuto),
+                kShowNumberName = shown(kNumberName), kShowStartUp = shown(kStartUpDisplay),
+                kShowBattery = shown(kBatterySave), kShowPorts = shown(kPortCodes), kShowPttIdType = shown(kPttIdType),
+                kShowSendPttId = shown(kSendPttId), kShowSignalingMode = shown(kSignalingMode);
+
+// Seconds from 0 to max, 0 shown as off.
+constexpr Shown seconds_or_off(uint16_t max) { return {kOff, 0, max, 1, 1, 0, 0, "s"}; }
+
+constexpr Shown kMinimumVolume{kOff, 0, 10};
+constexpr Shown kAlarmTime{kOff, 0, 30000, 1000, 1000, 0, 0, "s"};
+constexpr Shown kTimeOut{kOff, 15, 600, 15, 1, 0, 0, "s", true};
+constexpr Shown kPreAlert = seconds_or_off(10), kPenalty = seconds_or_off(60), kResetTime = seconds_or_off(15);
+constexpr Shown kPowerOff{kOff, 0, 8, 1, 1, 0, 0, "hour"};
+constexpr Shown kAlertLevel{kOff, 0, 31};
+constexpr Shown kAlertDuration{kAuto, 0, 31};
+constexpr Shown kSendDelay{kOff, 0, 5000, 100, 1000, 0, 1, "s"};
+constexpr Shown kResponseTime{{}, 1, 60, 1, 1, 0, 0, "s"};
+constexpr Shown kRetryInterval{{}, 30, 180, 1, 1, 0, 0, "s"};
+constexpr Shown kCallTime{{}, 0, 255, 1, 1, 0, 0, "s"};
+constexpr Shown kAlertTime = seconds_or_off(70);
+constexpr Shown kFleetNumber{kByteNone, 1, 250, 1, 1, 99};
+constexpr Shown kIdNumber{kWordNone, 1, 4000, 1, 1, 999};
+
 constexpr Field kCommonFields[] = {
-    byte_field("item_0", kCommonItem0),         byte_field("item_1", kCommonItem1),
-    bits_field("item_2", kCommonItem2),         bits_field("item_3", kCommonItem3),
-    bits_field("item_4", kCommonItem4),         bits_field("item_5", kCommonItem5),
-    word_field("item_6", kCommonItem6),         text_field("item_7", kCommonItem7),
-    text_field("item_8", kCommonItem8),         text_field("item_9", kCommonItem9),
-    bits_field("item_10", kCommonItem10),       bits_field("item_11", kCommonItem11),
-    bits_field("item_12", kCommonItem12),       byte_field("item_13", kCommonItem13),
-    byte_field("item_14", kCommonItem14),       byte_field("item_15", kCommonItem15),
-    word_field("item_16", kCommonItem16),       word_field("item_17", kCommonItem17),
-    word_field("item_18", kCommonItem18),       word_field("item_19", kCommonItem19),
-    byte_field("item_20", kCommonItem20),       bits_field("item_21", kCommonItem21),
-    bits_field("item_22", kCommonItem22),       byte_field("item_23", kCommonItem23),
-    bits_field("word_bit_9", kCommonWordBit9),  bits_field("word_bit_10", kCommonWordBit10),
+    byte_shown("minimum_volume", kCommonItem0, kMinimumVolume),
+    byte_shown("start_up_display", kCommonItem1, kShowStartUp),
+    bits_shown("key_beep", kCommonItem2, kShowOnOffSet),
+    bits_shown("operation_mode", kCommonItem3, kShowNormalSpecial),
+    bits_shown("horn_alert", kCommonItem4, kShowDisableEnable),
+    bits_shown("ext_speaker", kCommonItem5, kShowDisableEnable),
+    word_shown("ext_alarm_time", kCommonItem6, kAlarmTime),
+    text_field("unit_id", kCommonItem7),
+    text_field("password", kCommonItem8),
+    text_field("radio_name", kCommonItem9),
+    bits_shown("dtmf_sidetone", kCommonItem10, kShowOffOn),
+    bits_shown("busy_lockout", kCommonItem11, kShowYesNo),
+    bits_shown("scan_at_power_up", kCommonItem12, kShowNoSet),
+    byte_shown("option_port_1", kCommonItem13, kShowPorts),
+    byte_shown("option_port_2", kCommonItem14, kShowPorts),
+    byte_shown("option_port_3", kCommonItem15, kShowPorts),
+    word_shown("time_out_timer", kCommonItem16, kTimeOut),
+    word_shown("tot_pre_alert", kCommonItem17, kPreAlert),
+    word_shown("tot_penalty", kCommonItem18, kPenalty),
+    word_shown("tot_reset_time", kCommonItem19, kResetTime),
+    byte_shown("battery_save", kCommonItem20, kShowBattery),
+    bits_shown("low_battery_tone", kCommonItem21, kShowDisableEnable),
+    bits_shown("group_display", kCommonItem22, kShowNoSet),
+    byte_shown("auto_power_off", kCommonItem23, kPowerOff),
+    bits_field("word_bit_9", kCommonWordBit9),
+    bits_field("word_bit_10", kCommonWordBit10),
 };
 
 constexpr Field kFirstSubFields[] = {
-    bits_field("row_0", kFirstSubScreenRow0), bits_field("row_1", kFirstSubScreenRow1),
-    bits_field("row_2", kFirstSubScreenRow2), byte_field("row_3", kFirstSubScreenRow3),
-    byte_field("row_4", kFirstSubScreenRow4),
+    bits_shown("power_on_tone", kFirstSubScreenRow0, kShowYesNo),
+    bits_shown("ringing_tone", kFirstSubScreenRow1, kShowYesNo),
+    bits_shown("call_tone", kFirstSubScreenRow2, kShowYesNo),
+    byte_shown("alert_level", kFirstSubScreenRow3, kAlertLevel),
+    byte_shown("alert_duration", kFirstSubScreenRow4, kAlertDuration),
 };
 constexpr Field kSecondSubFields[] = {
-    byte_field("mode", kSecondSubScreenMode),  bits_field("row_1", kSecondSubScreenRow1),
-    text_field("row_2", kSecondSubScreenRow2), text_field("row_3", kSecondSubScreenRow3),
-    bits_field("row_4", kSecondSubScreenRow4),
+    byte_shown("ptt_id_type", kSecondSubScreenMode, kShowPttIdType),
+    bits_shown("send_ptt_id", kSecondSubScreenRow1, kShowSendPttId),
+    text_field("begin_of_tx_code", kSecondSubScreenRow2),
+    text_field("end_of_tx_code", kSecondSubScreenRow3),
+    bits_shown("id_sidetone", kSecondSubScreenRow4, kShowNoSet),
 };
 constexpr Field kThirdSubFields[] = {
-    bits_field("row_0", kThirdSubScreenRow0), bits_field("row_1", kThirdSubScreenRow1),
-    bits_field("row_2", kThirdSubScreenRow2), bits_field("row_3", kThirdSubScreenRow3),
-    bits_field("row_4", kThirdSubScreenRow4),
+    bits_shown("ignition_sense", kThirdSubScreenRow0, kShowNormalInverted),
+    bits_shown("audio_range", kThirdSubScreenRow1, kShowStandardExtended),
+    bits_shown("alarm_output", kThirdSubScreenRow2, kShowNormalInverted),
+    bits_shown("mic_gain", kThirdSubScreenRow3, kShowFixedAuto),
+    bits_shown("ext_alarm_timer", kThirdSubScreenRow4, kShowFixedAuto),
 };
 constexpr Field kFourthSubFields[] = {
-    bits_field("row_0", kFourthSubScreenRow0), bits_field("row_1", kFourthSubScreenRow1),
-    bits_field("row_2", kFourthSubScreenRow2), bits_field("row_3", kFourthSubScreenRow3),
-    bits_field("row_4", kFourthSubScreenRow4),
+    bits_shown("keypad_lock", kFourthSubScreenRow0, kShowEnableSet),
+    bits_shown("auto_keypad_lock", kFourthSubScreenRow1, kShowEnableSet),
+    bits_shown("channel_lock", kFourthSubScreenRow2, kShowEnableSet),
+    bits_shown("password_lock", kFourthSubScreenRow3, kShowEnableSet),
+    bits_shown("volume_lock", kFourthSubScreenRow4, kShowEnableSet),
 };
 constexpr Field kFifthSubFields[] = {
-    bits_field("row_0", kFifthSubScreenRow0),
-    bits_field("row_1", kFifthSubScreenRow1),
-    bits_field("row_2", kFifthSubScreenRow2),
+    bits_shown("port_3_inverted", kFifthSubScreenRow0, kShowNoSet),
+    bits_shown("channel_wrap_around", kFifthSubScreenRow1, kShowNoSet),
+    bits_shown("site_roaming", kFifthSubScreenRow2, kShowDisableEnable),
 };
 
 constexpr Field kKeyFields[] = {
@@ -106,14 +179,26 @@ constexpr Field kDtmfFields[] = {
 constexpr Field kTwoLineFields[] = {text_field("text", kTwoLineText)};
 
 constexpr Field kModeFields[] = {
-    bits_field("mode", kOptionMode),  word_field("row_1", kModeRow1),   word_field("row_2", kModeRow2),
-    word_field("row_3", kModeRow3),   word_field("row_4", kModeRow4),   word_field("row_5", kModeRow5),
-    byte_field("row_6", kModeRow6),   byte_field("row_7", kModeRow7),   bits_field("row_8", kModeRow8),
-    bits_field("row_9", kModeRow9),   bits_field("row_11", kModeRow11), text_field("row_13", kModeRow13),
-    byte_field("row_14", kModeRow14), word_field("row_15", kModeRow15),
+    bits_shown("signaling_mode", kOptionMode, kShowSignalingMode),
+    word_shown("send_delay", kModeRow1, kSendDelay),
+    word_shown("response_time", kModeRow2, kResponseTime),
+    word_shown("retry_interval", kModeRow3, kRetryInterval),
+    word_shown("call_time_1", kModeRow4, kCallTime),
+    word_shown("call_time_2", kModeRow5, kCallTime),
+    byte_shown("alert_time", kModeRow6, kAlertTime),
+    byte_shown("pre_alert_time", kModeRow7, kAlertTime),
+    bits_shown("alert_output", kModeRow8, kShowNormalInverted),
+    bits_shown("caller_display", kModeRow9, kShowNumberName),
+    bits_shown("auto_acknowledge", kModeRow11, kShowOffOn),
+    text_field("dtmf_id", kModeRow13),
+    byte_shown("fleet_number", kModeRow14, kFleetNumber),
+    word_shown("id_number", kModeRow15, kIdNumber),
 };
 
-constexpr Field kToneListFields[] = {bits_field("row_0", kToneListRow0), bits_field("row_1", kToneListRow1)};
+constexpr Field kToneListFields[] = {
+    bits_shown("use_tone_list", kToneListRow0, kShowDisableEnable),
+    bits_shown("tone_list_by_dtmf", kToneListRow1, kShowDisableEnable),
+};
 
 constexpr Field kRadioFields[] = {
     word_field("b6000_word_3", kB6000Word3),   word_field("b6000_word_5", kB6000Word5),
@@ -131,24 +216,24 @@ constexpr Field kRadioFields[] = {
 
 // The mode sub-screen's row 10 lies inside the test frequency table, so
 // it comes after it in the text: a name given there wins.
-constexpr Field kModeNameFields[] = {text_field("row_10", kModeRow10)};
+constexpr Field kModeNameFields[] = {text_field("display_name", kModeRow10)};
 
 constexpr Section kSections[] = {
     {"model", "model", kModelFields},
     {"common_options", "common options", kCommonFields},
-    {"first_sub_screen", "first sub-screen", kFirstSubFields},
-    {"second_sub_screen", "second sub-screen", kSecondSubFields},
-    {"third_sub_screen", "third sub-screen", kThirdSubFields},
-    {"fourth_sub_screen", "fourth sub-screen", kFourthSubFields},
-    {"fifth_sub_screen", "fifth sub-screen", kFifthSubFields},
+    {"alert_tones", "alert tones", kFirstSubFields},
+    {"ptt_id", "PTT ID", kSecondSubFields},
+    {"control_options", "control options", kThirdSubFields},
+    {"lock_options", "lock options", kFourthSubFields},
+    {"other_options", "other options", kFifthSubFields},
     {"key_assignment", "key assignment", kKeyFields},
     {"header_options", "header options", kHeaderFields},
     {"dtmf", "DTMF", kDtmfFields},
     {"two_line_text", "two-line text", kTwoLineFields},
-    {"mode", "mode", kModeFields},
+    {"signaling_mode", "signaling mode", kModeFields},
     {"tone_list_options", "tone list", kToneListFields},
     {"radio_settings", "radio settings", kRadioFields},
-    {"mode_name", "mode", kModeNameFields},
+    {"mode_name", "signaling mode", kModeNameFields},
 };
 
 constexpr Field kDialFields[] = {
@@ -205,6 +290,97 @@ uint16_t word_at(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 void put_word(uint8_t* p, uint16_t v) {
     p[0] = uint8_t(v);
     p[1] = uint8_t(v >> 8);
+}
+
+unsigned stored_value(const Field& f, const uint8_t* at) {
+    switch (f.kind) {
+    case kind_word: return word_at(at);
+    case kind_bits: return unsigned((at[0] & f.mask) >> shift_of(f.mask));
+    default: return at[0];
+    }
+}
+
+void put_value(const Field& f, uint8_t* at, unsigned v) {
+    switch (f.kind) {
+    case kind_word: put_word(at, uint16_t(v)); break;
+    case kind_bits: {
+        const int sh = shift_of(f.mask);
+        at[0] = uint8_t((at[0] & ~f.mask) | ((v << sh) & f.mask));
+        break;
+    }
+    default: at[0] = uint8_t(v);
+    }
+}
+
+bool numbered(const Shown& s) { return s.max > 0; }
+
+std::string shown_number(const Shown& s, unsigned v) {
+    char t[32];
+    const double x = double(v) / s.scale + s.offset;
+    std::snprintf(t, sizeof t, "%.*f", int(s.decimals), x);
+    std::string text = t;
+    if (s.unit) text += std::string(" ") + s.unit;
+    return text;
+}
+
+// The value as the screen shows it, or false when the screen could not
+// have stored it.
+bool shown_text(const Shown& s, unsigned v, std::string& text) {
+    for (const Choice& c : s.choices)
+        if (c.value == v) {
+            text = c.key;
+            return true;
+        }
+    if (!numbered(s) || v < s.min || v > s.max || (v - s.min) % s.step != 0) return false;
+    text = shown_number(s, v);
+    return true;
+}
+
+std::string shown_forms(const Shown& s) {
+    std::string forms;
+    for (const Choice& c : s.choices) forms += (forms.empty() ? "" : ", ") + std::string(c.key);
+    if (numbered(s)) {
+        std::string range = shown_number(s, s.min) + " to " + shown_number(s, s.max);
+        if (s.step != 1 && !s.round_down) {
+            char t[32];
+            std::snprintf(t, sizeof t, "%.*f", int(s.decimals), double(s.step) / s.scale);
+            range += std::string(" in steps of ") + t;
+        }
+        forms += (forms.empty() ? "" : ", ") + range;
+    }
+    return forms;
+}
+
+// A text of the screen's forms into a stored value, with the screen's
+// rounding; empty on success, else the rule.
+std::string shown_store(const Shown& s, const std::string& text, unsigned& v) {
+    for (const Choice& c : s.choices)
+        if (text == c.key) {
+            v = c.value;
+            return "";
+        }
+    const std::string refused = "\"" + text + "\" is none of " + shown_forms(s);
+    if (!numbered(s)) return refused;
+    std::string number = text;
+    if (s.unit) {
+        const std::string unit = std::string(" ") + s.unit;
+        if (number.size() > unit.size() && number.compare(number.size() - unit.size(), unit.size(), unit) == 0)
+            number.resize(number.size() - unit.size());
+    }
+    if (number.empty() || number.find_first_not_of("0123456789.") != std::string::npos) return refused;
+    const size_t dot = number.find('.');
+    if (dot != std::string::npos && (number.size() - dot - 1 > s.decimals || dot == 0 || number.find('.', dot + 1) != std::string::npos))
+        return refused;
+    if (number.size() > 9) return refused;
+    const double x = (std::strtod(number.c_str(), nullptr) - s.offset) * s.scale;
+    if (x < s.min - 0.5 || x > s.max + 0.5) return refused;
+    unsigned n = unsigned(x + 0.5);
+    if ((n - s.min) % s.step != 0) {
+        if (!s.round_down) return refused;
+        n -= (n - s.min) % s.step;
+    }
+    v = n;
+    return "";
 }
 
 std::string number_store(const std::string& text, long max, long& v) {
@@ -329,6 +505,13 @@ std::string tone_of_text(const std::string& text, uint16_t& word) {
 std::string field_text(const Field& f, const uint8_t* at, bool& raw) {
     raw = false;
     std::string s;
+    if (f.shown) {
+        if (shown_text(*f.shown, stored_value(f, at), s)) return s;
+        // Bits share their byte with other fields: their raw form is the number.
+        raw = true;
+        if (f.kind == kind_bits) return std::to_string(stored_value(f, at));
+        return hex_text(at, f.size);
+    }
     switch (f.kind) {
     case kind_byte: return std::to_string(at[0]);
     case kind_word: return std::to_string(word_at(at));
@@ -355,9 +538,22 @@ std::string field_text(const Field& f, const uint8_t* at, bool& raw) {
 }
 
 std::string store_field(const Field& f, uint8_t* at, const std::string& text, bool raw) {
+    if (raw && f.kind == kind_bits && f.shown) {
+        long v = 0;
+        const int sh = shift_of(f.mask);
+        std::string err = number_store(text, f.mask >> sh, v);
+        if (err.empty()) put_value(f, at, unsigned(v));
+        return err;
+    }
     if (raw) {
         if (f.kind == kind_bits) return "takes a number, not bytes";
         return parse_hex(text, at, f.size) ? "" : "\"" + text + "\" is not " + std::to_string(f.size) + " hex bytes";
+    }
+    if (f.shown) {
+        unsigned v = 0;
+        std::string err = shown_store(*f.shown, text, v);
+        if (err.empty()) put_value(f, at, v);
+        return err;
     }
     long v = 0;
     std::string err;

@@ -24,12 +24,34 @@ enum Kind : uint8_t {
     kind_model,   // the model code: the model's name
 };
 
+// A named value of a setting: the stored value and the key the text
+// uses for it (the screen's value text in lower case, fixed here so that
+// a translated language file leaves the text unchanged).
+struct Choice {
+    uint16_t value;
+    const char* key;
+};
+
+// How a screen shows a byte, word or bits field: first by the named
+// values, else as a number from min to max (stored units) on the step,
+// shown as stored / scale + offset with its unit. A value that is
+// neither could not have been stored by the screen and goes out raw.
+struct Shown {
+    std::span<const Choice> choices;
+    uint16_t min = 0, max = 0, step = 1, scale = 1;
+    int16_t offset = 0;
+    uint8_t decimals = 0;
+    const char* unit = nullptr;
+    bool round_down = false;  // a typed value off the step is reduced onto it
+};
+
 struct Field {
     const char* key;
     Kind kind;
     uint16_t at;  // image offset, or offset in its record
     uint16_t size;
     uint8_t mask = 0xFF;
+    const Shown* shown = nullptr;
 };
 
 constexpr Field byte_field(const char* key, ImageByte f) { return {key, kind_byte, f.at, 1}; }
@@ -37,6 +59,9 @@ constexpr Field word_field(const char* key, ImageWord f) { return {key, kind_wor
 constexpr Field bits_field(const char* key, ImageBits f) { return {key, kind_bits, f.at, 1, f.mask}; }
 constexpr Field text_field(const char* key, ImageRun f) { return {key, kind_text, f.at, f.size}; }
 constexpr Field hex_field(const char* key, ImageRun f) { return {key, kind_hex, f.at, f.size}; }
+constexpr Field byte_shown(const char* key, ImageByte f, const Shown& s) { return {key, kind_byte, f.at, 1, 0xFF, &s}; }
+constexpr Field word_shown(const char* key, ImageWord f, const Shown& s) { return {key, kind_word, f.at, 2, 0xFF, &s}; }
+constexpr Field bits_shown(const char* key, ImageBits f, const Shown& s) { return {key, kind_bits, f.at, 1, f.mask, &s}; }
 constexpr Field tenths_field(const char* key, ImageWord f) { return {key, kind_tenths, f.at, 2}; }
 
 // A section of single fields, named as the text names it and as messages

@@ -16,7 +16,7 @@ constexpr const char* kText = R"(base: defaults
 model:
   model: QM-612
 common_options:
-  item_3: 2
+  operation_mode: fancy
   item_99: 1
 groups:
   - group: 1
@@ -50,7 +50,7 @@ TEST(ApplyErrors, EachErrorIsToldWithItsLineAndNothingIsWritten) {
     EXPECT_FALSE(std::filesystem::exists(dir.path / "OUT.DAT")) << "nothing is written";
 
     const Expected expected[] = {
-        {5, "plan.yaml:5:11: item_3: \"2\" is no number from 0 to 1"},
+        {5, "plan.yaml:5:19: operation_mode: \"fancy\" is none of normal, special"},
         {6, "plan.yaml:6:3: unknown field \"item_99\" in common_options"},
         {10, "plan.yaml:10:16: reference: group 1 channel 9 does not exist"},
         {14, "plan.yaml:14:19: transmit: 450.00000 MHz is outside the band's bounds (100.00000 to 280.00000 MHz)"},

@@ -50,7 +50,8 @@ TEST(Diff, EachSeededDifferenceByFieldName) {
     const Case cases[] = {
         {"tone", replaced(base, "transmit_tone: D023N", "transmit_tone: 100.0"), "group 2 channel 1: transmit tone D023N -> 100.0\n"},
         {"name", replaced(base, "name: \"FIRE\"", "name: \"WATER\""), "group 2: name FIRE -> WATER\n"},
-        {"option", replaced(base, "  item_3: 1", "  item_3: 0"), "common options: item 3 1 -> 0\n"},
+        {"option", replaced(base, "  operation_mode: special", "  operation_mode: normal"),
+         "common options: operation mode special -> normal\n"},
         {"channel gone", replaced(base, "      - channel: 3\n", "      - channel: 4\n"), "group 2 channel 3: only in the first\n"},
         {"channel new", replaced(base, "      - channel: 3\n", "      - channel: 4\n"), "group 2 channel 4: only in the second\n"},
         {"test frequency", replaced(base, "receive: 160.05000\n    receive_step: 6", "receive: 160.07500", "test_frequencies:"),

@@ -1,0 +1,101 @@
+// The radio-wide settings in the text: each by the name and value text of
+// its screen, read back with the screen's ranges and rounding, and shown
+// raw where the screen could not have stored the value.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/image.h"
+#include "tool/image_text.h"
+#include "tool/new_image.h"
+
+namespace vrd {
+namespace {
+
+std::string settings_text(const std::string& section, const std::string& line) {
+    return "base: defaults\nmodel:\n  model: QM-214\n" + section + ":\n  " + line + "\n";
+}
+
+std::vector<tool::TextError> apply(const std::string& text) {
+    tool::FileExtras extras;
+    return tool::apply_text(text, extras);
+}
+
+TEST(Settings, HandWrittenValuesGiveTheScreensBytes) {
+    struct Case {
+        const char* section;
+        const char* line;
+        uint16_t at;
+        bool word;
+        uint16_t mask;
+        unsigned expected;
+    };
+    const Case cases[] = {
+        {"common_options", "time_out_timer: 47 s", 0x0010, true, 0xFFFF, 45},  // down to a multiple of 15
+        {"common_options", "time_out_timer: 600", 0x0010, true, 0xFFFF, 600},  // the unit may be left out
+        {"common_options", "time_out_timer: off", 0x0010, true, 0xFFFF, 0},
+        {"common_options", "ext_alarm_time: 12 s", 0x008E, true, 0xFFFF, 12000},
+        {"common_options", "option_port_1: emergency", 0x01EB, false, 0xFF, '3'},
+        {"common_options", "battery_save: off", 0x001F, false, 0xFF, 0xFF},
+        {"common_options", "key_beep: off", 0x0080, false, 0x02, 0x02},
+        {"common_options", "auto_power_off: 3 hour", 0x01EA, false, 0xFF, 3},
+        {"common_options", "auto_power_off: !raw 0A", 0x01EA, false, 0xFF, 10},
+        {"alert_tones", "alert_duration: auto", 0x008B, false, 0xFF, 0xFF},
+        {"ptt_id", "send_ptt_id: begin", 0x00FE, false, 0x06, 0x04},
+        {"ptt_id", "send_ptt_id: !raw 3", 0x00FE, false, 0x06, 0x06},
+        {"signaling_mode", "send_delay: 2.5 s", 0x01F0, true, 0xFFFF, 2500},
+        {"signaling_mode", "signaling_mode: status", 0x0091, false, 0x0C, 0x08},
+        {"signaling_mode", "fleet_number: 100", 0x6040, false, 0xFF, 1},
+        {"signaling_mode", "id_number: 4999", 0x6041, true, 0xFFFF, 4000},
+        {"signaling_mode", "id_number: none", 0x6041, true, 0xFFFF, 0xFFFF},
+    };
+    for (const Case& c : cases) {
+        const auto errors = apply(settings_text(c.section, c.line));
+        ASSERT_TRUE(errors.empty()) << c.line << ": " << errors[0].message;
+        const unsigned got = (c.word ? g_image.word(c.at) : g_image.bytes[c.at]) & c.mask;
+        EXPECT_EQ(got, c.expected) << c.line;
+    }
+}
+
+TEST(Settings, ValuesTheScreensRefuseAreToldWithLineAndColumn) {
+    struct Case {
+        const char* section;
+        const char* line;
+        int column;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"common_options", "time_out_timer: 700 s", 19, "time_out_timer: \"700 s\" is none of off, 15 s to 600 s"},
+        {"common_options", "minimum_volume: 11", 19, "minimum_volume: \"11\" is none of off, 0 to 10"},
+        {"common_options", "option_port_1: siren", 18, "option_port_1: \"siren\" is none of horn_alert, option_unit"},
+        {"common_options", "ext_alarm_time: 2.5 s", 19, "ext_alarm_time: \"2.5 s\" is none of off, 0 s to 30 s in steps of 1"},
+        {"signaling_mode", "send_delay: 2.55 s", 15, "send_delay: \"2.55 s\" is none of off, 0.0 s to 5.0 s in steps of 0.1"},
+        {"signaling_mode", "fleet_number: 99", 17, "fleet_number: \"99\" is none of none, 100 to 349"},
+        {"ptt_id", "send_ptt_id: !raw 4", 16, "send_ptt_id: \"4\" is no number from 0 to 3"},
+    };
+    for (const Case& c : cases) {
+        const auto errors = apply(settings_text(c.section, c.line));
+        ASSERT_EQ(errors.size(), 1u) << c.line;
+        EXPECT_EQ(errors[0].line, 5) << c.line;
+        EXPECT_EQ(errors[0].column, c.column) << c.line;
+        EXPECT_EQ(errors[0].message.rfind(c.message, 0), 0u) << errors[0].message;
+    }
+}
+
+TEST(Settings, DumpShowsTheScreensTextsAndRawWhatTheyCouldNotStore) {
+    tool::new_image(0);
+    g_image.set_word(0x0010, 45);    // time-out timer
+    g_image.set_word(0x008E, 1500);  // alarm time off the whole seconds
+    g_image.bytes[0x01EB] = '5';     // option port 1
+    g_image.bytes[0x01EC] = 'x';     // option port 2: no code
+    g_image.set_word(0x01F0, 2500);  // send delay
+    tool::FileExtras extras;
+    tool::standard_header(extras.header);
+    const std::string text = tool::yaml_of(tool::outline(extras));
+    for (const char* line : {"  time_out_timer: 45 s\n", "  ext_alarm_time: !raw DC 05\n", "  option_port_1: ptt_input\n",
+                             "  option_port_2: !raw 78\n", "  send_delay: 2.5 s\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace vrd
