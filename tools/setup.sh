@@ -15,6 +15,13 @@ compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >
 [ -f /usr/include/ncursesw/curses.h ] || need+=(libncurses-dev)
 command -v dpkg-shlibdeps >/dev/null || need+=(dpkg-dev)
 command -v man >/dev/null || need+=(man-db)
+# The real-terminal tests: kitty on a virtual X display, driven by xdotool,
+# rendering in software; and tmux.
+command -v kitty >/dev/null || need+=(kitty)
+command -v Xvfb >/dev/null || need+=(xvfb)
+command -v xdotool >/dev/null || need+=(xdotool)
+dpkg-query -W -f='${Status}' libgl1-mesa-dri 2>/dev/null | grep -q "ok installed" || need+=(libgl1-mesa-dri)
+command -v tmux >/dev/null || need+=(tmux)
 if [ ${#need[@]} -gt 0 ]; then
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
   # Another install that holds the package manager's lock is waited for.
