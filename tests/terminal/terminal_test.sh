@@ -17,11 +17,35 @@ step_timeout=${VRD_TERMINAL_STEP_TIMEOUT:-20}
 
 work=$(mktemp -d)
 pids=()
+descendants() {
+  local child
+  for child in $(pgrep -P "$1"); do
+    echo "$child"
+    descendants "$child"
+  done
+}
+alive() {
+  local pid
+  for pid; do kill -0 "$pid" 2>/dev/null && return 0; done
+  return 1
+}
+# kitty leaves a helper process and the program in process groups of their
+# own: everything started is ended, and waited for, before the test ends.
 cleanup() {
   local status=$?
   set +e
-  [ "$mode" = tmux ] && tmux -S "$work/tmux.sock" kill-server 2>/dev/null
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  local all=() pid tries
+  if [ "$mode" = tmux ]; then
+    all+=($(tmux -S "$work/tmux.sock" list-panes -a -F '#{pane_pid}' 2>/dev/null))
+    tmux -S "$work/tmux.sock" kill-server 2>/dev/null
+  fi
+  for pid in "${pids[@]}"; do all+=("$pid" $(descendants "$pid")); done
+  [ ${#all[@]} -gt 0 ] && kill "${all[@]}" 2>/dev/null
+  for ((tries = 0; tries < 50; tries++)); do
+    alive "${all[@]}" || break
+    sleep 0.1
+  done
+  [ ${#all[@]} -gt 0 ] && kill -KILL "${all[@]}" 2>/dev/null
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
   rm -rf "$work"
   exit "$status"
