@@ -4,7 +4,7 @@
 # fuzz target for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./tools/setup.sh
+./tools/setup.sh --tests
 jobs=$(nproc)
 for preset in default asan; do
   cmake --preset "$preset" >/dev/null
