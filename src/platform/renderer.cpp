@@ -60,6 +60,13 @@ const std::string& glyph(uint8_t code) {
     return table[code];
 }
 
+// The UTF-8 length of each glyph, read in the tight loops.
+const std::array<uint8_t, 256> glyph_bytes = [] {
+    std::array<uint8_t, 256> t{};
+    for (int c = 0; c < 256; ++c) t[c] = uint8_t(glyph(uint8_t(c)).size());
+    return t;
+}();
+
 void num(std::string& s, int n) {
     char buf[12];
     auto r = std::to_chars(buf, buf + sizeof buf, n);
@@ -191,7 +198,7 @@ int again_bytes(const Work& w, int from, int to, int y, int limit) {
     for (int i = from; i < to && bytes < limit; ++i) {
         uint16_t v = w.st.cells[y * kCols + i];
         if (!fits(w, w.st.pen, v)) return -1;
-        bytes += int(glyph(code_of(v)).size());
+        bytes += glyph_bytes[code_of(v)];
     }
     return bytes < limit ? bytes : -1;
 }
@@ -282,7 +289,8 @@ void write_run(Work& w, int x, int y, int n) {
         for (int i = 0; i < n; ++i) w.out += g;
     }
     for (int i = 0; i < n; ++i) w.st.cells[y * kCols + x + i] = v;
-    w.st.x = x + n;
+    // With autowrap off the cursor stays on the last column of the terminal.
+    w.st.x = x + n == kCols && w.opt->fills_terminal ? kCols - 1 : x + n;
 }
 
 bool changed(const Work& w, int o) { return (*w.target)[o] != w.st.cells[o]; }
@@ -333,12 +341,24 @@ bool row_same(const Cells& a, const Cells& b, int y) {
     return std::memcmp(&a[y * kCols], &b[y * kCols], kCols * sizeof(uint16_t)) == 0;
 }
 
+// A changed last column after unchanged cells, as the right side of a
+// frame, is drawn after the rows, top to bottom: the cursor stays on the
+// last column, so each cell there costs one line feed to reach.
+bool deferred(const Work& w, int y) {
+    int o = y * kCols + kCols - 1;
+    return w.opt->fills_terminal && changed(w, o) && !changed(w, o - 1) && !changed(w, o - 2);
+}
+
 void draw_rows(Work& w) {
     const Cells& t = *w.target;
+    bool column[kRows] = {};
+    int columns = 0;
+    for (int y = 0; y < kRows; ++y) columns += column[y] = deferred(w, y);
+    if (columns < 3) std::fill(column, column + kRows, false);
     for (int y = 0; y < kRows; ++y) {
         if (row_same(t, w.st.cells, y)) continue;
         int last = -1;
-        for (int i = kCols - 1; i >= 0 && last < 0; --i)
+        for (int i = column[y] ? kCols - 2 : kCols - 1; i >= 0 && last < 0; --i)
             if (changed(w, y * kCols + i)) last = i;
         int x = 0;
         while (x <= last) {
@@ -357,6 +377,8 @@ void draw_rows(Work& w) {
             x += n;
         }
     }
+    for (int y = 0; y < kRows; ++y)
+        if (column[y] && changed(w, y * kCols + kCols - 1)) write_run(w, kCols - 1, y, 1);
 }
 
 int blank_background(const Cells& t) {
@@ -417,7 +439,7 @@ std::vector<Scroll> scroll_candidates(const ShownScreen& st, const Cells& t) {
     std::vector<Scroll> found;
     int changed_rows = 0;
     for (int y = 0; y < kRows; ++y) changed_rows += !row_same(t, st.cells, y);
-    if (changed_rows < 1) return found;
+    if (changed_rows < 2) return found;
     uint64_t ht[kRows][kParts], hs[kRows][kParts];
     int bytes[kRows][kParts];  // the glyph bytes of a quarter of the target
     bool in_place[kRows][kParts];
@@ -429,7 +451,7 @@ std::vector<Scroll> scroll_candidates(const ShownScreen& st, const Cells& t) {
             int b = 0;
             for (int i = 0; i < kPartCells; ++i) {
                 uint16_t v = t[y * kCols + p * kPartCells + i];
-                b += is_blank(v) ? 0 : int(glyph(code_of(v)).size());
+                b += is_blank(v) ? 0 : glyph_bytes[code_of(v)];
             }
             bytes[y][p] = b;
         }
@@ -459,7 +481,7 @@ std::vector<Scroll> scroll_candidates(const ShownScreen& st, const Cells& t) {
         if (best.gain >= 8) found.push_back(best);
     }
     std::sort(found.begin(), found.end(), [](const Scroll& a, const Scroll& b) { return a.gain > b.gain; });
-    if (found.size() > 3) found.resize(3);
+    if (found.size() > 2) found.resize(2);
     return found;
 }
 
