@@ -60,6 +60,13 @@ const std::string& glyph(uint8_t code) {
     return table[code];
 }
 
+// The UTF-8 length of each glyph, read in the tight loops.
+const std::array<uint8_t, 256> glyph_bytes = [] {
+    std::array<uint8_t, 256> t{};
+    for (int c = 0; c < 256; ++c) t[c] = uint8_t(glyph(uint8_t(c)).size());
+    return t;
+}();
+
 void num(std::string& s, int n) {
     char buf[12];
     auto r = std::to_chars(buf, buf + sizeof buf, n);
@@ -191,7 +198,7 @@ int again_bytes(const Work& w, int from, int to, int y, int limit) {
     for (int i = from; i < to && bytes < limit; ++i) {
         uint16_t v = w.st.cells[y * kCols + i];
         if (!fits(w, w.st.pen, v)) return -1;
-        bytes += int(glyph(code_of(v)).size());
+        bytes += glyph_bytes[code_of(v)];
     }
     return bytes < limit ? bytes : -1;
 }
@@ -282,7 +289,8 @@ void write_run(Work& w, int x, int y, int n) {
         for (int i = 0; i < n; ++i) w.out += g;
     }
     for (int i = 0; i < n; ++i) w.st.cells[y * kCols + x + i] = v;
-    w.st.x = x + n;
+    // With autowrap off the cursor stays on the last column of the terminal.
+    w.st.x = x + n == kCols && w.opt->fills_terminal ? kCols - 1 : x + n;
 }
 
 bool changed(const Work& w, int o) { return (*w.target)[o] != w.st.cells[o]; }
@@ -333,12 +341,24 @@ bool row_same(const Cells& a, const Cells& b, int y) {
     return std::memcmp(&a[y * kCols], &b[y * kCols], kCols * sizeof(uint16_t)) == 0;
 }
 
+// A changed last column after unchanged cells, as the right side of a
+// frame, is drawn after the rows, top to bottom: the cursor stays on the
+// last column, so each cell there costs one line feed to reach.
+bool deferred(const Work& w, int y) {
+    int o = y * kCols + kCols - 1;
+    return w.opt->fills_terminal && changed(w, o) && !changed(w, o - 1) && !changed(w, o - 2);
+}
+
 void draw_rows(Work& w) {
     const Cells& t = *w.target;
+    bool column[kRows] = {};
+    int columns = 0;
+    for (int y = 0; y < kRows; ++y) columns += column[y] = deferred(w, y);
+    if (columns < 3) std::fill(column, column + kRows, false);
     for (int y = 0; y < kRows; ++y) {
         if (row_same(t, w.st.cells, y)) continue;
         int last = -1;
-        for (int i = kCols - 1; i >= 0 && last < 0; --i)
+        for (int i = column[y] ? kCols - 2 : kCols - 1; i >= 0 && last < 0; --i)
             if (changed(w, y * kCols + i)) last = i;
         int x = 0;
         while (x <= last) {
@@ -357,6 +377,8 @@ void draw_rows(Work& w) {
             x += n;
         }
     }
+    for (int y = 0; y < kRows; ++y)
+        if (column[y] && changed(w, y * kCols + kCols - 1)) write_run(w, kCols - 1, y, 1);
 }
 
 int blank_background(const Cells& t) {
@@ -384,62 +406,82 @@ struct Scroll {
     int gain;
 };
 
-bool row_equal(const Cells& a, int ya, const Cells& b, int yb) {
-    return std::memcmp(&a[ya * kCols], &b[yb * kCols], kCols * sizeof(uint16_t)) == 0;
-}
-
-// Shifts of a block of rows by k that would bring at least two changed
-// rows into place, the best few.
 int changed_cells(const ShownScreen& st, const Cells& t) {
     int n = 0;
     for (int i = 0; i < kCells; ++i) n += st.cells[i] != t[i];
     return n;
 }
 
-// A row read as twenty 64-bit words, mixed; equal hashes are checked.
-uint64_t row_hash(const Cells& c, int y) {
+// Rows are compared in quarters, so that a row that moved with a few of
+// its cells changed (a frame line with a new title) still counts.
+constexpr int kParts = 4, kPartCells = kCols / kParts;
+
+// A quarter row read as five 64-bit words, mixed; equal hashes are checked.
+uint64_t part_hash(const Cells& c, int y, int p) {
     uint64_t h = 0;
-    for (int i = 0; i < kCols / 4; ++i) {
+    for (int i = 0; i < kPartCells / 4; ++i) {
         uint64_t word;
-        std::memcpy(&word, &c[y * kCols + 4 * i], sizeof word);
+        std::memcpy(&word, &c[y * kCols + p * kPartCells + 4 * i], sizeof word);
         h = (h ^ word) * 0x9E3779B97F4A7C15ULL;
     }
-    return h;
+    return h ^ (h >> 29);
 }
 
+bool part_equal(const Cells& a, int ya, const Cells& b, int yb, int p) {
+    return std::memcmp(&a[ya * kCols + p * kPartCells], &b[yb * kCols + p * kPartCells],
+                       kPartCells * sizeof(uint16_t)) == 0;
+}
+
+// Shifts of a block of rows by k that would save the most bytes, judged
+// by the glyphs of the quarter rows they bring into place less those
+// they move away, the best few; drawing each decides.
 std::vector<Scroll> scroll_candidates(const ShownScreen& st, const Cells& t) {
     std::vector<Scroll> found;
     int changed_rows = 0;
     for (int y = 0; y < kRows; ++y) changed_rows += !row_same(t, st.cells, y);
     if (changed_rows < 2) return found;
-    // Which target row equals which shown row, found by hashes first.
-    uint64_t ht[kRows], hs[kRows];
-    for (int y = 0; y < kRows; ++y) ht[y] = row_hash(t, y), hs[y] = row_hash(st.cells, y);
-    bool same[kRows][kRows];
+    uint64_t ht[kRows][kParts], hs[kRows][kParts];
+    int bytes[kRows][kParts];  // the glyph bytes of a quarter of the target
+    bool in_place[kRows][kParts];
     for (int y = 0; y < kRows; ++y)
-        for (int z = 0; z < kRows; ++z) same[y][z] = ht[y] == hs[z] && row_equal(t, y, st.cells, z);
-    for (int k = -(kRows - 2); k <= kRows - 2; ++k) {
+        for (int p = 0; p < kParts; ++p) {
+            ht[y][p] = part_hash(t, y, p);
+            hs[y][p] = part_hash(st.cells, y, p);
+            in_place[y][p] = ht[y][p] == hs[y][p] && part_equal(t, y, st.cells, y, p);
+            int b = 0;
+            for (int i = 0; i < kPartCells; ++i) {
+                uint16_t v = t[y * kCols + p * kPartCells + i];
+                b += is_blank(v) ? 0 : glyph_bytes[code_of(v)];
+            }
+            bytes[y][p] = b;
+        }
+    for (int k = -(kRows - 1); k <= kRows - 1; ++k) {
         if (k == 0) continue;
+        // The block of rows with the largest sum of gains (Kadane).
         Scroll best{0, 0, k, 0};
         int start = -1, gain = 0;
-        for (int y = 0; y <= kRows; ++y) {
-            bool match = y < kRows && y + k >= 0 && y + k < kRows && same[y][y + k];
-            if (match) {
-                if (start < 0) start = y, gain = 0;
-                if (!same[y][y]) ++gain;
-            } else if (start >= 0) {
-                if (gain > best.gain) {
-                    best.gain = gain;
-                    best.top = k > 0 ? start : start + k;
-                    best.bottom = k > 0 ? y - 1 + k : y - 1;
+        for (int y = 0; y < kRows; ++y) {
+            int g = -1 << 20;
+            if (y + k >= 0 && y + k < kRows) {
+                g = 0;
+                for (int p = 0; p < kParts; ++p) {
+                    bool moved = ht[y][p] == hs[y + k][p] && part_equal(t, y, st.cells, y + k, p);
+                    if (moved && !in_place[y][p]) g += bytes[y][p] + 2;
+                    if (!moved && in_place[y][p]) g -= bytes[y][p] + 2;
                 }
-                start = -1;
+            }
+            if (start < 0 || gain <= 0) start = y, gain = 0;
+            gain += g;
+            if (gain > best.gain) {
+                best.gain = gain;
+                best.top = k > 0 ? start : start + k;
+                best.bottom = k > 0 ? y + k : y;
             }
         }
-        if (best.gain >= 2) found.push_back(best);
+        if (best.gain >= 8) found.push_back(best);
     }
     std::sort(found.begin(), found.end(), [](const Scroll& a, const Scroll& b) { return a.gain > b.gain; });
-    if (found.size() > 3) found.resize(3);
+    if (found.size() > 2) found.resize(2);
     return found;
 }
 
@@ -449,21 +491,26 @@ void scroll(Work& w, const Scroll& s) {
     int pen = w.st.pen;
     if (!can_erase(w, pen)) sgr(w, pen < 0 ? 0x07 : pen & ~(kReverse | kUnderline));
     std::string& o = w.out;
-    o += "\x1b[";
-    num(o, s.top + 1);
-    o += ';';
-    num(o, s.bottom + 1);
-    o += 'r';
     int n = s.by > 0 ? s.by : -s.by;
-    if (w.opt->linux_console) {
-        // The console knows no SU and SD.
-        cup(o, 0, s.by > 0 ? s.bottom : s.top);
-        for (int i = 0; i < n; ++i) o += s.by > 0 ? "\n" : "\x1bM";
-    } else {
+    if (s.top == 0 && s.bottom == kRows - 1 && !w.opt->linux_console) {
+        // The whole screen needs no region, and SU and SD leave the cursor.
         csi_n(o, n, s.by > 0 ? 'S' : 'T');
+    } else {
+        o += "\x1b[";
+        num(o, s.top + 1);
+        o += ';';
+        num(o, s.bottom + 1);
+        o += 'r';
+        if (w.opt->linux_console) {
+            // The console knows no SU and SD.
+            cup(o, 0, s.by > 0 ? s.bottom : s.top);
+            for (int i = 0; i < n; ++i) o += s.by > 0 ? "\n" : "\x1bM";
+        } else {
+            csi_n(o, n, s.by > 0 ? 'S' : 'T');
+        }
+        o += "\x1b[r";  // which also puts the cursor home
+        w.st.x = w.st.y = 0;
     }
-    o += "\x1b[r";  // which also puts the cursor home
-    w.st.x = w.st.y = 0;
     Cells& c = w.st.cells;
     uint16_t blank = erased(w, w.st.pen);
     if (s.by > 0) {

@@ -170,6 +170,28 @@ TEST(Renderer, OnlyAsciiIsRepeatedUnlessTheTerminalRepeatsAnyGlyph) {
     }
 }
 
+// A framed screen moved down a row, as when a menu bar appears above it,
+// is scrolled rather than drawn again; and a frame's right side is drawn
+// down the last column, one line feed a cell.
+TEST(Renderer, MovedFrameScrollsAndRightSideIsDrawnDownTheColumn) {
+    Frame before = blank_frame(0x1F);
+    for (int x = 0; x < kCols; ++x) put(before, x, 0, 0xCD, 0x1F);
+    Frame after = blank_frame(0x1F);
+    for (int x = 0; x < kCols; ++x) put(after, x, 1, 0xCD, 0x1F);
+    text(after, 0, 0, "File", 0x2F);
+    ShownScreen shown;
+    render(shown, before.data(), CursorShape::hidden, 0, 0, RenderOptions{});
+    EXPECT_LT(render(shown, after.data(), CursorShape::hidden, 0, 0, RenderOptions{}).size(), 40u);
+
+    Frame framed = blank_frame(0x1F);
+    for (int y = 0; y < kRows; ++y) put(framed, 79, y, 0xBA, 0x1F);
+    ShownScreen plain;
+    render(plain, blank_frame(0x1F).data(), CursorShape::hidden, 0, 0, RenderOptions{});
+    std::string out = render(plain, framed.data(), CursorShape::hidden, 0, 0, RenderOptions{});
+    EXPECT_NE(out.find("\xE2\x95\x91\n\xE2\x95\x91\n"), std::string::npos);
+    EXPECT_LE(out.size(), 120u);  // drawn row by row, about 250
+}
+
 TEST(Renderer, UnknownScreenIsRedrawnWhole) {
     Frame f = blank_frame(0x07);
     ShownScreen shown;
