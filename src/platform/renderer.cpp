@@ -178,17 +178,36 @@ void csi_n(std::string& s, int n, char final) {
     s += final;
 }
 
-// The cheapest way found so far of reaching the target: bytes to write,
-// and possibly cells of the target row to write again after them.
+int csi_n_bytes(int n) { return 3 + (n != 1 ? digits(n) : 0); }
+
+int cup_bytes(int x, int y) { return 3 + (y > 0 ? digits(y + 1) : 0) + (x > 0 ? 1 + digits(x + 1) : 0); }
+
+// A cursor path, costed before any byte of it is built: absolute, or a
+// vertical step (`dy` rows), a CR, tab stops, then CHA to `column`, a
+// horizontal step of `dx` columns or the shown cells again_from..again_to-1
+// written again.
 struct Path {
-    std::string seq;
-    int again_from = -1, again_to = -1;  // cells rewritten after seq
     int cost = 1 << 30;
+    bool absolute = false, cr = false;
+    int dy = 0, tabs = 0, dx = 0, column = -1;
+    int again_from = -1, again_to = -1;
 };
 
-void consider(Path& best, const std::string& seq, int again_from = -1, int again_to = -1, int again_bytes = 0) {
-    int cost = int(seq.size()) + again_bytes;
-    if (cost < best.cost) best = Path{seq, again_from, again_to, cost};
+void consider(Path& best, const Path& p, int cost) {
+    if (cost < best.cost) {
+        best = p;
+        best.cost = cost;
+    }
+}
+
+// The bytes of a horizontal step: CUF forwards, BS for a short way back
+// (it costs one byte a column), CUB for a longer one.
+int step_bytes(int dx) { return dx > 0 ? csi_n_bytes(dx) : dx >= -3 ? -dx : csi_n_bytes(-dx); }
+
+void append_step(std::string& s, int dx) {
+    if (dx > 0) csi_n(s, dx, 'C');
+    if (dx < 0 && dx >= -3) s.append(size_t(-dx), '\b');
+    if (dx < -3) csi_n(s, -dx, 'D');
 }
 
 // The bytes of writing the shown cells from..to-1 of row y again with the
@@ -204,65 +223,82 @@ int again_bytes(const Work& w, int from, int to, int y, int limit) {
 }
 
 // From column `from` to column x on row y after `lead` (the vertical move,
-// and a CR when from is 0 by it): relatively, by tab stops (every eight
-// columns, as terminals start) and a step, or by writing cells again.
-void horizontal(const Work& w, Path& best, const std::string& lead, int from, int x, int y) {
+// and a CR when from is 0 by it, `lead_bytes` long): relatively, by tab
+// stops (every eight columns, as terminals start) and a step, or by
+// writing cells again.
+void horizontal(const Work& w, Path& best, Path lead, int lead_bytes, int from, int x, int y) {
     int dx = x - from;
-    std::string rel = lead;
-    if (dx > 0) csi_n(rel, dx, 'C');
-    if (dx < 0 && dx >= -3) rel.append(size_t(-dx), '\b');
-    if (dx < -3) csi_n(rel, -dx, 'D');
-    consider(best, rel);
+    Path p = lead;
+    p.dx = dx;
+    consider(best, p, lead_bytes + (dx == 0 ? 0 : step_bytes(dx)));
     if (dx > 0) {
-        int n = again_bytes(w, from, x, y, best.cost - int(lead.size()));
-        if (n >= 0) consider(best, lead, from, x, n);
+        int n = again_bytes(w, from, x, y, best.cost - lead_bytes);
+        if (n >= 0) {
+            p = lead;
+            p.again_from = from, p.again_to = x;
+            consider(best, p, lead_bytes + n);
+        }
     }
     for (int stop = (x / 8) * 8; stop <= (x / 8 + 1) * 8 && stop < kCols; stop += 8) {
         if (stop <= from || stop == 0) continue;
-        std::string t = lead;
-        t.append(size_t(stop / 8 - from / 8), '\t');
+        Path t = lead;
+        t.tabs = stop / 8 - from / 8;
+        int t_bytes = lead_bytes + t.tabs;
         int d = x - stop;
-        if (d < 0 && d >= -3) t.append(size_t(-d), '\b');
-        if (d < -3) csi_n(t, -d, 'D');
+        p = t;
+        p.dx = d;
+        consider(best, p, t_bytes + (d == 0 ? 0 : step_bytes(d)));
         if (d > 0) {
-            std::string step = t;
-            csi_n(step, d, 'C');
-            consider(best, step);
-            int n = again_bytes(w, stop, x, y, best.cost - int(t.size()));
-            if (n >= 0) consider(best, t, stop, x, n);
-        } else {
-            consider(best, t);
+            int n = again_bytes(w, stop, x, y, best.cost - t_bytes);
+            if (n >= 0) {
+                p = t;
+                p.again_from = stop, p.again_to = x;
+                consider(best, p, t_bytes + n);
+            }
         }
     }
 }
 
 // Moves the cursor to (x, y) the cheapest way: absolute, or a vertical
 // move (LF, CUU, CUD) and a horizontal one from where the cursor is or
-// from the row's start after a CR.
+// from the row's start after a CR. Only the winner is built.
 void move(Work& w, int x, int y) {
     int cx = w.st.x, cy = w.st.y;
     if (cx == x && cy == y) return;
     Path best;
-    std::string abs;
-    cup(abs, x, y);
-    consider(best, abs);
+    Path abs;
+    abs.absolute = true;
+    consider(best, abs, cup_bytes(x, y));
     if (cy >= 0 && cx >= 0) {
-        std::string vert;
-        int dy = y - cy;
-        if (dy > 0 && dy <= 4)
-            vert.assign(size_t(dy), '\n');
-        else if (dy > 0)
-            csi_n(vert, dy, 'B');
-        else if (dy < 0)
-            csi_n(vert, -dy, 'A');
-        std::string column = vert;
-        csi_n(column, x + 1, 'G');
-        consider(best, column);
-        if (cx < kCols) horizontal(w, best, vert, cx, x, y);
-        horizontal(w, best, vert + '\r', 0, x, y);
+        Path vert;
+        vert.dy = y - cy;
+        int dy = vert.dy;
+        int vert_bytes = dy > 0 && dy <= 4 ? dy : dy > 0 ? csi_n_bytes(dy) : dy < 0 ? csi_n_bytes(-dy) : 0;
+        Path column = vert;
+        column.column = x;
+        consider(best, column, vert_bytes + csi_n_bytes(x + 1));
+        if (cx < kCols) horizontal(w, best, vert, vert_bytes, cx, x, y);
+        Path cr = vert;
+        cr.cr = true;
+        horizontal(w, best, cr, vert_bytes + 1, 0, x, y);
     }
-    w.out += best.seq;
-    for (int i = best.again_from; i >= 0 && i < best.again_to; ++i) w.out += glyph(code_of(w.st.cells[y * kCols + i]));
+    std::string& o = w.out;
+    if (best.absolute) {
+        cup(o, x, y);
+    } else {
+        int dy = best.dy;
+        if (dy > 0 && dy <= 4)
+            o.append(size_t(dy), '\n');
+        else if (dy > 0)
+            csi_n(o, dy, 'B');
+        else if (dy < 0)
+            csi_n(o, -dy, 'A');
+        if (best.cr) o += '\r';
+        if (best.column >= 0) csi_n(o, best.column + 1, 'G');
+        o.append(size_t(best.tabs), '\t');
+        append_step(o, best.dx);
+    }
+    for (int i = best.again_from; i >= 0 && i < best.again_to; ++i) o += glyph(code_of(w.st.cells[y * kCols + i]));
     w.st.x = x;
     w.st.y = y;
 }
