@@ -463,10 +463,28 @@ uint64_t part_hash(const Cells& c, int y, int p) {
     return h ^ (h >> 29);
 }
 
-bool part_equal(const Cells& a, int ya, const Cells& b, int yb, int p) {
-    return std::memcmp(&a[ya * kCols + p * kPartCells], &b[yb * kCols + p * kPartCells],
-                       kPartCells * sizeof(uint16_t)) == 0;
-}
+// Numbers the distinct quarter rows of the target and the shown screen,
+// so that comparing two quarters is comparing two numbers: equal hashes
+// are checked once, when a quarter is first numbered.
+struct QuarterIds {
+    static constexpr int kSlots = 512;  // over twice the quarters of two screens
+    uint64_t hash[kSlots];
+    const uint16_t* cells[kSlots] = {};
+    int id[kSlots];
+    int next = 0;
+
+    int of(const Cells& c, int y, int p) {
+        uint64_t h = part_hash(c, y, p);
+        const uint16_t* q = &c[y * kCols + p * kPartCells];
+        for (unsigned slot = unsigned(h) % kSlots;; slot = (slot + 1) % kSlots) {
+            if (!cells[slot]) {
+                hash[slot] = h, cells[slot] = q, id[slot] = next;
+                return next++;
+            }
+            if (hash[slot] == h && std::memcmp(cells[slot], q, kPartCells * sizeof(uint16_t)) == 0) return id[slot];
+        }
+    }
+};
 
 // Shifts of a block of rows by k that would save the most bytes, judged
 // by the glyphs of the quarter rows they bring into place less those
@@ -476,20 +494,31 @@ std::vector<Scroll> scroll_candidates(const ShownScreen& st, const Cells& t) {
     int changed_rows = 0;
     for (int y = 0; y < kRows; ++y) changed_rows += !row_same(t, st.cells, y);
     if (changed_rows < 2) return found;
-    uint64_t ht[kRows][kParts], hs[kRows][kParts];
-    int bytes[kRows][kParts];  // the glyph bytes of a quarter of the target
-    bool in_place[kRows][kParts];
+    QuarterIds ids;
+    int it[kRows][kParts], is[kRows][kParts];
+    int worth[kRows][kParts];  // a quarter of the target in place: its glyph bytes and a move
+    int away[kRows] = {};      // what a row loses when none of its quarters stay in place
     for (int y = 0; y < kRows; ++y)
         for (int p = 0; p < kParts; ++p) {
-            ht[y][p] = part_hash(t, y, p);
-            hs[y][p] = part_hash(st.cells, y, p);
-            in_place[y][p] = ht[y][p] == hs[y][p] && part_equal(t, y, st.cells, y, p);
-            int b = 0;
+            it[y][p] = ids.of(t, y, p);
+            is[y][p] = ids.of(st.cells, y, p);
+            int b = 2;
             for (int i = 0; i < kPartCells; ++i) {
                 uint16_t v = t[y * kCols + p * kPartCells + i];
                 b += is_blank(v) ? 0 : glyph_bytes[code_of(v)];
             }
-            bytes[y][p] = b;
+            worth[y][p] = b;
+            if (it[y][p] == is[y][p]) away[y] -= b;
+        }
+    // The gain of target row y taken from shown row y2, for every pair:
+    // the quarters that move into place less those moved away from it.
+    int pair_gain[kRows][kRows];
+    for (int y = 0; y < kRows; ++y)
+        for (int y2 = 0; y2 < kRows; ++y2) {
+            int g = away[y];
+            for (int p = 0; p < kParts; ++p)
+                if (it[y][p] == is[y2][p]) g += worth[y][p];
+            pair_gain[y][y2] = g;
         }
     for (int k = -(kRows - 1); k <= kRows - 1; ++k) {
         if (k == 0) continue;
@@ -497,15 +526,7 @@ std::vector<Scroll> scroll_candidates(const ShownScreen& st, const Cells& t) {
         Scroll best{0, 0, k, 0};
         int start = -1, gain = 0;
         for (int y = 0; y < kRows; ++y) {
-            int g = -1 << 20;
-            if (y + k >= 0 && y + k < kRows) {
-                g = 0;
-                for (int p = 0; p < kParts; ++p) {
-                    bool moved = ht[y][p] == hs[y + k][p] && part_equal(t, y, st.cells, y + k, p);
-                    if (moved && !in_place[y][p]) g += bytes[y][p] + 2;
-                    if (!moved && in_place[y][p]) g -= bytes[y][p] + 2;
-                }
-            }
+            int g = y + k >= 0 && y + k < kRows ? pair_gain[y][y + k] : -1 << 20;
             if (start < 0 || gain <= 0) start = y, gain = 0;
             gain += g;
             if (gain > best.gain) {
