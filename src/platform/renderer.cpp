@@ -82,6 +82,8 @@ struct Work {
     std::string out;
     const Cells* target;
     const RenderOptions* opt;
+    // A trial that reaches this many bytes has lost and stops drawing.
+    size_t limit = SIZE_MAX;
 };
 
 bool fits(const Work& w, int pen, uint16_t v) {
@@ -392,6 +394,7 @@ void draw_rows(Work& w) {
     for (int y = 0; y < kRows; ++y) columns += column[y] = deferred(w, y);
     if (columns < 3) std::fill(column, column + kRows, false);
     for (int y = 0; y < kRows; ++y) {
+        if (w.out.size() >= w.limit) return;
         if (row_same(t, w.st.cells, y)) continue;
         int last = -1;
         for (int i = column[y] ? kCols - 2 : kCols - 1; i >= 0 && last < 0; --i)
@@ -630,14 +633,14 @@ std::string render(ShownScreen& shown, const uint8_t* frame, CursorShape shape,
         finish(best);
         if (!best.out.empty() && options.fills_terminal) {
             for (const Scroll& s : scroll_candidates(shown, target)) {
-                Work w{shown, {}, &target, &options};
+                Work w{shown, {}, &target, &options, best.out.size()};
                 scroll(w, s);
                 finish(w);
                 if (w.out.size() < best.out.size()) best = std::move(w);
             }
         }
         if (changed_cells(shown, target) >= kClearTried) {
-            Work w{shown, {}, &target, &options};
+            Work w{shown, {}, &target, &options, best.out.size()};
             clear(w);
             finish(w);
             if (w.out.size() < best.out.size()) best = std::move(w);
