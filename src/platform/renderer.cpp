@@ -573,12 +573,14 @@ void scroll(Work& w, const Scroll& s) {
     }
     Cells& c = w.st.cells;
     uint16_t blank = erased(w, w.st.pen);
+    int kept = std::max(0, s.bottom - s.top + 1 - n);  // rows that stay inside the region
+    uint16_t* top = &c[s.top * kCols];
     if (s.by > 0) {
-        for (int y = s.top; y <= s.bottom; ++y)
-            for (int x = 0; x < kCols; ++x) c[y * kCols + x] = y + n <= s.bottom ? c[(y + n) * kCols + x] : blank;
+        std::memmove(top, top + n * kCols, size_t(kept * kCols) * sizeof(uint16_t));
+        std::fill(top + kept * kCols, &c[(s.bottom + 1) * kCols], blank);
     } else {
-        for (int y = s.bottom; y >= s.top; --y)
-            for (int x = 0; x < kCols; ++x) c[y * kCols + x] = y - n >= s.top ? c[(y - n) * kCols + x] : blank;
+        std::memmove(top + (s.bottom - s.top + 1 - kept) * kCols, top, size_t(kept * kCols) * sizeof(uint16_t));
+        std::fill(top, top + (s.bottom - s.top + 1 - kept) * kCols, blank);
     }
 }
 
@@ -604,7 +606,18 @@ uint8_t ansi_colour(uint8_t pc_colour) { return kAnsi[pc_colour & 7]; }
 std::string render(ShownScreen& shown, const uint8_t* frame, CursorShape shape,
                    int cursor_x, int cursor_y, const RenderOptions& options) {
     Cells target;
-    for (int i = 0; i < kCells; ++i) target[i] = visible(frame[2 * i], frame[2 * i + 1], options.monochrome);
+    if (options.monochrome) {
+        for (int i = 0; i < kCells; ++i) target[i] = visible(frame[2 * i], frame[2 * i + 1], true);
+    } else {
+        // The same as visible() for colour, written without branches so
+        // that the compiler does the whole screen a vector at a time.
+        for (int i = 0; i < kCells; ++i) {
+            uint16_t code = frame[2 * i], attr = frame[2 * i + 1];
+            bool blank = code == 0 || code == 0x20;
+            uint16_t keep = blank ? 0x70 : 0xFF;
+            target[i] = uint16_t((blank ? 0x20 : code) << 8 | (attr & keep));
+        }
+    }
     bool cursor_on = shape != CursorShape::hidden && cursor_x >= 0 && cursor_x < kCols &&
                      cursor_y >= 0 && cursor_y < kRows;
 
