@@ -507,12 +507,16 @@ bool symbols_only(const std::string& text) {
     return true;
 }
 
-bool code_readable(const uint8_t* p, int n, std::string& text) {
-    return text_readable(p, n, text) && symbols_only(text);
+// Symbols, then the spaces the defaults pad with, then unset bytes.
+bool code_symbols(const std::string& text) {
+    const size_t end = text.find_last_not_of(' ');
+    return symbols_only(text.substr(0, end == std::string::npos ? 0 : end + 1));
 }
 
+bool code_readable(const uint8_t* p, int n, std::string& text) { return text_readable(p, n, text) && code_symbols(text); }
+
 std::string code_store(const Field& f, uint8_t* at, const std::string& text) {
-    if (int(text.size()) > f.size || !symbols_only(text))
+    if (int(text.size()) > f.size || !code_symbols(text))
         return "\"" + text + "\" is no DTMF code of up to " + std::to_string(f.size) + " of 0-9, A-D, * and #";
     std::memset(at, kUnset, f.size);
     std::memcpy(at, text.data(), text.size());
