@@ -101,7 +101,12 @@ constexpr Shown kDialSpeed{{}, 6, 15, 1, 1, 0, 0, "dps", true, kDialSpeeds};
 constexpr Shown kDigitDelay{{}, 0, 1000, 1, 1, 0, 0, "ms", true, kDigitDelays};
 constexpr Shown kTxDelay{kOff, 5, 20, 1, 10, 0, 1, "s"};
 constexpr Choice kFlagSet[] = {{0, "no"}, {0xFF, "yes"}};
-constexpr Shown kShowFlagSet = shown(kFlagSet);
+constexpr Choice kCallType[] = {{0, "type_1"}, {1, "type_2"}};
+constexpr Choice kAutoManual[] = {{0, "auto"}, {1, "manual"}};
+constexpr Shown kShowFlagSet = shown(kFlagSet), kShowCallType = shown(kCallType), kShowAutoManual = shown(kAutoManual);
+
+// Bits of the DTMF option word, by the rows that edit them.
+constexpr ImageBits dtmf_option(int bit) { return {uint16_t(kDtmfOptions.at + bit / 8), uint8_t(1 << bit % 8)}; }
 
 // The radio reads the byte beside the transmit delay to know one is set.
 void mark_tx_delay(uint8_t* at) { at[kDtmfRow16Set.at - kDtmfRow16.at] = at[0] != 0 ? 0xFF : 0; }
@@ -203,7 +208,14 @@ constexpr Field kDtmfFields[] = {
     code_field("code_1", kDtmfCode1),
     code_field("code_2", kDtmfCode2),
     code_field("code_3", kDtmfCode3),
+    bits_shown("all_call_type", dtmf_option(2), kShowCallType),
+    bits_shown("reset_mode", dtmf_option(14), kShowAutoManual),
     word_shown("reset_time", kDtmfRow7, kResetSeconds),
+    bits_shown("key_sidetone", dtmf_option(3), kShowEnableSet),
+    bits_shown("auto_mute", dtmf_option(4), kShowEnableSet),
+    bits_shown("tone_by_code", dtmf_option(11), kShowDisableEnable),
+    bits_shown("remote_tone_select", dtmf_option(5), kShowDisableEnable),
+    bits_shown("dial_lock", dtmf_option(7), kShowDisableEnable),
     word_shown("dial_speed", kDtmfRow13, kDialSpeed),
     word_shown("first_digit_delay", kDtmfRow14, kDigitDelay),
     word_shown("star_hash_delay", kDtmfRow15, kDigitDelay),

@@ -57,6 +57,9 @@ TEST(Settings, HandWrittenValuesGiveTheScreensBytes) {
         {"dtmf", "first_digit_delay: 499 ms", 0x00F9, true, 0xFFFF, 100},
         {"dtmf", "star_hash_delay: 50", 0x00FB, true, 0xFFFF, 0},
         {"dtmf", "reset_time: off", 0x00F5, true, 0xFFFF, 0xFFFF},
+        {"dtmf", "reset_mode: manual", 0x00FE, false, 0x40, 0x40},
+        {"dtmf", "tone_by_code: disable", 0x00FE, false, 0x08, 0},
+        {"dtmf", "key_sidetone: disable", 0x00FD, false, 0x08, 0x08},
         {"dtmf", "tx_delay: 1.5 s", 0x01E7, false, 0xFF, 15},
         {"dtmf", "tx_delay: off", 0x00FF, false, 0xFF, 0},  // the flag beside it follows
         {"dtmf", "code_1: \"12A*#\"", 0x00C4, false, 0xFF, '#'},
