@@ -95,7 +95,7 @@ constexpr Shown kIdNumber{kWordNone, 1, 4000, 1, 1, 999};
 constexpr Shown kSampleTime{{}, 350, 5000, 50, 1000, 0, 2, "s", true};
 constexpr Shown kHoldTime{{}, 500, 5000, 50, 1000, 0, 2, "s", true};
 constexpr Shown kScanDelay{{}, 0, 300, 1, 1, 0, 0, "s"};
-constexpr Shown kResetSeconds{kWordOff, 1, 300, 1, 1, 0, 0, "s"};
+constexpr Shown kResetSeconds{kWordOff, 1, 300, 1, 1, 0, 0, "s", false, {}, true};
 // A typed speed or delay between the listed ones is reduced to the one below.
 constexpr Shown kDialSpeed{{}, 6, 15, 1, 1, 0, 0, "dps", true, kDialSpeeds};
 constexpr Shown kDigitDelay{{}, 0, 1000, 1, 1, 0, 0, "ms", true, kDigitDelays};
@@ -441,6 +441,10 @@ std::string shown_store(const Shown& s, const std::string& text, unsigned& v) {
         return refused;
     if (number.size() > 9) return refused;
     const double x = (std::strtod(number.c_str(), nullptr) - s.offset) * s.scale;
+    if (s.zero_is_choice && x == 0) {
+        v = s.choices.front().value;
+        return "";
+    }
     if (x < s.min - 0.5 || x > s.max + 0.5) return refused;
     unsigned n = unsigned(x + 0.5);
     if ((n - s.min) % s.step != 0) {

@@ -47,6 +47,7 @@ struct Shown {
     const char* unit = nullptr;
     bool round_down = false;  // a typed value off the step is reduced onto it
     std::span<const uint16_t> levels = {};  // when given, the only numbers shown
+    bool zero_is_choice = false;            // a typed 0 stores the first named value
 };
 
 struct Field {

@@ -56,7 +56,7 @@ TEST(Settings, HandWrittenValuesGiveTheScreensBytes) {
         {"dtmf", "dial_speed: 12", 0x00F7, true, 0xFFFF, 10},  // down to the next listed speed
         {"dtmf", "first_digit_delay: 499 ms", 0x00F9, true, 0xFFFF, 100},
         {"dtmf", "star_hash_delay: 50", 0x00FB, true, 0xFFFF, 0},
-        {"dtmf", "reset_time: off", 0x00F5, true, 0xFFFF, 0xFFFF},
+        {"dtmf", "reset_time: 0 s", 0x00F5, true, 0xFFFF, 0xFFFF},  // a typed 0 is off
         {"dtmf", "reset_mode: manual", 0x00FE, false, 0x40, 0x40},
         {"dtmf", "tone_by_code: disable", 0x00FE, false, 0x08, 0},
         {"dtmf", "key_sidetone: disable", 0x00FD, false, 0x08, 0x08},
