@@ -101,9 +101,10 @@ constexpr Shown kDialSpeed{{}, 6, 15, 1, 1, 0, 0, "dps", true, kDialSpeeds};
 constexpr Shown kDigitDelay{{}, 0, 1000, 1, 1, 0, 0, "ms", true, kDigitDelays};
 constexpr Shown kTxDelay{kOff, 5, 20, 1, 10, 0, 1, "s"};
 constexpr Choice kFlagSet[] = {{0, "no"}, {0xFF, "yes"}};
+constexpr Choice kCodeMode[] = {{0, "off"}, {2, "decode"}, {3, "enc_dec"}};  // (1, 0) is no screen's
 constexpr Choice kCallType[] = {{0, "type_1"}, {1, "type_2"}};
 constexpr Choice kAutoManual[] = {{0, "auto"}, {1, "manual"}};
-constexpr Shown kShowFlagSet = shown(kFlagSet), kShowCallType = shown(kCallType), kShowAutoManual = shown(kAutoManual);
+constexpr Shown kShowCodeMode = shown(kCodeMode), kShowFlagSet = shown(kFlagSet), kShowCallType = shown(kCallType), kShowAutoManual = shown(kAutoManual);
 
 // Bits of the DTMF option word, by the rows that edit them.
 constexpr ImageBits dtmf_option(int bit) { return {uint16_t(kDtmfOptions.at + bit / 8), uint8_t(1 << bit % 8)}; }
@@ -208,6 +209,8 @@ constexpr Field kDtmfFields[] = {
     code_field("code_1", kDtmfCode1),
     code_field("code_2", kDtmfCode2),
     code_field("code_3", kDtmfCode3),
+    {"individual_mode", kind_pair, kDtmfOptions.at, 2, 0x01, &kShowCodeMode},
+    {"group_mode", kind_pair, kDtmfOptions.at, 2, 0x02, &kShowCodeMode},
     bits_shown("all_call_type", dtmf_option(2), kShowCallType),
     bits_shown("reset_mode", dtmf_option(14), kShowAutoManual),
     word_shown("reset_time", kDtmfRow7, kResetSeconds),
@@ -354,6 +357,7 @@ void put_word(uint8_t* p, uint16_t v) {
 unsigned stored_value(const Field& f, const uint8_t* at) {
     switch (f.kind) {
     case kind_word: return word_at(at);
+    case kind_pair: return unsigned((at[0] & f.mask ? 1 : 0) | (at[1] & f.mask << 4 ? 2 : 0));
     case kind_bits: return unsigned((at[0] & f.mask) >> shift_of(f.mask));
     default: return at[0];
     }
@@ -362,6 +366,10 @@ unsigned stored_value(const Field& f, const uint8_t* at) {
 void put_value(const Field& f, uint8_t* at, unsigned v) {
     switch (f.kind) {
     case kind_word: put_word(at, uint16_t(v)); break;
+    case kind_pair:
+        at[0] = uint8_t(v & 1 ? at[0] | f.mask : at[0] & ~f.mask);
+        at[1] = uint8_t(v & 2 ? at[1] | f.mask << 4 : at[1] & ~(f.mask << 4));
+        break;
     case kind_bits: {
         const int sh = shift_of(f.mask);
         at[0] = uint8_t((at[0] & ~f.mask) | ((v << sh) & f.mask));
@@ -683,13 +691,14 @@ std::string field_text(const Field& f, const uint8_t* at, bool& raw) {
         if (shown_text(*f.shown, stored_value(f, at), s)) return s;
         // Bits share their byte with other fields: their raw form is the number.
         raw = true;
-        if (f.kind == kind_bits) return std::to_string(stored_value(f, at));
+        if (f.kind == kind_bits || f.kind == kind_pair) return std::to_string(stored_value(f, at));
         return hex_text(at, f.size);
     }
     switch (f.kind) {
     case kind_byte: return std::to_string(at[0]);
     case kind_word: return std::to_string(word_at(at));
     case kind_bits: return std::to_string((at[0] & f.mask) >> shift_of(f.mask));
+    case kind_pair: return std::to_string(stored_value(f, at));
     case kind_text:
         if (text_readable(at, f.size, s)) return s;
         break;
@@ -720,10 +729,10 @@ std::string field_text(const Field& f, const uint8_t* at, bool& raw) {
 }
 
 std::string store_field(const Field& f, uint8_t* at, const std::string& text, bool raw) {
-    if (raw && f.kind == kind_bits && f.shown) {
+    if (raw && (f.kind == kind_bits || f.kind == kind_pair) && f.shown) {
         long v = 0;
         const int sh = shift_of(f.mask);
-        std::string err = number_store(text, f.mask >> sh, v);
+        std::string err = number_store(text, f.kind == kind_pair ? 3 : f.mask >> sh, v);
         if (err.empty()) put_value(f, at, unsigned(v));
         return err;
     }
@@ -785,6 +794,9 @@ std::string store_field(const Field& f, uint8_t* at, const std::string& text, bo
     case kind_code: return code_store(f, at, text);
     case kind_dial: return dial_store(at, text);
     case kind_model: return model_store(text, at);
+    case kind_pair:
+        if ((err = number_store(text, 3, v)).empty()) put_value(f, at, unsigned(v));
+        return err;
     case kind_hex: return "takes hex bytes (!raw 41 42 ...)";
     }
     return "";

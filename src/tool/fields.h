@@ -25,6 +25,7 @@ enum Kind : uint8_t {
     kind_tone_hz, // a tone set's nominal frequency, its limits set with it
     kind_code,    // DTMF symbols "12A*#", the rest of the run unset
     kind_dial,    // a dial memory number: its symbols, packed
+    kind_pair,    // two bits: the mask's in the first byte (low), mask << 4 in the next
 };
 
 // A named value of a setting: the stored value and the key the text

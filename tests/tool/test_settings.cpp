@@ -58,6 +58,9 @@ TEST(Settings, HandWrittenValuesGiveTheScreensBytes) {
         {"dtmf", "star_hash_delay: 50", 0x00FB, true, 0xFFFF, 0},
         {"dtmf", "reset_time: 0 s", 0x00F5, true, 0xFFFF, 0xFFFF},  // a typed 0 is off
         {"dtmf", "reset_mode: manual", 0x00FE, false, 0x40, 0x40},
+        {"dtmf", "individual_mode: decode", 0x00FD, true, 0x1001, 0x1000},  // bits 0 and 12 of the option word
+        {"dtmf", "group_mode: enc_dec", 0x00FD, true, 0x2002, 0x2002},
+        {"dtmf", "group_mode: !raw 1", 0x00FD, true, 0x2002, 0x0002},
         {"dtmf", "tone_by_code: disable", 0x00FE, false, 0x08, 0},
         {"dtmf", "key_sidetone: disable", 0x00FD, false, 0x08, 0x08},
         {"dtmf", "tx_delay: 1.5 s", 0x01E7, false, 0xFF, 15},
@@ -115,13 +118,14 @@ TEST(Settings, DumpShowsTheScreensTextsAndRawWhatTheyCouldNotStore) {
     g_image.set_word(0x01F0, 2500);  // send delay
     g_image.set_word(0x00F7, 7);     // dial speed off the list
     g_image.bytes[0x0124] = 0x50;    // top knob: no function of its own
+    g_image.set_word(0x00FD, 0x0001);  // individual mode: bit 0 without bit 12
     g_image.set_word(0x080C, 1000);  // tone set 1 tone A below the lowest tone
     tool::FileExtras extras;
     tool::standard_header(extras.header);
     const std::string text = tool::yaml_of(tool::outline(extras));
     for (const char* line : {"  time_out_timer: 45 s\n", "  ext_alarm_time: !raw DC 05\n", "  option_port_1: ptt_input\n",
                              "  option_port_2: !raw 78\n", "  send_delay: 2.5 s\n", "  dial_speed: !raw 07 00\n",
-                             "  top_knob: !raw 50\n", "    tone_a: !raw E8 03\n", "    tone_b: 928.1 Hz\n"})
+                             "  top_knob: !raw 50\n", "  individual_mode: !raw 1\n", "  group_mode: off\n", "    tone_a: !raw E8 03\n", "    tone_b: 928.1 Hz\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
