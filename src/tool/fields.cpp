@@ -49,6 +49,18 @@ constexpr Choice kSendPttId[] = {{0, "off"}, {1, "begin_and_end"}, {2, "begin"}}
 constexpr Choice kSignalingMode[] = {{0, "fleet_id"}, {1, "dtmf"}, {2, "status"}, {3, "none"}};
 constexpr Choice kByteNone[] = {{0xFF, "none"}};
 constexpr Choice kWordNone[] = {{0xFFFF, "none"}};
+constexpr Choice kWordOff[] = {{0xFFFF, "off"}};
+constexpr Choice kTopKnob[] = {{0xA1, "channel"}, {0xA2, "volume"}, {'O', "no_function"}};
+constexpr Choice kScanType[] = {{'0', "mode_0"}, {'1', "mode_3"}, {kCodeUnset, "none"}};
+constexpr Choice kScanResume[] = {{'0', "mode_1"}, {'1', "mode_2"}, {'2', "mode_3"},
+                                  {'3', "mode_4"}, {'4', "mode_5"}, {'5', "mode_6"}};
+constexpr Choice kScanRange[] = {{'0', "all"}, {'1', "selected"}};
+constexpr Choice kFirstTone[] = {{'0', "a+b"}, {'1', "a+c"}, {'2', "b+c"}, {'3', "a"}, {'4', "b"}, {'5', "c"}};
+constexpr Choice kSecondTone[] = {{'0', "a+b"}, {'1', "a+c"}, {'2', "b+c"}, {'3', "a"},
+                                  {'4', "b"},   {'5', "c"},   {kCodeUnset, "none"}};
+constexpr Choice kResetMode[] = {{'0', "manual"}, {'1', "auto"}, {kCodeUnset, "no"}};
+constexpr uint16_t kDialSpeeds[] = {6, 8, 10, 15};
+constexpr uint16_t kDigitDelays[] = {0, 100, 500, 1000};
 
 constexpr Shown shown(std::span<const Choice> c) { return {c}; }
 constexpr Shown kShowOnOffSet = shown(kOnOffSet), kShowOffOn = shown(kOffOn), kShowYesNo = shown(kYesNo),
@@ -57,7 +69,10 @@ constexpr Shown kShowOnOffSet = shown(kOnOffSet), kShowOffOn = shown(kOffOn), kS
                 kShowStandardExtended = shown(kStandardExtended), kShowFixedAuto = shown(kFixedAuto),
                 kShowNumberName = shown(kNumberName), kShowStartUp = shown(kStartUpDisplay),
                 kShowBattery = shown(kBatterySave), kShowPorts = shown(kPortCodes), kShowPttIdType = shown(kPttIdType),
-                kShowSendPttId = shown(kSendPttId), kShowSignalingMode = shown(kSignalingMode);
+                kShowSendPttId = shown(kSendPttId), kShowSignalingMode = shown(kSignalingMode),
+                kShowTopKnob = shown(kTopKnob), kShowScanType = shown(kScanType), kShowScanResume = shown(kScanResume),
+                kShowScanRange = shown(kScanRange), kShowFirstTone = shown(kFirstTone),
+                kShowSecondTone = shown(kSecondTone), kShowResetMode = shown(kResetMode);
 
 // Seconds from 0 to max, 0 shown as off.
 constexpr Shown seconds_or_off(uint16_t max) { return {kOff, 0, max, 1, 1, 0, 0, "s"}; }
@@ -76,6 +91,26 @@ constexpr Shown kCallTime{{}, 0, 255, 1, 1, 0, 0, "s"};
 constexpr Shown kAlertTime = seconds_or_off(70);
 constexpr Shown kFleetNumber{kByteNone, 1, 250, 1, 1, 99};
 constexpr Shown kIdNumber{kWordNone, 1, 4000, 1, 1, 999};
+// Typed seconds are cut to milliseconds on the step of 50.
+constexpr Shown kSampleTime{{}, 350, 5000, 50, 1000, 0, 2, "s", true};
+constexpr Shown kHoldTime{{}, 500, 5000, 50, 1000, 0, 2, "s", true};
+constexpr Shown kScanDelay{{}, 0, 300, 1, 1, 0, 0, "s"};
+constexpr Shown kResetSeconds{kWordOff, 1, 300, 1, 1, 0, 0, "s", false, {}, true};
+// A typed speed or delay between the listed ones is reduced to the one below.
+constexpr Shown kDialSpeed{{}, 6, 15, 1, 1, 0, 0, "dps", true, kDialSpeeds};
+constexpr Shown kDigitDelay{{}, 0, 1000, 1, 1, 0, 0, "ms", true, kDigitDelays};
+constexpr Shown kTxDelay{kOff, 5, 20, 1, 10, 0, 1, "s"};
+constexpr Choice kFlagSet[] = {{0, "no"}, {0xFF, "yes"}};
+constexpr Choice kCodeMode[] = {{0, "off"}, {2, "decode"}, {3, "enc_dec"}};  // (1, 0) is no screen's
+constexpr Choice kCallType[] = {{0, "type_1"}, {1, "type_2"}};
+constexpr Choice kAutoManual[] = {{0, "auto"}, {1, "manual"}};
+constexpr Shown kShowCodeMode = shown(kCodeMode), kShowFlagSet = shown(kFlagSet), kShowCallType = shown(kCallType), kShowAutoManual = shown(kAutoManual);
+
+// Bits of the DTMF option word, by the rows that edit them.
+constexpr ImageBits dtmf_option(int bit) { return {uint16_t(kDtmfOptions.at + bit / 8), uint8_t(1 << bit % 8)}; }
+
+// The radio reads the byte beside the transmit delay to know one is set.
+void mark_tx_delay(uint8_t* at) { at[kDtmfRow16Set.at - kDtmfRow16.at] = at[0] != 0 ? 0xFF : 0; }
 
 constexpr Field kCommonFields[] = {
     byte_shown("minimum_volume", kCommonItem0, kMinimumVolume),
@@ -144,36 +179,52 @@ constexpr Field kKeyFields[] = {
     hex_field("key_numbers", kKeyNumbers),
     text_field("key_functions", ImageRun{kKeyFunctions, kKeyFunctionsSize}),
     hex_field("key_functions_rest", kKeyFunctionsRest),
-    byte_field("three_way_setting", kThreeWaySetting),
+    byte_shown("top_knob", kThreeWaySetting, kShowTopKnob),
     byte_field("key_function_last", kKeyFunctionLast),
     text_field("keypad_functions", ImageRun{kKeypadList, kKeypadListSize}),
     bits_field("keypad_not_in_use", kKeypadNotInUse),
 };
 
 constexpr Field kHeaderFields[] = {
-    byte_field("mode", kModeByte),
-    word_field("row_1", kHeaderRow1),
-    word_field("row_2", kHeaderRow2),
-    byte_field("row_3", kHeaderRow3),
-    word_field("row_4", kHeaderRow4),
-    word_field("row_5", kHeaderRow5),
-    byte_field("row_6", kHeaderRow6),
-    bits_field("row_7", kHeaderRow7),
-    bits_field("row_8", kHeaderRow8),
+    byte_shown("scan_type", kModeByte, kShowScanType),
+    word_shown("priority_sample_time", kHeaderRow1, kSampleTime),
+    word_shown("priority_hold_time", kHeaderRow2, kHoldTime),
+    byte_shown("scan_resume", kHeaderRow3, kShowScanResume),
+    word_shown("dropout_delay", kHeaderRow4, kScanDelay),
+    word_shown("dwell_time", kHeaderRow5, kScanDelay),
+    byte_shown("scan_range", kHeaderRow6, kShowScanRange),
+    bits_shown("talkback", kHeaderRow7, kShowOnOffSet),
+    bits_shown("scan_on_ignition", kHeaderRow8, kShowDisableEnable),
     byte_field("tone_bits", kHeaderToneBits),
-    tenths_field("tone_a_nominal", kHeaderToneANominal),
-    tenths_field("tone_a_upper", kHeaderToneAUpper),
-    tenths_field("tone_a_lower", kHeaderToneALower),
-    tenths_field("tone_b_nominal", kHeaderToneBNominal),
-    tenths_field("tone_b_upper", kHeaderToneBUpper),
-    tenths_field("tone_b_lower", kHeaderToneBLower),
-    word_field("tone_time", kHeaderToneTime),
+    hz_field("tone_a_nominal", kHeaderToneANominal),
+    hz_field("tone_a_upper", kHeaderToneAUpper),
+    hz_field("tone_a_lower", kHeaderToneALower),
+    hz_field("tone_b_nominal", kHeaderToneBNominal),
+    hz_field("tone_b_upper", kHeaderToneBUpper),
+    hz_field("tone_b_lower", kHeaderToneBLower),
+    word_shown("tone_time", kHeaderToneTime, kResetSeconds),
 };
 
 constexpr Field kDtmfFields[] = {
-    hex_field("code_1", kDtmfCode1), hex_field("code_2", kDtmfCode2), hex_field("code_3", kDtmfCode3),
-    word_field("row_7", kDtmfRow7),  word_field("row_13", kDtmfRow13), word_field("row_14", kDtmfRow14),
-    word_field("row_15", kDtmfRow15), byte_field("row_16_set", kDtmfRow16Set), byte_field("row_16", kDtmfRow16),
+    code_field("code_1", kDtmfCode1),
+    code_field("code_2", kDtmfCode2),
+    code_field("code_3", kDtmfCode3),
+    {"individual_mode", kind_pair, kDtmfOptions.at, 2, 0x01, &kShowCodeMode},
+    {"group_mode", kind_pair, kDtmfOptions.at, 2, 0x02, &kShowCodeMode},
+    bits_shown("all_call_type", dtmf_option(2), kShowCallType),
+    bits_shown("reset_mode", dtmf_option(14), kShowAutoManual),
+    word_shown("reset_time", kDtmfRow7, kResetSeconds),
+    bits_shown("key_sidetone", dtmf_option(3), kShowEnableSet),
+    bits_shown("auto_mute", dtmf_option(4), kShowEnableSet),
+    bits_shown("tone_by_code", dtmf_option(11), kShowDisableEnable),
+    bits_shown("remote_tone_select", dtmf_option(5), kShowDisableEnable),
+    bits_shown("dial_lock", dtmf_option(7), kShowDisableEnable),
+    word_shown("dial_speed", kDtmfRow13, kDialSpeed),
+    word_shown("first_digit_delay", kDtmfRow14, kDigitDelay),
+    word_shown("star_hash_delay", kDtmfRow15, kDigitDelay),
+    // The flag follows the delay, so that a flag the text gives wins.
+    {"tx_delay", kind_byte, kDtmfRow16.at, 1, 0xFF, &kTxDelay, mark_tx_delay},
+    byte_shown("tx_delay_set", kDtmfRow16Set, kShowFlagSet),
 };
 
 constexpr Field kTwoLineFields[] = {text_field("text", kTwoLineText)};
@@ -238,19 +289,30 @@ constexpr Section kSections[] = {
 
 constexpr Field kDialFields[] = {
     {"used", kind_byte, dial_used, 1},
-    {"count", kind_byte, dial_count, 1},
     {"name", kind_text, dial_name, dial_number - dial_name},
-    {"number", kind_hex, dial_number, kDialNumberBytes},
+    {"number", kind_dial, dial_number, kDialNumberBytes},
 };
 
+// A typed tone sets its limits as well; limits the text gives come after
+// it and win.
 constexpr Field kToneSetFields[] = {
-    {"a_lower", kind_tenths, tone_set_a_lower, 2}, {"a_upper", kind_tenths, tone_set_a_upper, 2},
-    {"b_lower", kind_tenths, tone_set_b_lower, 2}, {"b_upper", kind_tenths, tone_set_b_upper, 2},
-    {"c_lower", kind_tenths, tone_set_c_lower, 2}, {"c_upper", kind_tenths, tone_set_c_upper, 2},
-    {"a", kind_tenths, tone_set_a, 2},             {"b", kind_tenths, tone_set_b, 2},
-    {"c", kind_tenths, tone_set_c, 2},             {"byte_18", kind_byte, tone_set_byte18, 1},
-    {"byte_19", kind_byte, tone_set_byte19, 1},    {"byte_20", kind_byte, tone_set_byte20, 1},
-    {"time", kind_word, tone_set_time, 2},         {"bits", kind_byte, tone_set_bits, 1},
+    {"first_tone", kind_byte, tone_set_byte18, 1, 0xFF, &kShowFirstTone},
+    {"first_tone_alert", kind_bits, tone_set_bits, 1, 0x01, &kShowOffOn},
+    {"second_tone", kind_byte, tone_set_byte19, 1, 0xFF, &kShowSecondTone},
+    {"second_tone_alert", kind_bits, tone_set_bits, 1, 0x02, &kShowOffOn},
+    {"tone_a", kind_tone_hz, tone_set_a, 2},
+    {"tone_b", kind_tone_hz, tone_set_b, 2},
+    {"tone_c", kind_tone_hz, tone_set_c, 2},
+    {"tone_a_lower", kind_hz, tone_set_a_lower, 2},
+    {"tone_a_upper", kind_hz, tone_set_a_upper, 2},
+    {"tone_b_lower", kind_hz, tone_set_b_lower, 2},
+    {"tone_b_upper", kind_hz, tone_set_b_upper, 2},
+    {"tone_c_lower", kind_hz, tone_set_c_lower, 2},
+    {"tone_c_upper", kind_hz, tone_set_c_upper, 2},
+    {"reset_mode", kind_byte, tone_set_byte20, 1, 0xFF, &kShowResetMode},
+    {"horn_alert", kind_bits, tone_set_bits, 1, 0x04, &kShowNoSet},
+    {"reset_time", kind_word, tone_set_time, 2, 0xFF, &kResetSeconds},
+    {"other_bits", kind_bits, tone_set_bits, 1, 0xF8},
 };
 
 constexpr Field kToneRecordFields[] = {
@@ -295,6 +357,7 @@ void put_word(uint8_t* p, uint16_t v) {
 unsigned stored_value(const Field& f, const uint8_t* at) {
     switch (f.kind) {
     case kind_word: return word_at(at);
+    case kind_pair: return unsigned((at[0] & f.mask ? 1 : 0) | (at[1] & f.mask << 4 ? 2 : 0));
     case kind_bits: return unsigned((at[0] & f.mask) >> shift_of(f.mask));
     default: return at[0];
     }
@@ -303,6 +366,10 @@ unsigned stored_value(const Field& f, const uint8_t* at) {
 void put_value(const Field& f, uint8_t* at, unsigned v) {
     switch (f.kind) {
     case kind_word: put_word(at, uint16_t(v)); break;
+    case kind_pair:
+        at[0] = uint8_t(v & 1 ? at[0] | f.mask : at[0] & ~f.mask);
+        at[1] = uint8_t(v & 2 ? at[1] | f.mask << 4 : at[1] & ~(f.mask << 4));
+        break;
     case kind_bits: {
         const int sh = shift_of(f.mask);
         at[0] = uint8_t((at[0] & ~f.mask) | ((v << sh) & f.mask));
@@ -325,13 +392,20 @@ std::string shown_number(const Shown& s, unsigned v) {
 
 // The value as the screen shows it, or false when the screen could not
 // have stored it.
+bool listed(const Shown& s, unsigned v) {
+    if (s.levels.empty()) return true;
+    for (uint16_t l : s.levels)
+        if (l == v) return true;
+    return false;
+}
+
 bool shown_text(const Shown& s, unsigned v, std::string& text) {
     for (const Choice& c : s.choices)
         if (c.value == v) {
             text = c.key;
             return true;
         }
-    if (!numbered(s) || v < s.min || v > s.max || (v - s.min) % s.step != 0) return false;
+    if (!numbered(s) || v < s.min || v > s.max || (v - s.min) % s.step != 0 || !listed(s, v)) return false;
     text = shown_number(s, v);
     return true;
 }
@@ -339,7 +413,9 @@ bool shown_text(const Shown& s, unsigned v, std::string& text) {
 std::string shown_forms(const Shown& s) {
     std::string forms;
     for (const Choice& c : s.choices) forms += (forms.empty() ? "" : ", ") + std::string(c.key);
-    if (numbered(s)) {
+    if (!s.levels.empty()) {
+        for (uint16_t l : s.levels) forms += (forms.empty() ? "" : ", ") + shown_number(s, l);
+    } else if (numbered(s)) {
         std::string range = shown_number(s, s.min) + " to " + shown_number(s, s.max);
         if (s.step != 1 && !s.round_down) {
             char t[32];
@@ -373,11 +449,22 @@ std::string shown_store(const Shown& s, const std::string& text, unsigned& v) {
         return refused;
     if (number.size() > 9) return refused;
     const double x = (std::strtod(number.c_str(), nullptr) - s.offset) * s.scale;
+    if (s.zero_is_choice && x == 0) {
+        v = s.choices.front().value;
+        return "";
+    }
     if (x < s.min - 0.5 || x > s.max + 0.5) return refused;
     unsigned n = unsigned(x + 0.5);
     if ((n - s.min) % s.step != 0) {
         if (!s.round_down) return refused;
         n -= (n - s.min) % s.step;
+    }
+    if (!listed(s, n)) {
+        if (!s.round_down) return refused;
+        unsigned below = s.levels.front();
+        for (uint16_t l : s.levels)
+            if (l <= n) below = l;
+        n = below;
     }
     v = n;
     return "";
@@ -388,17 +475,112 @@ std::string number_store(const std::string& text, long max, long& v) {
     return "";
 }
 
-std::string tenths_store(const std::string& text, uint16_t& word) {
-    if (text == "none") {
-        word = 0xFFFF;
+constexpr uint16_t kNoHz = 0xFFFF;
+constexpr double kLowestTone = 288.5, kHighestTone = 2840.0;
+
+// Hertz with one decimal, the unit optional; false for anything else.
+bool hz_of_text(const std::string& text, double& hz) {
+    std::string number = text;
+    if (number.size() > 3 && number.compare(number.size() - 3, 3, " Hz") == 0) number.resize(number.size() - 3);
+    if (number.empty() || number.size() > 8 || number.find_first_not_of("0123456789.") != std::string::npos) return false;
+    const size_t dot = number.find('.');
+    if (dot != std::string::npos && (dot == 0 || number.size() - dot - 1 > 1 || number.find('.', dot + 1) != std::string::npos))
+        return false;
+    hz = std::strtod(number.c_str(), nullptr);
+    return true;
+}
+
+std::string hz_store(const std::string& text, uint16_t& word) {
+    double hz = 0;
+    if (text == "none") word = kNoHz;
+    else if (hz_of_text(text, hz) && hz < 6553.45) word = uint16_t(hz * 10 + 0.5);
+    else return "\"" + text + "\" is no frequency (\"1000.0 Hz\") from 0.0 Hz to 6553.4 Hz, nor none";
+    return "";
+}
+
+// A typed tone with the limits 2 % around it, as the radio's tables were
+// computed: the factors in single precision, the products wider.
+std::string tone_hz_store(const Field& f, uint8_t* at, const std::string& text) {
+    double hz = 0;
+    if (!hz_of_text(text, hz) || hz < kLowestTone || hz > kHighestTone)
+        return "\"" + text + "\" is no tone from 288.5 Hz to 2840.0 Hz";
+    uint8_t* record = at - f.at;
+    const int k = (f.at - tone_set_a) / 2;
+    put_word(at, uint16_t(hz * 10 + 0.5));
+    put_word(record + tone_set_a_lower + 4 * k, uint16_t(hz * double(0.98f) * 10 + 0.5));
+    put_word(record + tone_set_a_upper + 4 * k, uint16_t(hz * double(1.02f) * 10 + 0.5));
+    return "";
+}
+
+std::string hz_text(uint16_t w) {
+    if (w == kNoHz) return "none";
+    return std::to_string(w / 10) + "." + std::to_string(w % 10) + " Hz";
+}
+
+// The sixteen DTMF symbols by value.
+constexpr char kSymbols[] = "0123456789ABCD*#";
+
+int symbol_value(char ch) {
+    const char* p = ch ? std::strchr(kSymbols, ch) : nullptr;
+    return p ? int(p - kSymbols) : -1;
+}
+
+bool symbols_only(const std::string& text) {
+    for (char ch : text)
+        if (symbol_value(ch) < 0) return false;
+    return true;
+}
+
+// Symbols, then the spaces the defaults pad with, then unset bytes.
+bool code_symbols(const std::string& text) {
+    const size_t end = text.find_last_not_of(' ');
+    return symbols_only(text.substr(0, end == std::string::npos ? 0 : end + 1));
+}
+
+bool code_readable(const uint8_t* p, int n, std::string& text) { return text_readable(p, n, text) && code_symbols(text); }
+
+std::string code_store(const Field& f, uint8_t* at, const std::string& text) {
+    if (int(text.size()) > f.size || !code_symbols(text))
+        return "\"" + text + "\" is no DTMF code of up to " + std::to_string(f.size) + " of 0-9, A-D, * and #";
+    std::memset(at, kUnset, f.size);
+    std::memcpy(at, text.data(), text.size());
+    return "";
+}
+
+// The count before the packed symbols says how many there are; the rest
+// of the positions hold 15. No number is all unset.
+constexpr int kDialSymbols = 2 * kDialNumberBytes;
+
+int nibble(const uint8_t* p, int i) { return i % 2 == 0 ? p[i / 2] & 0x0F : p[i / 2] >> 4; }
+
+bool dial_readable(const uint8_t* at, std::string& text) {
+    const uint8_t count = at[-kDialCountBefore];
+    text.clear();
+    bool unset = count == kUnset;
+    for (int i = 0; i < kDialNumberBytes; ++i) unset = unset && at[i] == kUnset;
+    if (unset) return true;
+    if (count < 1 || count > kDialSymbols) return false;
+    for (int i = 0; i < kDialSymbols; ++i) {
+        if (i < count) text += kSymbols[nibble(at, i)];
+        else if (nibble(at, i) != 15) return false;
+    }
+    return true;
+}
+
+std::string dial_store(uint8_t* at, const std::string& text) {
+    if (int(text.size()) > kDialSymbols || !symbols_only(text))
+        return "\"" + text + "\" is no number of up to 16 of 0-9, A-D, * and #";
+    uint8_t& count = at[-kDialCountBefore];
+    if (text.empty()) {
+        count = kUnset;
+        std::memset(at, kUnset, kDialNumberBytes);
         return "";
     }
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    const char* dot = std::strchr(text.c_str(), '.');
-    if (text.empty() || *end != '\0' || !(v >= 0 && v < 6553.5) || (dot && std::strlen(dot) > 2))
-        return "\"" + text + "\" is no value in tenths (\"100.0\") from 0.0 to 6553.4, nor none";
-    word = uint16_t(v * 10 + 0.5);
+    count = uint8_t(text.size());
+    for (int i = 0; i < kDialSymbols; ++i) {
+        const int v = i < int(text.size()) ? symbol_value(text[size_t(i)]) : 15;
+        at[i / 2] = uint8_t(i % 2 == 0 ? (at[i / 2] & 0xF0) | v : (at[i / 2] & 0x0F) | v << 4);
+    }
     return "";
 }
 
@@ -509,24 +691,33 @@ std::string field_text(const Field& f, const uint8_t* at, bool& raw) {
         if (shown_text(*f.shown, stored_value(f, at), s)) return s;
         // Bits share their byte with other fields: their raw form is the number.
         raw = true;
-        if (f.kind == kind_bits) return std::to_string(stored_value(f, at));
+        if (f.kind == kind_bits || f.kind == kind_pair) return std::to_string(stored_value(f, at));
         return hex_text(at, f.size);
     }
     switch (f.kind) {
     case kind_byte: return std::to_string(at[0]);
     case kind_word: return std::to_string(word_at(at));
     case kind_bits: return std::to_string((at[0] & f.mask) >> shift_of(f.mask));
+    case kind_pair: return std::to_string(stored_value(f, at));
     case kind_text:
         if (text_readable(at, f.size, s)) return s;
         break;
     case kind_tone:
         if (tone_readable(word_at(at), s)) return s;
         break;
-    case kind_tenths: {
+    case kind_hz: return hz_text(word_at(at));
+    case kind_tone_hz: {
         const uint16_t w = word_at(at);
-        if (w == 0xFFFF) return "none";
-        return std::to_string(w / 10) + "." + std::to_string(w % 10);
+        if (w == kNoHz || (w >= kLowestTone * 10 && w <= kHighestTone * 10)) return hz_text(w);
+        break;
     }
+    case kind_code:
+        if (code_readable(at, f.size, s)) return s;
+        break;
+    case kind_dial:
+        if (dial_readable(at, s)) return s;
+        raw = true;
+        return hex_text(at - kDialCountBefore, 1) + " " + hex_text(at, f.size);
     case kind_model:
         for (const ModelEntry& m : kModels)
             if (std::memcmp(at, m.code, kModelCode.size) == 0) return m.name;
@@ -538,12 +729,19 @@ std::string field_text(const Field& f, const uint8_t* at, bool& raw) {
 }
 
 std::string store_field(const Field& f, uint8_t* at, const std::string& text, bool raw) {
-    if (raw && f.kind == kind_bits && f.shown) {
+    if (raw && (f.kind == kind_bits || f.kind == kind_pair) && f.shown) {
         long v = 0;
         const int sh = shift_of(f.mask);
-        std::string err = number_store(text, f.mask >> sh, v);
+        std::string err = number_store(text, f.kind == kind_pair ? 3 : f.mask >> sh, v);
         if (err.empty()) put_value(f, at, unsigned(v));
         return err;
+    }
+    if (raw && f.kind == kind_dial) {
+        uint8_t bytes[1 + kDialNumberBytes];
+        if (!parse_hex(text, bytes, 1 + kDialNumberBytes)) return "\"" + text + "\" is not the count and 8 hex bytes";
+        at[-kDialCountBefore] = bytes[0];
+        std::memcpy(at, bytes + 1, kDialNumberBytes);
+        return "";
     }
     if (raw) {
         if (f.kind == kind_bits) return "takes a number, not bytes";
@@ -553,6 +751,7 @@ std::string store_field(const Field& f, uint8_t* at, const std::string& text, bo
         unsigned v = 0;
         std::string err = shown_store(*f.shown, text, v);
         if (err.empty()) put_value(f, at, v);
+        if (err.empty() && f.after) f.after(at);
         return err;
     }
     long v = 0;
@@ -581,12 +780,23 @@ std::string store_field(const Field& f, uint8_t* at, const std::string& text, bo
         if ((err = tone_of_text(text, w)).empty()) put_word(at, w);
         return err;
     }
-    case kind_tenths: {
+    case kind_hz: {
         uint16_t w = 0;
-        if ((err = tenths_store(text, w)).empty()) put_word(at, w);
+        if ((err = hz_store(text, w)).empty()) put_word(at, w);
         return err;
     }
+    case kind_tone_hz:
+        if (text == "none") {
+            put_word(at, kNoHz);
+            return "";
+        }
+        return tone_hz_store(f, at, text);
+    case kind_code: return code_store(f, at, text);
+    case kind_dial: return dial_store(at, text);
     case kind_model: return model_store(text, at);
+    case kind_pair:
+        if ((err = number_store(text, 3, v)).empty()) put_value(f, at, unsigned(v));
+        return err;
     case kind_hex: return "takes hex bytes (!raw 41 42 ...)";
     }
     return "";

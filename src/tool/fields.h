@@ -20,8 +20,12 @@ enum Kind : uint8_t {
     kind_text,    // characters, the rest of the run unset
     kind_hex,     // bytes shown as they are
     kind_tone,    // a tone word: "100.0", "D023N", none
-    kind_tenths,  // a word in tenths: "100.0", none
     kind_model,   // the model code: the model's name
+    kind_hz,      // a word in tenths of a hertz: "1000.0 Hz", none
+    kind_tone_hz, // a tone set's nominal frequency, its limits set with it
+    kind_code,    // DTMF symbols "12A*#", the rest of the run unset
+    kind_dial,    // a dial memory number: its symbols, packed
+    kind_pair,    // two bits: the mask's in the first byte (low), mask << 4 in the next
 };
 
 // A named value of a setting: the stored value and the key the text
@@ -43,6 +47,8 @@ struct Shown {
     uint8_t decimals = 0;
     const char* unit = nullptr;
     bool round_down = false;  // a typed value off the step is reduced onto it
+    std::span<const uint16_t> levels = {};  // when given, the only numbers shown
+    bool zero_is_choice = false;            // a typed 0 stores the first named value
 };
 
 struct Field {
@@ -52,6 +58,7 @@ struct Field {
     uint16_t size;
     uint8_t mask = 0xFF;
     const Shown* shown = nullptr;
+    void (*after)(uint8_t* at) = nullptr;  // what the screen sets along with a stored value
 };
 
 constexpr Field byte_field(const char* key, ImageByte f) { return {key, kind_byte, f.at, 1}; }
@@ -62,7 +69,12 @@ constexpr Field hex_field(const char* key, ImageRun f) { return {key, kind_hex, 
 constexpr Field byte_shown(const char* key, ImageByte f, const Shown& s) { return {key, kind_byte, f.at, 1, 0xFF, &s}; }
 constexpr Field word_shown(const char* key, ImageWord f, const Shown& s) { return {key, kind_word, f.at, 2, 0xFF, &s}; }
 constexpr Field bits_shown(const char* key, ImageBits f, const Shown& s) { return {key, kind_bits, f.at, 1, f.mask, &s}; }
-constexpr Field tenths_field(const char* key, ImageWord f) { return {key, kind_tenths, f.at, 2}; }
+constexpr Field hz_field(const char* key, ImageWord f) { return {key, kind_hz, f.at, 2}; }
+constexpr Field code_field(const char* key, ImageRun f) { return {key, kind_code, f.at, f.size}; }
+
+// A dial memory number's symbol count lies this far before its packed
+// symbols; its raw form is the count and then the symbols' bytes.
+constexpr int kDialCountBefore = dial_number - dial_count;
 
 // A section of single fields, named as the text names it and as messages
 // and the diff name its place.

@@ -54,8 +54,14 @@ void put_field(Out& out, int depth, const Field& f, uint16_t base, const std::st
     bool raw = false;
     const std::string text = field_text(f, g_image.bytes + base + f.at, raw);
     out.value(depth, f.key, text, where, raw, item);
-    out.items.back().quote = f.kind == kind_text && !raw;
-    cover(base + f.at, f.size, f.mask);
+    out.items.back().quote = (f.kind == kind_text || f.kind == kind_code || f.kind == kind_dial) && !raw;
+    if (f.kind == kind_pair) {
+        cover(base + f.at, 1, f.mask);
+        cover(base + f.at + 1, 1, uint8_t(f.mask << 4));
+    } else {
+        cover(base + f.at, f.size, f.mask);
+    }
+    if (f.kind == kind_dial) cover(base + f.at - kDialCountBefore, 1);
 }
 
 bool all_unset(const uint8_t* p, int n) {

@@ -48,6 +48,27 @@ TEST(Settings, HandWrittenValuesGiveTheScreensBytes) {
         {"signaling_mode", "fleet_number: 100", 0x6040, false, 0xFF, 1},
         {"signaling_mode", "id_number: 4999", 0x6041, true, 0xFFFF, 4000},
         {"signaling_mode", "id_number: none", 0x6041, true, 0xFFFF, 0xFFFF},
+        {"header_options", "priority_sample_time: 2.27", 0x0021, true, 0xFFFF, 2250},  // down onto the 50 ms step
+        {"header_options", "priority_hold_time: 5.00 s", 0x0023, true, 0xFFFF, 5000},
+        {"header_options", "scan_type: mode_3", 0x0020, false, 0xFF, '1'},
+        {"header_options", "scan_resume: mode_6", 0x0029, false, 0xFF, '5'},
+        {"header_options", "talkback: off", 0x002D, false, 0x10, 0x10},
+        {"dtmf", "dial_speed: 12", 0x00F7, true, 0xFFFF, 10},  // down to the next listed speed
+        {"dtmf", "first_digit_delay: 499 ms", 0x00F9, true, 0xFFFF, 100},
+        {"dtmf", "star_hash_delay: 50", 0x00FB, true, 0xFFFF, 0},
+        {"dtmf", "reset_time: 0 s", 0x00F5, true, 0xFFFF, 0xFFFF},  // a typed 0 is off
+        {"dtmf", "reset_mode: manual", 0x00FE, false, 0x40, 0x40},
+        {"dtmf", "individual_mode: decode", 0x00FD, true, 0x1001, 0x1000},  // bits 0 and 12 of the option word
+        {"dtmf", "group_mode: enc_dec", 0x00FD, true, 0x2002, 0x2002},
+        {"dtmf", "group_mode: !raw 1", 0x00FD, true, 0x2002, 0x0002},
+        {"dtmf", "tone_by_code: disable", 0x00FE, false, 0x08, 0},
+        {"dtmf", "key_sidetone: disable", 0x00FD, false, 0x08, 0x08},
+        {"dtmf", "tx_delay: 1.5 s", 0x01E7, false, 0xFF, 15},
+        {"dtmf", "tx_delay: off", 0x00FF, false, 0xFF, 0},  // the flag beside it follows
+        {"dtmf", "code_1: \"12A*#\"", 0x00C4, false, 0xFF, '#'},
+        {"dtmf", "code_1: \"12A*#\"", 0x00C5, false, 0xFF, 0xFF},
+        {"dtmf", "code_2: \"9  \"", 0x00C8, false, 0xFF, ' '},  // the defaults' padding
+        {"key_assignment", "top_knob: volume", 0x0124, false, 0xFF, 0xA2},
     };
     for (const Case& c : cases) {
         const auto errors = apply(settings_text(c.section, c.line));
@@ -72,6 +93,12 @@ TEST(Settings, ValuesTheScreensRefuseAreToldWithLineAndColumn) {
         {"signaling_mode", "send_delay: 2.55 s", 15, "send_delay: \"2.55 s\" is none of off, 0.0 s to 5.0 s in steps of 0.1"},
         {"signaling_mode", "fleet_number: 99", 17, "fleet_number: \"99\" is none of none, 100 to 349"},
         {"ptt_id", "send_ptt_id: !raw 4", 16, "send_ptt_id: \"4\" is no number from 0 to 3"},
+        {"header_options", "priority_sample_time: 0.3 s", 25, "priority_sample_time: \"0.3 s\" is none of 0.35 s to 5.00 s"},
+        {"header_options", "scan_resume: mode_7", 16, "scan_resume: \"mode_7\" is none of mode_1"},
+        {"dtmf", "dial_speed: 16", 15, "dial_speed: \"16\" is none of 6 dps, 8 dps, 10 dps, 15 dps"},
+        {"dtmf", "tx_delay: 0.3 s", 13, "tx_delay: \"0.3 s\" is none of off, 0.5 s to 2.0 s"},
+        {"dtmf", "code_1: \"1 2\"", 11, "code_1: \"1 2\" is no DTMF code of up to 7"},
+        {"key_assignment", "top_knob: light", 13, "top_knob: \"light\" is none of channel, volume, no_function"},
     };
     for (const Case& c : cases) {
         const auto errors = apply(settings_text(c.section, c.line));
@@ -89,12 +116,55 @@ TEST(Settings, DumpShowsTheScreensTextsAndRawWhatTheyCouldNotStore) {
     g_image.bytes[0x01EB] = '5';     // option port 1
     g_image.bytes[0x01EC] = 'x';     // option port 2: no code
     g_image.set_word(0x01F0, 2500);  // send delay
+    g_image.set_word(0x00F7, 7);     // dial speed off the list
+    g_image.bytes[0x0124] = 0x50;    // top knob: no function of its own
+    g_image.set_word(0x00FD, 0x0001);  // individual mode: bit 0 without bit 12
+    g_image.set_word(0x080C, 1000);  // tone set 1 tone A below the lowest tone
     tool::FileExtras extras;
     tool::standard_header(extras.header);
     const std::string text = tool::yaml_of(tool::outline(extras));
     for (const char* line : {"  time_out_timer: 45 s\n", "  ext_alarm_time: !raw DC 05\n", "  option_port_1: ptt_input\n",
-                             "  option_port_2: !raw 78\n", "  send_delay: 2.5 s\n"})
+                             "  option_port_2: !raw 78\n", "  send_delay: 2.5 s\n", "  dial_speed: !raw 07 00\n",
+                             "  top_knob: !raw 50\n", "  individual_mode: !raw 1\n", "  group_mode: off\n", "    tone_a: !raw E8 03\n", "    tone_b: 928.1 Hz\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+// A typed tone sets its limits 2 % around it, and a dial number is packed
+// two symbols a byte after its count, as the screens store them.
+TEST(Settings, ToneSetsAndDialNumbersAsTheScreensStoreThem) {
+    const std::string text =
+        "base: defaults\nmodel:\n  model: QM-214\ntone_sets:\n  - entry: 2\n    tone_b: 1000 Hz\n"
+        "dial_memory:\n  - entry: 1\n    number: \"12A*#\"\n";
+    auto errors = apply(text);
+    ASSERT_TRUE(errors.empty()) << errors[0].message;
+    EXPECT_EQ(g_image.word(0x0820 + 14), 10000);
+    EXPECT_EQ(g_image.word(0x0820 + 6), 10200);
+    EXPECT_EQ(g_image.word(0x0820 + 4), 9800);
+    const uint8_t packed[] = {5, 0x21, 0xEA, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    EXPECT_EQ(g_image.bytes[0x5001], packed[0]);
+    for (int i = 1; i < 9; ++i) EXPECT_EQ(g_image.bytes[0x500F + i], packed[i]) << i;
+    tool::FileExtras extras;
+    tool::standard_header(extras.header);
+    EXPECT_NE(tool::yaml_of(tool::outline(extras)).find("    number: \"12A*#\"\n"), std::string::npos);
+
+    struct Bad {
+        const char* lines;
+        int column;
+        const char* message;
+    };
+    const Bad bad[] = {
+        {"tone_sets:\n  - entry: 1\n    tone_a: 100", 13, "tone_a: \"100\" is no tone from 288.5 Hz to 2840.0 Hz"},
+        {"tone_sets:\n  - entry: 1\n    tone_a: 1000.25 Hz", 13, "tone_a: \"1000.25 Hz\" is no tone"},
+        {"dial_memory:\n  - entry: 1\n    number: \"12E\"", 13, "number: \"12E\" is no number of up to 16"},
+        {"dial_memory:\n  - entry: 1\n    number: \"12345678901234567\"", 13, "number: \"12345678901234567\" is no number"},
+    };
+    for (const Bad& b : bad) {
+        errors = apply("base: defaults\nmodel:\n  model: QM-214\n" + std::string(b.lines) + "\n");
+        ASSERT_EQ(errors.size(), 1u) << b.lines;
+        EXPECT_EQ(errors[0].line, 6) << b.lines;
+        EXPECT_EQ(errors[0].column, b.column) << b.lines;
+        EXPECT_EQ(errors[0].message.rfind(b.message, 0), 0u) << errors[0].message;
+    }
 }
 
 }  // namespace
