@@ -189,7 +189,7 @@ void restore_from_state_file() {
         std::memset(g_edit.menu_pos, 0, sizeof g_edit.menu_pos);
         g_edit.option1 = g_edit.option2 = g_edit.trunked = 0;
         reset_list_position();
-        std::snprintf(g_edit.data_file, sizeof g_edit.data_file, "VRD72M.DAT");
+        name_default_data_file();
         derive_flags();
         mark_image_saved();
     }
@@ -209,7 +209,7 @@ void restore_from_system_state_file() {
     if (g_edit.handover_return != 0) {
         g_edit.handover_return = 0;
     } else {
-        std::snprintf(g_edit.data_file, sizeof g_edit.data_file, "VRD72M.DAT");
+        name_default_data_file();
         clear_image();
         default_data(true);
         std::memcpy(g_image.run(kModelBlock), g_settings.remembered_model, kModelBlockSize);

@@ -45,7 +45,7 @@ void prepare() {
     copy_text(p.install_dir, sizeof p.install_dir, plat::install_dir(kLanguageFile));
     copy_text(p.companion_dir, sizeof p.companion_dir, ".");
     std::snprintf(p.companion_check, sizeof p.companion_check, "FLDR.EXE");
-    std::snprintf(g_edit.data_file, sizeof g_edit.data_file, "VRD72M.DAT");
+    name_default_data_file();
     for (int i = 0; i < 8; ++i) std::snprintf(p.help_files[i], sizeof p.help_files[i], "VRD72M_%d.HLP", i + 1);
 
     p.port = 0;

@@ -188,7 +188,7 @@ void new_data() {
     clear_image();
     std::memcpy(g_image.run(kModelBlock), model, kModelBlockSize);
     g_image.set_bit(kSecondDigitsEmpty, true);
-    std::strcpy(g_edit.data_file, "VRD72M.DAT");
+    name_default_data_file();
     default_data(false);
     clear_serial();
     mark_image_saved();

@@ -33,4 +33,9 @@ void clear_serial() {
     std::memset(g_edit.serial, 0, sizeof g_edit.serial);
 }
 
+void name_default_data_file() {
+    // The name is stated once, in the editing state's start-up value.
+    std::memcpy(g_edit.data_file, EditState{}.data_file, sizeof g_edit.data_file);
+}
+
 }  // namespace vrd

@@ -102,6 +102,10 @@ uint8_t system_type();
 // The option-1 and option-2 flags from the signalling bits of a loaded image.
 void derive_flags();
 
+// The current data file name becomes "VRD72M.DAT", as at start-up and
+// for new data.
+void name_default_data_file();
+
 // The radio's serial number is no longer known.
 void clear_serial();
 

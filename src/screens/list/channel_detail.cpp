@@ -33,7 +33,6 @@ constexpr int kFields = 17;
 constexpr int kNumberField = 14;
 constexpr int kMsgTitle = 457;
 constexpr int kFirstLabel = 458;
-constexpr uint16_t kListChapter = 128;
 constexpr uint16_t kFirstTopic = 260;
 constexpr int kBoxX = 30;
 constexpr int kBoxY = 2;

@@ -8,6 +8,7 @@
 
 #include "data/image.h"
 #include "data/tables.h"
+#include "screens/list/list_cells.h"
 #include "output/memory_map/memory_map.h"
 #include "text/language.h"
 #include "text/messages.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr int kSave = win_form_save;
 constexpr int kDialog = win_form;
-constexpr uint16_t kListChapter = 128;
 constexpr uint16_t kFirstTopic = 277;
 constexpr int kMsgTitle = 475;
 constexpr int kLabels[] = {476, 477, 478};

@@ -15,6 +15,9 @@ constexpr int kCellText = 24;
 // The row text from column 11 to 78 of a list row.
 constexpr int kRowText = 68;
 
+// Help chapter of the list screen and the dialogs opened from it.
+constexpr uint16_t kListChapter = 128;
+
 // A 251st channel is refused with this message, in this window.
 constexpr int kMsgTooManyChannels = 723;
 constexpr int kWindowTooMany = 6;

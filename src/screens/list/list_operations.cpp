@@ -28,7 +28,6 @@ namespace {
 
 constexpr int kBox = win_operation_box;
 constexpr int kSave = win_operation_save;
-constexpr uint16_t kListChapter = 128;
 constexpr int kMsgGroup = 717;
 constexpr int kMsgChannel = 718;
 constexpr int kMsgChannelCopy = 479;

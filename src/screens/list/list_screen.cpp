@@ -44,7 +44,6 @@ constexpr int kMarkX = 2;
 constexpr int kNumberX = 7;
 constexpr int kNumberRight = 10;
 constexpr int kRowTextX = 11;
-constexpr uint16_t kListChapter = 128;
 
 // The nine columns: where the cell stands, the channel field it shows, its
 // help topic; a text cell's editor width and field type, a choice cell's
