@@ -249,15 +249,8 @@ TEST(TerminalPty, EndingSignalsEndThroughTheInputPoll) {
         EXPECT_FALSE(raw.c_lflag & ICANON);
         kill(c.pid, sig);
         ASSERT_TRUE(c.wait_for("\x1b[?1049l"));
-        // The modes are put back after the bytes are written: look once the
-        // child is gone.
-        while (c.read_once(2000)) {
-        }
-        int status = 0;
-        waitpid(c.pid, &status, 0);
         termios after{};
-        tcgetattr(c.master, &after);
-        ::close(c.master);
+        const int status = c.finish(&after);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), sig);
         EXPECT_TRUE(after.c_lflag & ICANON);
@@ -279,13 +272,8 @@ TEST(TerminalPty, CrashRestoresTheTerminal) {
     ASSERT_TRUE(c.wait_for("READY"));
     kill(c.pid, SIGQUIT);
     ASSERT_TRUE(c.wait_for("\x1b[?1049l"));
-    while (c.read_once(2000)) {
-    }
-    int status = 0;
-    waitpid(c.pid, &status, 0);
     termios after{};
-    tcgetattr(c.master, &after);
-    ::close(c.master);
+    const int status = c.finish(&after);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGQUIT);
     EXPECT_TRUE(after.c_lflag & ICANON);
     EXPECT_TRUE(before(c.seen, "\x1b[<u", "\x1b[?1049l"));

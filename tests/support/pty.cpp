@@ -65,11 +65,12 @@ void PtyChild::send(const std::string& bytes) {
     ASSERT_EQ(write(master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
 }
 
-int PtyChild::finish() {
+int PtyChild::finish(termios* modes) {
     while (read_once(2000)) {
     }
     int status = 0;
     waitpid(pid, &status, 0);
+    if (modes) tcgetattr(master, modes);
     ::close(master);
     return status;
 }

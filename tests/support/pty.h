@@ -4,6 +4,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <functional>
 #include <string>
@@ -20,8 +21,10 @@ struct PtyChild {
     bool wait_for(const std::string& what, int ms = 1000);
     bool read_once(int ms);
     void send(const std::string& bytes);
-    // Collects the output to the end and returns the wait status.
-    int finish();
+    // Collects the output to the end and returns the wait status; with
+    // modes, also the terminal's modes once the child is gone (a program
+    // puts them back after its last bytes).
+    int finish(termios* modes = nullptr);
 };
 
 // Starts body on an 80 x 25 terminal with TERM=xterm-256color, NO_COLOR
