@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/setup.sh --tests
-jobs=$(nproc)
+# VRD_JOBS caps the parallel jobs on a machine shared with other work.
+jobs=${VRD_JOBS:-$(nproc)}
 for preset in default asan; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
