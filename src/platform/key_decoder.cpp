@@ -370,6 +370,17 @@ size_t utf8_length(uint8_t lead) {
 // A sequence longer than this is garbage, not a key still arriving.
 constexpr size_t kMaxSequence = 64;
 
+// The answer to the version query, ESC P > | name ST, while the start-up
+// answers are still coming; any other device control string is skipped.
+// Returns the bytes used, 0 while the string is unfinished.
+size_t version_reply(Out& o, std::string_view s) {
+    size_t end = s.find("\x1b\\", 2);
+    if (end == std::string_view::npos) return s.size() > 4 * kMaxSequence ? s.size() : 0;
+    std::string_view body = s.substr(2, end - 2);
+    if (body.substr(0, 2) == ">|" && body.substr(2, 6) == "XTerm(") o.d.xterm_reply = true;
+    return end + 2;
+}
+
 // Decodes the first key of s; returns the bytes used, 0 when s is the
 // beginning of a sequence that needs more bytes.
 size_t decode_one(Out& o, std::string_view s) {
@@ -399,6 +410,7 @@ size_t decode_one(Out& o, std::string_view s) {
             if (const Final* f = by_final(kSs3Finals, s[i])) named(o, f->key, mods < 0 ? 0 : mods, 1);
             return i + 1;
         }
+        if (s[1] == 'P' && !o.d.attributes_reply) return version_reply(o, s);
         if (uint8_t(s[1]) < 0x80 && s[1] != kEsc && alt_prefixed(o, uint8_t(s[1]))) return 2;
         esc_key(o);
         return 1;

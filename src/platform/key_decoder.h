@@ -39,6 +39,10 @@ struct KeyDecoder {
     // seen before the device attributes (CSI ? ... c), and the latter.
     bool kitty_reply = false;
     bool attributes_reply = false;
+    // The terminal named itself xterm in its version answer (DCS > | text
+    // ST, read only before the device attributes, since later ESC P is
+    // Alt-Shift-P).
+    bool xterm_reply = false;
 };
 
 // How long a lone Esc (or an unfinished sequence) waits for more bytes

@@ -178,6 +178,9 @@ void use_kitty();
 void feed(std::string_view bytes) {
     push(key_decoder_feed(g.decoder, bytes));
     if (g.decoder.kitty_reply && g.decoder.mode == KeyMode::legacy && g.query_sent) use_kitty();
+    // xterm repeats any glyph with REP too (tmux, which answers with its
+    // own name, repeats ASCII only).
+    if (g.decoder.xterm_reply && g.query_sent) g.options.repeat_any = g.options.repeat;
     if (!g.decoder.pending.empty()) g.pending_since = now_ms();
 }
 
@@ -289,8 +292,9 @@ int terminfo_colours(const char* term) {
     return -1;
 }
 
-// Kitty's flags query, then the device attributes, which every terminal
-// answers. Nothing waits for the answers: the screen is drawn at once in
+// Kitty's flags query, the version query (not on the Linux console,
+// which reads CSI ... q as its keyboard lights), then the device
+// attributes, which every terminal answers. Nothing waits for the answers: the screen is drawn at once in
 // legacy mode, and an answer to the flags query, whenever it comes,
 // turns the protocol on (see feed). True when the mode was forced.
 bool forced_keyboard(KeyMode& mode) {
@@ -346,7 +350,7 @@ bool open(std::string& error) {
     write_all("\x1b[?1049h");
     KeyMode forced = KeyMode::legacy;
     if (!forced_keyboard(forced)) {
-        write_all("\x1b[?u\x1b[c");
+        write_all(g.options.linux_console ? "\x1b[?u\x1b[c" : "\x1b[?u\x1b[>0q\x1b[c");
         g.query_sent = true;
     } else if (forced == KeyMode::kitty) {
         use_kitty();

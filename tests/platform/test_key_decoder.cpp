@@ -178,6 +178,15 @@ TEST(KeyDecoder, StartUpQueryAnswers) {
     EXPECT_TRUE(kitty.kitty_reply);
     EXPECT_TRUE(kitty.attributes_reply);
 
+    KeyDecoder xterm;  // the version answer types nothing
+    EXPECT_EQ(key_decoder_feed(xterm, "\x1bP>|XTerm(379)\x1b\\\x1b[?1;2c").size(), 0u);
+    EXPECT_TRUE(xterm.xterm_reply);
+    KeyDecoder other;
+    EXPECT_EQ(key_decoder_feed(other, "\x1bP>|kitty(0.26.5)\x1b\\").size(), 0u);
+    EXPECT_FALSE(other.xterm_reply);
+    // After the attributes ESC P is Alt-Shift-P again: Alt tapped alone.
+    EXPECT_EQ(key_decoder_feed(xterm, "\x1bP").size(), 2u);
+
     KeyDecoder late;  // flags after the attributes do not count
     key_decoder_feed(late, "\x1b[?62;c\x1b[?0u");
     EXPECT_FALSE(late.kitty_reply);

@@ -74,7 +74,7 @@ bool before(const std::string& s, const char* a, const char* b) {
 
 TEST(TerminalPty, KittyAnswerTurnsTheProtocolOnAndCloseTurnsItOffFirst) {
     Child c = start(open_draw_and_read_key);
-    ASSERT_TRUE(c.wait_for("\x1b[?u\x1b[c"));
+    ASSERT_TRUE(c.wait_for("\x1b[?u\x1b[>0q\x1b[c"));
     EXPECT_TRUE(before(c.seen, "\x1b[?1049h", "\x1b[?u"));
     c.send("\x1b[?0u\x1b[?62;c");
     ASSERT_TRUE(c.wait_for("\x1b[>11u"));
@@ -99,6 +99,40 @@ TEST(TerminalPty, LegacyTerminalGetsModifiersAroundTheKey) {
     EXPECT_EQ(c.seen.find("\x1b[>11u"), std::string::npos);
     EXPECT_EQ(c.seen.find("\x1b[<u"), std::string::npos);
     EXPECT_NE(c.seen.find("\x1b[?1049l"), std::string::npos);
+}
+
+// xterm, which names itself in the version answer, gets a frame line as
+// one glyph and REP; tmux, which repeats ASCII only, gets every glyph.
+TEST(TerminalPty, XtermVersionAnswerLetsRepRepeatBoxGlyphs) {
+    struct {
+        const char* answer;
+        bool repeats;
+    } const cases[] = {
+        {"\x1bP>|XTerm(379)\x1b\\\x1b[?62;c", true},
+        {"\x1bP>|tmux 3.3a\x1b\\\x1b[?62;c", false},
+        {"\x1b[?62;c", false},
+    };
+    for (const auto& t : cases) {
+        Child c = start([] {
+            std::string error;
+            if (!term::open(error)) return 254;
+            std::vector<uint8_t> s = screen_with("READY");
+            term::draw(s.data(), CursorShape::hidden, 0, 0);
+            int key = first_event();
+            for (int x = 0; x < 30; ++x) s[2 * (kCols * 3 + x)] = 0xCD;  // a frame line
+            term::draw(s.data(), CursorShape::hidden, 0, 0);
+            term::close();
+            return key;
+        });
+        ASSERT_TRUE(c.wait_for("READY"));
+        c.send(t.answer);
+        c.send("a");
+        int status = c.finish();
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 'a') << t.answer;  // the answer typed nothing
+        bool repeated = c.seen.find("\xe2\x95\x90\x1b[29b") != std::string::npos;
+        EXPECT_EQ(repeated, t.repeats) << t.answer;
+    }
 }
 
 // A terminal that never answers the keyboard query costs no wait: the
