@@ -26,9 +26,10 @@ compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >
 # The .deb's dependency list and the man page check.
 command -v dpkg-shlibdeps >/dev/null || need+=(dpkg-dev)
 command -v man >/dev/null || need+=(man-db)
-# The real-terminal tests: kitty on a virtual X display, driven by xdotool,
-# rendering in software; and tmux.
+# The real-terminal tests: kitty and xterm on a virtual X display, driven
+# by xdotool, rendering in software; and tmux.
 command -v kitty >/dev/null || need+=(kitty)
+command -v xterm >/dev/null || need+=(xterm)
 command -v Xvfb >/dev/null || need+=(xvfb)
 command -v xdotool >/dev/null || need+=(xdotool)
 dpkg-query -W -f='${Status}' libgl1-mesa-dri 2>/dev/null | grep -q "ok installed" || need+=(libgl1-mesa-dri)

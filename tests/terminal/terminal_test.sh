@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Runs the program in a real terminal, kitty on a private virtual X display
-# driven by xdotool or a private tmux server, types the keys of steps.txt
+# Runs the program in a real terminal, kitty or xterm on a private virtual X
+# display driven by xdotool or a private tmux server, types the keys of steps.txt
 # and checks after every step that the screen read back from the terminal
 # is the screen the headless runner shows for the same keys; the clock,
 # which runs live in the terminal, is masked on both sides.
-# Usage: terminal_test.sh kitty|tmux EXE. Exit status 77 (skipped) only when
+# xterm, which has no keyboard protocol, gets the legacy keys of the tmux
+# column, and its answer to the version query lets frame lines be drawn
+# with REP, so it checks that path too.
+# Usage: terminal_test.sh kitty|xterm|tmux EXE. Exit status 77 (skipped) only when
 # the terminal cannot be started on this machine at all.
 set -euo pipefail
 export LC_ALL=C.UTF-8
@@ -89,11 +92,10 @@ for ((i = 1; i <= steps; i++)); do
     mv "$work/expect/$i.tmp" "$work/expect/$i.n"
 done
 
-case $mode in
-kitty)
+# A private display for the X terminals.
+start_display() {
   command -v Xvfb >/dev/null || skip "no Xvfb"
-  command -v kitty >/dev/null || skip "no kitty"
-  command -v xdotool >/dev/null || fail "no xdotool, though kitty and Xvfb are installed"
+  command -v xdotool >/dev/null || fail "no xdotool, though $mode and Xvfb are installed"
   # Xvfb picks a free display itself, so parallel tests never share one.
   Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x900x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   pids+=($!)
@@ -104,12 +106,67 @@ kitty)
     sleep 0.1
   done
   export DISPLAY=:$(head -1 "$work/display") LIBGL_ALWAYS_SOFTWARE=1
+}
+
+# tmux's key names as xdotool's, for xterm.
+xdotool_keys() {
+  local out=() k
+  for k in $1; do
+    case $k in
+    Enter) k=Return ;;
+    KPEnter) k=KP_Enter ;;
+    KP.) k=KP_Decimal ;;
+    KP[0-9]) k=KP_${k#KP} ;;
+    M-*) k=alt+${k#M-} ;;
+    S-*) k=shift+${k#S-} ;;
+    C-*) k=ctrl+${k#C-} ;;
+    esac
+    out+=("$k")
+  done
+  echo "key ${out[*]}"
+}
+
+case $mode in
+kitty)
+  command -v kitty >/dev/null || skip "no kitty"
+  start_display
   kitty --config NONE -o allow_remote_control=yes --listen-on "unix:$work/kitty.sock" \
     -o initial_window_width=80c -o initial_window_height=25c --directory "$work/run" \
     "$exe" >"$work/kitty.log" 2>&1 &
   pids+=($!)
   screen() { kitty @ --to "unix:$work/kitty.sock" get-text 2>/dev/null; }
   started() { kill -0 "${pids[1]}" 2>/dev/null || skip "kitty did not start: $(tail -3 "$work/kitty.log")"; }
+  ;;
+xterm)
+  command -v xterm >/dev/null || skip "no xterm"
+  start_display
+  # xterm shows its screen only by printing it: F20, which the program
+  # never sees, appends the screen to a file.
+  (cd "$work/run" && exec xterm -u8 -geometry 80x25 -xrm 'XTerm*metaSendsEscape: true' \
+    -xrm "XTerm*printerCommand: cat >> $work/printed" -xrm 'XTerm*printAttributes: 0' \
+    -xrm 'XTerm*VT100.translations: #override <Key>F20: print()' -e "$exe") >"$work/xterm.log" 2>&1 &
+  pids+=($!)
+  # The keyboard goes to the window under the pointer, once it is there.
+  focused=0
+  screen() {
+    local before w
+    if [ $focused = 0 ]; then
+      w=$(xdotool search --onlyvisible --class xterm 2>/dev/null | head -1)
+      [ -n "$w" ] || return 1
+      xdotool windowfocus --sync "$w" 2>/dev/null || true
+      xdotool mousemove --window "$w" 100 100
+      focused=1
+    fi
+    before=$(stat -c %s "$work/printed" 2>/dev/null || echo 0)
+    xdotool key F20 2>/dev/null || return 1
+    for ((tries = 0; tries < 50; tries++)); do
+      [ "$(stat -c %s "$work/printed" 2>/dev/null || echo 0)" -gt "$before" ] && break
+      sleep 0.05
+    done
+    sleep 0.1
+    tail -c +$((before + 1)) "$work/printed"
+  }
+  started() { kill -0 "${pids[1]}" 2>/dev/null || skip "xterm did not start: $(tail -3 "$work/xterm.log")"; }
   ;;
 tmux)
   command -v tmux >/dev/null || skip "no tmux"
@@ -131,17 +188,23 @@ until screen | grep -q "QM-"; do
   sleep 0.2
 done
 
-if [ "$mode" = kitty ]; then
-  # kitty's window, which has drawn by now. No window manager: the pointer
-  # over the window gives it the keyboard.
-  win=$(xdotool search --onlyvisible --class kitty | head -1)
-  [ -n "$win" ] || fail "no kitty window on the display"
+if [ "$mode" = kitty ] || [ "$mode" = xterm ]; then
+  # The terminal's window, which has drawn by now. No window manager: the
+  # pointer over the window gives it the keyboard.
+  win=$(xdotool search --onlyvisible --class "$mode" | head -1)
+  [ -n "$win" ] || fail "no $mode window on the display"
   xdotool windowfocus --sync "$win" 2>/dev/null || true
   xdotool mousemove --window "$win" 100 100
   # The keypad sends digits only with NumLock on.
   xdotool key Num_Lock
   send() { xdotool $1; }
   keys=("${kittys[@]}")
+  if [ "$mode" = xterm ]; then
+    keys=()
+    for k in "${tmuxs[@]}"; do
+      if [ "$k" = - ]; then keys+=(-); else keys+=("$(xdotool_keys "$k")"); fi
+    done
+  fi
 fi
 
 # kitty reads back a tab the program wrote over blank cells as one tab for
