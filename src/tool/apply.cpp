@@ -11,6 +11,7 @@
 #include <cstring>
 #include <set>
 
+#include "data/derived.h"
 #include "data/image.h"
 #include "data/model.h"
 #include "data/tables.h"
@@ -274,6 +275,14 @@ void store_record_list(Ctx& ctx, const RecordList& l, const YAML::Node& list) {
         if (!number_in(ctx, e["entry"], "entry", 1, l.count, n)) continue;
         store_fields(ctx, e, l.fields, uint16_t(l.base + l.size * (n - 1)), std::string(l.where) + " " + std::to_string(n),
                      {"entry"});
+        // What the screens set along with these values, as they set it.
+        if (std::strcmp(l.key, "dial_memory") == 0 && !e["used"]) mark_dial_used(int(n - 1));
+        if (std::strcmp(l.key, "tone_sets") == 0 && n == 1) {
+            unsigned parts = 0;
+            for (const Field& f : l.fields)
+                if (e[f.key]) parts |= f.copies;
+            copy_first_tone_set(parts);
+        }
     }
 }
 
@@ -370,13 +379,20 @@ std::vector<TextError> apply_text(const std::string& text, FileExtras& extras) {
     store_base(ctx, root);
     g_edit.step_option = 0;
     if (root["rest"]) store_rest(ctx, root["rest"]);
+    std::set<std::string> copy_keys;
+    for (const Field& f : tone_set_copies()) copy_keys.insert(f.key);
     for (const Section& s : sections())
         if (std::strcmp(s.key, "mode_name") != 0 && root[s.key] && expect_map(ctx, root[s.key], s.key))
-            store_fields(ctx, root[s.key], s.fields, 0, s.key);
+            store_fields(ctx, root[s.key], s.fields, 0, s.key,
+                         std::strcmp(s.key, "header_options") == 0 ? copy_keys : std::set<std::string>{});
     derive_flags();
     derived_flags_after_change(false);
     for (const RecordList& l : record_lists())
         if (root[l.key]) store_record_list(ctx, l, root[l.key]);
+    // A copy the text gives differs from tone set 1 and wins over it.
+    if (const YAML::Node h = root["header_options"]; h && h.IsMap())
+        for (const Field& f : tone_set_copies())
+            if (h[f.key]) store(ctx, f, 0, h[f.key]);
     if (root["flag_bitmaps"]) store_raw(ctx, root["flag_bitmaps"], "flag_bitmaps", g_image.run(kFlagBitmaps), kFlagBitmaps.size);
     if (root["groups"]) store_groups(ctx, root["groups"]);
     if (const YAML::Node marks = root["marks"]; marks && expect_map(ctx, marks, "marks")) {

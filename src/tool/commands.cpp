@@ -39,7 +39,9 @@ Flat flat_of(const std::vector<Item>& items) {
         for (char& ch : name)
             if (ch == '_') ch = ' ';
         const std::string path = it.where + ": " + name;
-        if (f.values.emplace(path, it.raw ? "bytes " + it.value : it.value).second) f.order.push_back(path);
+        // A raw value is told as bytes, unless its name says so already.
+        const bool told_as_bytes = it.raw && it.key != "bytes";
+        if (f.values.emplace(path, told_as_bytes ? "bytes " + it.value : it.value).second) f.order.push_back(path);
     }
     return f;
 }

@@ -167,9 +167,13 @@ void export_list() {
 
 // ---- reading
 
+// The rows and the line each starts on: a quoted cell may span lines.
 struct Rows {
     std::vector<std::vector<std::string>> rows;
+    std::vector<int> lines;
     std::vector<std::string> cells;
+    int line = 1;            // of the byte being read
+    int row_line = 0;        // 0 between rows
 };
 
 void on_cell(void* s, size_t len, void* data) {
@@ -179,13 +183,23 @@ void on_cell(void* s, size_t len, void* data) {
 void on_row(int, void* data) {
     Rows* r = static_cast<Rows*>(data);
     r->rows.push_back(std::move(r->cells));
+    r->lines.push_back(r->row_line ? r->row_line : r->line);
     r->cells.clear();
+    r->row_line = 0;
 }
 
+// The bytes go in one at a time so that each row learns its first line;
+// the line ends that the parser skips between rows start none.
 bool parse_csv(const std::string& text, Rows& out) {
     csv_parser p;
     if (csv_init(&p, CSV_APPEND_NULL) != 0) return false;
-    const bool ok = csv_parse(&p, text.data(), text.size(), on_cell, on_row, &out) == text.size();
+    bool ok = true;
+    for (size_t i = 0; i < text.size() && ok; ++i) {
+        const char ch = text[i];
+        if (out.row_line == 0 && ch != '\n' && ch != '\r') out.row_line = out.line;
+        ok = csv_parse(&p, &ch, 1, on_cell, on_row, &out) == 1;
+        if (ch == '\n') ++out.line;
+    }
     csv_fini(&p, on_cell, on_row, &out);
     csv_free(&p);
     return ok;
@@ -378,7 +392,7 @@ int csv_import_command(const std::string& data, const std::string& csv_path, int
         const std::vector<std::string>& row = parsed.rows[i];
         if (row.size() == 1 && trim(row[0]).empty()) continue;
         Wanted w;
-        w.line = int(i + 1);
+        w.line = parsed.lines[i];
         Prepared p;
         std::string why = chirp ? chirp_row(col, row, group, shift, w) : list_row(col, row, w);
         if (why.empty()) why = prepare(w, p);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "data/derived.h"
 #include "data/model.h"
 #include "radio/decimal.h"
 #include "radio/tone.h"
@@ -195,7 +196,12 @@ constexpr Field kHeaderFields[] = {
     byte_shown("scan_range", kHeaderRow6, kShowScanRange),
     bits_shown("talkback", kHeaderRow7, kShowOnOffSet),
     bits_shown("scan_on_ignition", kHeaderRow8, kShowDisableEnable),
-    byte_field("tone_bits", kHeaderToneBits),
+};
+
+// The high four bits of the tone bits byte are no copy: they travel as
+// loose bits.
+constexpr Field kToneSetCopies[] = {
+    bits_field("tone_bits", ImageBits{kHeaderToneBits.at, 0x0F}),
     hz_field("tone_a_nominal", kHeaderToneANominal),
     hz_field("tone_a_upper", kHeaderToneAUpper),
     hz_field("tone_a_lower", kHeaderToneALower),
@@ -298,20 +304,20 @@ constexpr Field kDialFields[] = {
 constexpr Field kToneSetFields[] = {
     {"first_tone", kind_byte, tone_set_byte18, 1, 0xFF, &kShowFirstTone},
     {"first_tone_alert", kind_bits, tone_set_bits, 1, 0x01, &kShowOffOn},
-    {"second_tone", kind_byte, tone_set_byte19, 1, 0xFF, &kShowSecondTone},
+    {"second_tone", kind_byte, tone_set_byte19, 1, 0xFF, &kShowSecondTone, nullptr, tone_copy_bits},
     {"second_tone_alert", kind_bits, tone_set_bits, 1, 0x02, &kShowOffOn},
-    {"tone_a", kind_tone_hz, tone_set_a, 2},
-    {"tone_b", kind_tone_hz, tone_set_b, 2},
+    {"tone_a", kind_tone_hz, tone_set_a, 2, 0xFF, nullptr, nullptr, tone_copy_a},
+    {"tone_b", kind_tone_hz, tone_set_b, 2, 0xFF, nullptr, nullptr, tone_copy_b},
     {"tone_c", kind_tone_hz, tone_set_c, 2},
-    {"tone_a_lower", kind_hz, tone_set_a_lower, 2},
-    {"tone_a_upper", kind_hz, tone_set_a_upper, 2},
-    {"tone_b_lower", kind_hz, tone_set_b_lower, 2},
-    {"tone_b_upper", kind_hz, tone_set_b_upper, 2},
+    {"tone_a_lower", kind_hz, tone_set_a_lower, 2, 0xFF, nullptr, nullptr, tone_copy_a},
+    {"tone_a_upper", kind_hz, tone_set_a_upper, 2, 0xFF, nullptr, nullptr, tone_copy_a},
+    {"tone_b_lower", kind_hz, tone_set_b_lower, 2, 0xFF, nullptr, nullptr, tone_copy_b},
+    {"tone_b_upper", kind_hz, tone_set_b_upper, 2, 0xFF, nullptr, nullptr, tone_copy_b},
     {"tone_c_lower", kind_hz, tone_set_c_lower, 2},
     {"tone_c_upper", kind_hz, tone_set_c_upper, 2},
-    {"reset_mode", kind_byte, tone_set_byte20, 1, 0xFF, &kShowResetMode},
-    {"horn_alert", kind_bits, tone_set_bits, 1, 0x04, &kShowNoSet},
-    {"reset_time", kind_word, tone_set_time, 2, 0xFF, &kResetSeconds},
+    {"reset_mode", kind_byte, tone_set_byte20, 1, 0xFF, &kShowResetMode, nullptr, tone_copy_bits},
+    {"horn_alert", kind_bits, tone_set_bits, 1, 0x04, &kShowNoSet, nullptr, tone_copy_bits},
+    {"reset_time", kind_word, tone_set_time, 2, 0xFF, &kResetSeconds, nullptr, tone_copy_time},
     {"other_bits", kind_bits, tone_set_bits, 1, 0xF8},
 };
 
@@ -597,6 +603,7 @@ std::string model_store(const std::string& text, uint8_t* at) {
 
 std::span<const Section> sections() { return kSections; }
 std::span<const RecordList> record_lists() { return kRecordLists; }
+std::span<const Field> tone_set_copies() { return kToneSetCopies; }
 
 std::string hex_text(const uint8_t* p, int n) {
     static const char digits[] = "0123456789ABCDEF";

@@ -59,6 +59,7 @@ struct Field {
     uint8_t mask = 0xFF;
     const Shown* shown = nullptr;
     void (*after)(uint8_t* at) = nullptr;  // what the screen sets along with a stored value
+    uint8_t copies = 0;  // of tone set 1: the header copies (ToneCopy) that follow it
 };
 
 constexpr Field byte_field(const char* key, ImageByte f) { return {key, kind_byte, f.at, 1}; }
@@ -97,6 +98,11 @@ struct RecordList {
 
 std::span<const Section> sections();
 std::span<const RecordList> record_lists();
+
+// The header's copies of tone set 1, in the header options section. The
+// screens keep them in step with the set, so the text gives one only where
+// it differs from what the set gives it (a damaged or hand-made image).
+std::span<const Field> tone_set_copies();
 
 // The value of a field as text; raw is set when the value is shown as
 // hex bytes because no readable text stands for it.

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "data/defaults.h"
+#include "data/derived.h"
 #include "data/image.h"
 #include "data/model.h"
 #include "data/tables.h"
@@ -211,10 +212,31 @@ void put_test_table(Out& out) {
     }
 }
 
+// The header's copies of tone set 1 that differ from what the set gives.
+void put_tone_set_copies(Out& out, const std::string& where) {
+    constexpr int kFirst = kHeaderToneBits.at, kSize = kHeaderToneTime.at + 2 - kFirst;
+    uint8_t held[kSize];
+    std::memcpy(held, g_image.bytes + kFirst, kSize);
+    copy_first_tone_set(tone_copy_all);
+    uint8_t derived[kSize];
+    std::memcpy(derived, g_image.bytes + kFirst, kSize);
+    std::memcpy(g_image.bytes + kFirst, held, kSize);
+    for (const Field& f : tone_set_copies()) {
+        bool differs = false;
+        for (int i = 0; i < f.size; ++i) differs = differs || ((held[f.at - kFirst + i] ^ derived[f.at - kFirst + i]) & f.mask) != 0;
+        if (differs) put_field(out, 1, f, 0, where);
+        else cover(f.at, f.size, f.mask);
+    }
+}
+
+// Bits no field owns that are not unset; a byte that fields own in part is
+// carried with their bits set, so that only its own bits ever differ.
 void put_rest(Out& out) {
     bool opened = false;
+    uint8_t loose_bytes[kImageSize];
+    for (int k = 0; k < kImageSize; ++k) loose_bytes[k] = uint8_t(g_image.bytes[k] | g_covered[k]);
     for (int i = 0; i < kImageSize;) {
-        const auto loose = [&](int k) { return g_covered[k] != 0xFF && g_image.bytes[k] != kUnset; };
+        const auto loose = [&](int k) { return loose_bytes[k] != kUnset; };
         if (!loose(i)) {
             ++i;
             continue;
@@ -226,7 +248,7 @@ void put_rest(Out& out) {
         char at[16];
         std::snprintf(at, sizeof at, "0x%04X", i);
         out.value(1, "at", at, "rest", false, true);
-        out.value(2, "bytes", hex_text(g_image.bytes + i, j - i), std::string("rest at ") + at, true);
+        out.value(2, "bytes", hex_text(loose_bytes + i, j - i), std::string("rest at ") + at, true);
         i = j;
     }
 }
@@ -338,13 +360,20 @@ std::vector<Item> outline(const FileExtras& extras) {
         if (std::strcmp(s.key, "mode_name") == 0) continue;
         out.section(0, s.key, s.where);
         for (const Field& f : s.fields) put_field(out, 1, f, 0, s.where);
+        if (std::strcmp(s.key, "header_options") == 0) put_tone_set_copies(out, s.where);
     }
     for (const RecordList& l : record_lists()) {
         out.section(0, l.key, l.where);
+        const bool dial = std::strcmp(l.key, "dial_memory") == 0;
         for (int n = 0; n < l.count; ++n) {
             const std::string where = std::string(l.where) + " " + std::to_string(n + 1);
+            const uint16_t base = uint16_t(l.base + l.size * n);
             out.value(1, "entry", std::to_string(n + 1), where, false, true);
-            for (const Field& f : l.fields) put_field(out, 2, f, uint16_t(l.base + l.size * n), where);
+            for (const Field& f : l.fields) {
+                // The used byte follows the name and number unless damaged.
+                if (dial && f.at == dial_used && g_image.bytes[base + dial_used] == dial_used_value(n)) cover(base + f.at, 1);
+                else put_field(out, 2, f, base, where);
+            }
         }
     }
     out.section(0, "marks", "marks");

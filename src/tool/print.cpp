@@ -72,7 +72,10 @@ std::vector<std::string> plan_lines(const std::string& file) {
     model_name(model);
     band_text(band);
     lines.push_back("Channel plan of " + file);
-    std::snprintf(line, sizeof line, "Model %s, %s", model[0] ? model : "(unknown)", band);
+    // A model word this program does not know is shown as it is, so that
+    // the owner can still have the plan and tell which radio it came from.
+    const std::string model_text = model[0] ? model : "unknown (model word " + hex_text(g_image.run(kModelCode), kModelCode.size) + ")";
+    std::snprintf(line, sizeof line, "Model %s, %s", model_text.c_str(), band[0] ? band : "unknown band");
     lines.emplace_back(line);
     lines.emplace_back("");
     lines.emplace_back("Key assignment");

@@ -85,7 +85,8 @@ TEST(Csv, RowsTheRadioCannotHoldAreToldByLine) {
     const std::string d = dir.path.string();
     std::ofstream(dir.path / "bad.csv") << "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,Mode\n"
                                            "1,GOOD,146.520000,,0,,88.5,88.5,023,NN,FM\n"
-                                           "2,AIR,121.500000,,0,,88.5,88.5,023,NN,AM\n"
+                                           "2,\"AIR\nBAND\",121.500000,,0,,88.5,88.5,023,NN,AM\n"  // a cell over two lines
+                                           "\n"
                                            "3,FAR,446.000000,,0,,88.5,88.5,023,NN,FM\n"
                                            "4,POL,146.550000,,0,DTCS,88.5,88.5,023,XN,FM\n"
                                            "5,REV,146.580000,,0,TSQL-R,88.5,88.5,023,NN,FM\n"
@@ -99,12 +100,12 @@ TEST(Csv, RowsTheRadioCannotHoldAreToldByLine) {
     EXPECT_EQ(r.status, 2);
     const char* const expected[] = {
         "bad.csv:3: mode AM is not one this radio has",
-        "bad.csv:4: receive 446.000000 MHz is outside the band's bounds",
-        "bad.csv:5: polarity \"XN\" is none of NN, NR, RN, RR",
-        "bad.csv:6: tone mode \"TSQL-R\" is not one this radio has",
-        "bad.csv:7: location 300 gives channel 300, outside 1 to 250",
-        "bad.csv:8: group 1 channel 1 is also on line 2",
-        "bad.csv:9: transmit tone CTCSS tone 300.0 is outside 67.0 to 250.3",
+        "bad.csv:6: receive 446.000000 MHz is outside the band's bounds",  // each row by the line it starts on
+        "bad.csv:7: polarity \"XN\" is none of NN, NR, RN, RR",
+        "bad.csv:8: tone mode \"TSQL-R\" is not one this radio has",
+        "bad.csv:9: location 300 gives channel 300, outside 1 to 250",
+        "bad.csv:10: group 1 channel 1 is also on line 2",
+        "bad.csv:11: transmit tone CTCSS tone 300.0 is outside 67.0 to 250.3",
         "A.DAT not written: 7 rows refused",
     };
     for (const char* e : expected) EXPECT_NE(r.err.find(e), std::string::npos) << e << "\n" << r.err;

@@ -56,6 +56,8 @@ TEST(Diff, EachSeededDifferenceByFieldName) {
         {"channel new", replaced(base, "      - channel: 3\n", "      - channel: 4\n"), "group 2 channel 4: only in the second\n"},
         {"test frequency", replaced(base, "receive: 160.05000\n    receive_step: 6", "receive: 160.07500", "test_frequencies:"),
          "test frequency 1: receive 160.05000 -> 160.07500\n"},
+        {"bit field", replaced(base, "  key_beep: on", "  key_beep: off"), "common options: key beep on -> off\n"},
+        {"loose bits", replaced(base, "bytes: !raw F8", "bytes: !raw 78"), "rest at 0x6021: bytes F8 -> 78\n"},
     };
     for (const Case& k : cases) {
         std::ofstream(dir.path / "b.yaml", std::ios::trunc) << k.text;
@@ -63,6 +65,10 @@ TEST(Diff, EachSeededDifferenceByFieldName) {
         const tool_test::ToolRun r = run_tool("diff A.DAT B.DAT", d);
         EXPECT_EQ(r.status, 1) << k.name;
         EXPECT_NE(r.out.find(k.line), std::string::npos) << k.name << ":\n" << r.out;
+        // A field is told once, by its name: the rest holds only what no field owns.
+        if (std::strncmp(k.line, "rest", 4) != 0) {
+            EXPECT_EQ(r.out.find("rest"), std::string::npos) << k.name << ":\n" << r.out;
+        }
     }
     EXPECT_EQ(run_tool("diff A.DAT MISSING.DAT", d).status, 2);
 }
@@ -91,6 +97,8 @@ TEST(Check, EachSeededFaultIsFoundWithItsPlace) {
          "group 2 channel 3: name \"DISPATCH\" is also the name of channel 1"},
         {"over 250 channels", [] { g_image.byte(kChannelCounter) = 251; }, "tables: the channel counter says 251"},
         {"damaged table", [] { g_image.bytes[kEntryTable + entry_channel] = 9; }, "tables: damaged: group 2 channel 9: its record names another channel"},
+        {"tone set copy", [] { g_image.set_word(kHeaderToneANominal, 4000); },
+         "header options: the header's copy of tone set 1 (tone A) differs from the set"},
         {"mode name over test frequencies", [] { g_image.set_bit(kModeRow9, true); std::memcpy(g_image.run(kModeRow10), "MODE NAME ", 10); },
          "test frequency 6: is in use, but the mode sub-screen's name (row 10) lies over it"},
     };

@@ -2,9 +2,11 @@
 // group with its channels, as text and as a PDF of the same lines.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "data/image.h"
 #include "data/model.h"
 #include "support/temp_dir.h"
 #include "tool/tool_support.h"
@@ -34,6 +36,14 @@ TEST(Print, PlanAsTextAndPdf) {
     bytes << pdf.rdbuf();
     EXPECT_EQ(bytes.str().rfind("%PDF", 0), 0u);
     EXPECT_EQ(tool_test::run_tool("print R.DAT -o /no/such/dir/plan.pdf", d).status, 2);
+
+    // A model block that names no model still gives the plan, the model word as it is.
+    std::memcpy(g_image.run(kModelCode), "ZZ999", kModelCode.size);
+    g_image.byte(kBandByte) = 0xFF;
+    tool_test::save(d + "/U.DAT");
+    const tool_test::ToolRun u = tool_test::run_tool("print U.DAT", d);
+    EXPECT_EQ(u.status, 0) << u.err;
+    EXPECT_NE(u.out.find("Model unknown (model word 5A 5A 39 39 39), unknown band\n"), std::string::npos) << u.out;
 }
 
 }  // namespace

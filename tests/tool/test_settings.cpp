@@ -8,6 +8,7 @@
 #include "data/image.h"
 #include "tool/image_text.h"
 #include "tool/new_image.h"
+#include "tool/tool_support.h"
 
 namespace vrd {
 namespace {
@@ -69,6 +70,19 @@ TEST(Settings, HandWrittenValuesGiveTheScreensBytes) {
         {"dtmf", "code_1: \"12A*#\"", 0x00C5, false, 0xFF, 0xFF},
         {"dtmf", "code_2: \"9  \"", 0x00C8, false, 0xFF, ' '},  // the defaults' padding
         {"key_assignment", "top_knob: volume", 0x0124, false, 0xFF, 0xA2},
+        // Tone set 1 sets the header's copy of it, as its screen does; the other sets have none.
+        {"tone_sets", "- entry: 1\n    tone_a: 1000 Hz", 0x0030, true, 0xFFFF, 10000},
+        {"tone_sets", "- entry: 1\n    tone_a: 1000 Hz", 0x0034, true, 0xFFFF, 9800},
+        {"tone_sets", "- entry: 1\n    tone_b: 500 Hz", 0x0038, true, 0xFFFF, 5100},
+        {"tone_sets", "- entry: 1\n    reset_time: 6 s", 0x003C, true, 0xFFFF, 6},
+        {"tone_sets", "- entry: 1\n    second_tone: b", 0x002F, false, 0x03, 2},
+        {"tone_sets", "- entry: 1\n    horn_alert: yes", 0x002F, false, 0x0C, 0x08},
+        {"tone_sets", "- entry: 2\n    second_tone: b", 0x002F, false, 0xFF, 0xF7},
+        {"tone_sets", "- entry: 2\n    tone_a: 1000 Hz", 0x0030, true, 0xFFFF, 0x0C91},
+        {"header_options", "tone_a_nominal: 400.0 Hz", 0x0030, true, 0xFFFF, 4000},  // a copy given apart
+        // The used byte follows the name and number.
+        {"dial_memory", "- entry: 3\n    name: \"HOME\"", 0x5040, false, 0xFF, 3},
+        {"dial_memory", "- entry: 3\n    name: \"HOME\"\n    used: 9", 0x5040, false, 0xFF, 9},
     };
     for (const Case& c : cases) {
         const auto errors = apply(settings_text(c.section, c.line));
@@ -120,13 +134,23 @@ TEST(Settings, DumpShowsTheScreensTextsAndRawWhatTheyCouldNotStore) {
     g_image.bytes[0x0124] = 0x50;    // top knob: no function of its own
     g_image.set_word(0x00FD, 0x0001);  // individual mode: bit 0 without bit 12
     g_image.set_word(0x080C, 1000);  // tone set 1 tone A below the lowest tone
+    g_image.set_word(0x0030, 1000);  // and its copy with it
+    g_image.set_word(0x0038, 4000);  // tone B's upper limit copied apart from the set
+    g_image.bytes[0x002F] = 0x1A;    // the tone bits, and loose bits beside them
+    g_image.bytes[0x5080] = 7;       // dial memory 5 empty, yet marked used
     tool::FileExtras extras;
     tool::standard_header(extras.header);
     const std::string text = tool::yaml_of(tool::outline(extras));
     for (const char* line : {"  time_out_timer: 45 s\n", "  ext_alarm_time: !raw DC 05\n", "  option_port_1: ptt_input\n",
                              "  option_port_2: !raw 78\n", "  send_delay: 2.5 s\n", "  dial_speed: !raw 07 00\n",
-                             "  top_knob: !raw 50\n", "  individual_mode: !raw 1\n", "  group_mode: off\n", "    tone_a: !raw E8 03\n", "    tone_b: 928.1 Hz\n"})
+                             "  top_knob: !raw 50\n", "  individual_mode: !raw 1\n", "  group_mode: off\n", "    tone_a: !raw E8 03\n",
+                             "    tone_b: 928.1 Hz\n", "  tone_b_upper: 400.0 Hz\n", "  tone_bits: 10\n", "    used: 7\n",
+                             "  - at: 0x002F\n    bytes: !raw 1F\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
+    // Copies and used bytes that agree with what they follow are not told.
+    for (const char* line : {"\n  tone_a_nominal", "\n  tone_a_upper", "\n  tone_time", "    used: 1\n", "    used: 255\n"})
+        EXPECT_EQ(text.find(line), std::string::npos) << line;
+    EXPECT_EQ(tool_test::round_trip_fault(extras), "");
 }
 
 // A typed tone sets its limits 2 % around it, and a dial number is packed

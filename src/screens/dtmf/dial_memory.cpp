@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/derived.h"
 #include "data/image.h"
 #include "screens/dtmf/dtmf_screen.h"
 #include "text/language.h"
@@ -50,11 +51,6 @@ void cell_text(const Form&, int cell, char* out) {
         name_text(entry_of(cell), out);
 }
 
-void mark_used(int e) {
-    uint8_t* b = entry_bytes(e);
-    b[dial_used] = b[dial_name] == 0xFF && b[dial_number] == 0xFF ? 0xFF : uint8_t(e + 1);
-}
-
 int store_cell(const Form&, int cell, char* text, int length) {
     const int e = entry_of(cell);
     uint8_t* b = entry_bytes(e);
@@ -68,7 +64,7 @@ int store_cell(const Form&, int cell, char* text, int length) {
         for (int i = 0; i < kNameSize; ++i) b[dial_name + i] = i < n ? uint8_t(text[i]) : uint8_t(' ');
         blank_to_empty(b + dial_name, kNameSize);
     }
-    mark_used(e);
+    mark_dial_used(e);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "data/derived.h"
 #include "data/image.h"
 #include "screens/edit_lines/edit_lines.h"
 #include "text/language.h"
@@ -62,18 +63,6 @@ bool shown(int row) {
     const Frequency& f = kFrequencies[row - 4];
     return uses(f, first_tone()) || uses(f, second_tone());
 }
-
-// The header's copy of page 0 as the radio reads it.
-void header_bits() {
-    const uint8_t* r = set_bytes(0);
-    const uint8_t second = r[tone_set_byte19];
-    const int tones = second == '3' ? 1 : second == '4' ? 2 : 3;
-    const int reset = !((r[tone_set_bits] >> 2) & 1) ? 2 : r[tone_set_byte20] != kNone ? 1 : 3;
-    uint8_t& b = g_image.byte(kHeaderToneBits);
-    b = uint8_t((b & 0xF0) | tones | reset << 2);
-}
-
-void header_time() { g_image.set_word(kHeaderToneTime, uint16_t(set_bytes(0)[tone_set_time] | set_bytes(0)[tone_set_time + 1] << 8)); }
 
 // Row 0's clash with the second tone: the second tone that made way, while
 // row 0 is stepped with no other command between.
@@ -167,10 +156,10 @@ void choose(const Form&, int row, int16_t cmd) {
     case 8: toggle(2); break;
     case 9:
         set_record_word(tone_set_time, uint16_t(step_value_with_off(record_word(tone_set_time), 1, kTimeMax, 0xFFFF, 1, cmd)));
-        if (page0()) header_time();
+        if (page0()) copy_first_tone_set(tone_copy_time);
         break;
     }
-    if (page0() && (row == 2 || row == 7 || row == 8)) header_bits();
+    if (page0() && (row == 2 || row == 7 || row == 8)) copy_first_tone_set(tone_copy_bits);
 }
 
 int store_frequency_row(const Form&, int row, char* text, int) {
@@ -184,22 +173,15 @@ int store_frequency_row(const Form&, int row, char* text, int) {
     set_record_word(at.lower, t.lower);
     set_record_word(at.upper, t.upper);
     set_record_word(at.nominal, t.nominal);
-    if (page0() && row == 4) {
-        g_image.set_word(kHeaderToneANominal, t.nominal);
-        g_image.set_word(kHeaderToneAUpper, t.upper);
-        g_image.set_word(kHeaderToneALower, t.lower);
-    } else if (page0() && row == 5) {
-        g_image.set_word(kHeaderToneBNominal, t.nominal);
-        g_image.set_word(kHeaderToneBUpper, t.upper);
-        g_image.set_word(kHeaderToneBLower, t.lower);
-    }
+    if (page0() && row == 4) copy_first_tone_set(tone_copy_a);
+    else if (page0() && row == 5) copy_first_tone_set(tone_copy_b);
     return 0;
 }
 
 int store_time(const Form&, int, char* text, int) {
     const unsigned v = number_in_range(text, kTimeMax, 0);
     set_record_word(tone_set_time, uint16_t(v == 0 ? 0xFFFF : v));
-    if (page0()) header_time();
+    if (page0()) copy_first_tone_set(tone_copy_time);
     return 0;
 }
 

@@ -1,0 +1,32 @@
+// Bytes that the edit screens set along with the values they follow: the
+// header's copy of the first tone set, where the radio reads it, and the
+// used byte of a dial memory entry. The tone set screen and the dial
+// memory call these after each change, and so does any other writer that
+// wants the image the screens would make.
+#pragma once
+
+#include <cstdint>
+
+namespace vrd {
+
+// The parts of the first tone set that the header copies, each kept in
+// step on its own: tone A's words, tone B's words, the time, and the tone
+// bits (which tones sound, and the reset kind).
+enum ToneCopy : unsigned {
+    tone_copy_a = 1,
+    tone_copy_b = 2,
+    tone_copy_time = 4,
+    tone_copy_bits = 8,
+    tone_copy_all = 15,
+};
+
+// Copies the parts named into the header from tone set 1; the high four
+// bits of the tone bits byte are left as they are.
+void copy_first_tone_set(unsigned parts);
+
+// Byte 0 of dial memory entry e (0-based): e + 1 while the entry has a
+// name or a number, else unset.
+uint8_t dial_used_value(int e);
+void mark_dial_used(int e);
+
+}  // namespace vrd
