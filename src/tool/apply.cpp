@@ -18,6 +18,7 @@
 #include "tool/fields.h"
 #include "tool/image_text.h"
 #include "tool/new_image.h"
+#include "tool/offers.h"
 
 namespace vrd::tool {
 namespace {
@@ -394,6 +395,17 @@ std::vector<TextError> apply_text(const std::string& text, FileExtras& extras) {
     for (const Section& s : sections())
         if (std::strcmp(s.key, "mode_name") == 0 && root[s.key] && expect_map(ctx, root[s.key], s.key))
             store_fields(ctx, root[s.key], s.fields, 0, s.key);
+
+    // A readable value is one the screens could have stored: the model
+    // must offer the field as the whole text leaves it.
+    for (const Section& s : sections()) {
+        const YAML::Node section = root[s.key];
+        if (!section || !section.IsMap()) continue;
+        for (const Field& f : s.fields)
+            if (const YAML::Node n = section[f.key]; n && !is_raw(n))
+                if (const std::string why = not_offered(s.key, f); !why.empty())
+                    ctx.fail(n, std::string(f.key) + ": " + why + " (" + model_label() + ")");
+    }
 
     standard_header(extras.header);
     if (root["header"]) {

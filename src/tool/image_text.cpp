@@ -17,6 +17,7 @@
 #include "radio/frequency.h"
 #include "tool/fields.h"
 #include "tool/new_image.h"
+#include "tool/offers.h"
 
 namespace vrd::tool {
 namespace {
@@ -326,6 +327,7 @@ std::vector<Item> outline(const FileExtras& extras) {
     std::vector<Item> items;
     items.reserve(2048);
     Out out{items};
+    derive_model_flags();
     std::memset(g_covered, 0, sizeof g_covered);
     out.value(0, "base", "blank", "file");
     uint8_t header[kHeaderSize];
@@ -337,7 +339,16 @@ std::vector<Item> outline(const FileExtras& extras) {
     for (const Section& s : sections()) {
         if (std::strcmp(s.key, "mode_name") == 0) continue;
         out.section(0, s.key, s.where);
-        for (const Field& f : s.fields) put_field(out, 1, f, 0, s.where);
+        for (const Field& f : s.fields) {
+            put_field(out, 1, f, 0, s.where);
+            // What the model does not offer goes out as it is stored.
+            Item& it = out.items.back();
+            if (!it.raw && !not_offered(s.key, f).empty()) {
+                it.raw = true;
+                it.quote = false;
+                it.value = raw_field_text(f, g_image.bytes + f.at);
+            }
+        }
     }
     for (const RecordList& l : record_lists()) {
         out.section(0, l.key, l.where);
