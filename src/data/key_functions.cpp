@@ -17,6 +17,9 @@ const KeyFunction kThreeWay[kThreeWayCount] = {{0xA1, 321}, {0xA2, 322}, {kNoFun
 
 namespace {
 
+constexpr uint8_t kMobileRowSlots[] = {4, 0, 1, 2, 3, 5, 9, 10, 7, 8, 6};
+constexpr uint8_t kPortableRowSlots[] = {4, 0, 1, 2, 5, 3, 6};
+
 constexpr int kLastEntry = kFunctionCount - 1;  // "no function"
 constexpr uint8_t kSelectionOptionUnit = '1';
 
@@ -51,6 +54,20 @@ bool function_allowed(int entry, int row, int list) {
     case 33: return !m && list == list_two_keys;
     default: return entry >= 0 && entry < kFunctionCount;
     }
+}
+
+std::span<const uint8_t> key_row_slots(bool mobile) {
+    if (mobile) return kMobileRowSlots;
+    return kPortableRowSlots;
+}
+
+bool code_offered(uint8_t code, int row, int list) {
+    for (int i = 0; i < kFunctionCount; ++i) {
+        if (kFunctions[i].code != code) continue;
+        if (function_allowed(i, row, list)) return true;
+        if (list == list_keypad && function_allowed(i, keypad_byte(row), list)) return true;
+    }
+    return false;
 }
 
 int function_name(uint8_t code) {

@@ -30,6 +30,20 @@ enum FunctionList : int { list_keys = 1, list_two_keys = 2, list_keypad = 3 };
 constexpr uint8_t kNoFunction = 'O';
 constexpr uint8_t kOptionUnitFunction = '^';
 
+// The slot that each function row of the key list edits, by kind; the
+// portables' slots 7 and 8 are the two rows of the two-key screen, and
+// their slots 9 and 10 are on no row.
+std::span<const uint8_t> key_row_slots(bool mobile);
+
+// The keypad rows' bytes of the keypad list (keys 0 to 9, * and #).
+constexpr int kKeypadRows = 12;
+constexpr int keypad_byte(int row) { return row < 10 ? row : row + 4; }
+
+// Whether a stored code is one the row offers: an offered entry has it.
+// On the keypad both the row and the byte index are passed to the rule,
+// as stepping and the pick list each pass one of them.
+bool code_offered(uint8_t code, int row, int list);
+
 // Whether table entry `entry` is offered on row `row` of list `list` for
 // the image's model.
 bool function_allowed(int entry, int row, int list);

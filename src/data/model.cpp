@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 
 #include "data/defaults.h"
 #include "data/dialogs.h"
 #include "data/image.h"
+#include "data/key_functions.h"
 #include "data/tables.h"
 #include "text/language.h"
 #include "text/messages.h"
@@ -86,11 +86,6 @@ constexpr uint8_t kModelRow[kModelCount] = {4, 5, 0, 1, 2, 3, 6, 7};
 // Signalling choice (0 none, 1 option 1, 2 option 2) to model block bits.
 constexpr uint8_t kSignalOfChoice[3] = {kSignalNone, kSignalOption1, kSignalOption2};
 
-// The slot that each row of the key assignment screen edits first; the
-// portable's rows beyond 6 are no slot rows.
-constexpr uint8_t kMobileRowSlots[] = {4, 0, 1, 2, 3, 5, 9, 10, 7, 8, 6};
-constexpr uint8_t kPortableRowSlots[] = {4, 0, 1, 2, 5, 3, 6};
-
 bool vhf_or_uhf(uint8_t m) { return vhf_or_uhf_model(m); }
 
 uint8_t clamp_model(uint8_t m) { return std::min<uint8_t>(m, kModelCount - 1); }
@@ -116,11 +111,9 @@ bool function_not_allowed(uint8_t code) {
 void reset_disallowed_functions() {
     const bool mobile = g_edit.mobile != 0;
     const char* defaults = key_function_slot_defaults(mobile);
-    const uint8_t* slots = mobile ? kMobileRowSlots : kPortableRowSlots;
-    const size_t rows = mobile ? std::size(kMobileRowSlots) : std::size(kPortableRowSlots);
-    for (size_t r = 0; r < rows; ++r) {
-        uint8_t& slot = g_image.bytes[kKeyFunctions + slots[r]];
-        if (function_not_allowed(slot)) slot = uint8_t(defaults[slots[r]]);
+    for (uint8_t s : key_row_slots(mobile)) {
+        uint8_t& slot = g_image.bytes[kKeyFunctions + s];
+        if (function_not_allowed(slot)) slot = uint8_t(defaults[s]);
     }
     for (int k = 0; k < kKeypadListSize; ++k) {
         uint8_t& key = g_image.bytes[kKeypadList + k];

@@ -19,6 +19,7 @@
 #include "tool/fields.h"
 #include "tool/image_text.h"
 #include "tool/new_image.h"
+#include "tool/offers.h"
 
 namespace vrd::tool {
 namespace {
@@ -130,8 +131,13 @@ void store_frequency_part(Ctx& ctx, const YAML::Node& map, const char* key, cons
         ctx.fail(f, std::string(key) + ": a transmit frequency needs a receive frequency");
         return;
     }
+    // A step code of the finest step asks for it, as the step word would.
+    const uint8_t option = g_edit.step_option;
+    if (st && !is_raw(st) && step_text.size() == 1 && step_text[0] == kSteps[0].code) g_edit.step_option = 1;
     uint8_t code = 0;
-    if (const std::string err = store_typed_frequency(text, set, field, code); !err.empty()) {
+    const std::string err = store_typed_frequency(text, set, field, code);
+    g_edit.step_option = option;
+    if (!err.empty()) {
         ctx.fail(f, std::string(key) + ": " + err);
         return;
     }
@@ -350,13 +356,17 @@ std::string store_typed_frequency(const std::string& text, uint8_t set, uint8_t*
     uint8_t packed[kFrequencySize];
     code = encode_frequency(text.c_str(), set, packed);
     char back[kFrequencyText + 1];
-    if (code == 0 || !format_frequency(packed, back) || std::fabs(std::strtod(back, nullptr) - v) > 0.0000005)
-        return text + " MHz lies on no channel step of the band";
+    if (code == 0 || !format_frequency(packed, back) || std::fabs(std::strtod(back, nullptr) - v) > 0.0000005) {
+        const BandEntry* band = band_entry(band_type());
+        const bool finest = band && band->kind == band_vhf && !g_edit.step_option && long(v * 1000000.0 + 0.1) % kSteps[0].hz == 0;
+        return text + " MHz lies on no channel step of the band" +
+               (finest ? std::string(" (the finest step needs --step, or its step code \"/\")") : "");
+    }
     std::memcpy(field, packed, kFrequencySize);
     return "";
 }
 
-std::vector<TextError> apply_text(const std::string& text, FileExtras& extras) {
+std::vector<TextError> apply_text(const std::string& text, FileExtras& extras, bool finest_step) {
     std::vector<TextError> errors;
     Ctx ctx{errors};
     YAML::Node root;
@@ -377,7 +387,7 @@ std::vector<TextError> apply_text(const std::string& text, FileExtras& extras) {
     known_keys(ctx, root, known, "the text");
 
     store_base(ctx, root);
-    g_edit.step_option = 0;
+    g_edit.step_option = finest_step ? 1 : 0;
     if (root["rest"]) store_rest(ctx, root["rest"]);
     std::set<std::string> copy_keys;
     for (const Field& f : tone_set_copies()) copy_keys.insert(f.key);
@@ -410,6 +420,17 @@ std::vector<TextError> apply_text(const std::string& text, FileExtras& extras) {
     for (const Section& s : sections())
         if (std::strcmp(s.key, "mode_name") == 0 && root[s.key] && expect_map(ctx, root[s.key], s.key))
             store_fields(ctx, root[s.key], s.fields, 0, s.key);
+
+    // A readable value is one the screens could have stored: the model
+    // must offer the field as the whole text leaves it.
+    for (const Section& s : sections()) {
+        const YAML::Node section = root[s.key];
+        if (!section || !section.IsMap()) continue;
+        for (const Field& f : s.fields)
+            if (const YAML::Node n = section[f.key]; n && !is_raw(n))
+                if (const std::string why = not_offered(s.key, f); !why.empty())
+                    ctx.fail(n, std::string(f.key) + ": " + why + " (" + model_label() + ")");
+    }
 
     standard_header(extras.header);
     if (root["header"]) {

@@ -14,6 +14,7 @@
 #include "tool/commands.h"
 #include "tool/data_io.h"
 #include "tool/image_text.h"
+#include "tool/offers.h"
 
 namespace vrd::tool {
 namespace {
@@ -147,6 +148,7 @@ void check_tone_set_copy(std::vector<Finding>& out) {
 
 std::vector<Finding> check_image() {
     std::vector<Finding> out;
+    derive_model_flags();
     if (image_model_index() == kNoModel) out.push_back({"model", "the model block names no model"});
     const uint8_t channels = g_image.byte(kChannelCounter);
     if (channels != kUnset && channels > kMaxChannels)
@@ -160,6 +162,7 @@ std::vector<Finding> check_image() {
     check_marks(out);
     check_test_table(out);
     check_tone_set_copy(out);
+    check_offers(out);
     return out;
 }
 

@@ -55,7 +55,7 @@ int dump_command(const std::string& data) {
     return 0;
 }
 
-int apply_command(const std::string& text_path, const std::string& data) {
+int apply_command(const std::string& text_path, const std::string& data, bool finest_step) {
     std::string text;
     if (text_path == "-") {
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
@@ -63,7 +63,7 @@ int apply_command(const std::string& text_path, const std::string& data) {
         return fail(text_path, "cannot be read");
     }
     FileExtras extras;
-    const std::vector<TextError> errors = apply_text(text, extras);
+    const std::vector<TextError> errors = apply_text(text, extras, finest_step);
     for (const TextError& e : errors)
         std::fprintf(stderr, "%s:%d:%d: %s\n", text_path.c_str(), e.line, e.column, e.message.c_str());
     if (!errors.empty()) {

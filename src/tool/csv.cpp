@@ -367,9 +367,10 @@ int csv_export_command(const std::string& data, const std::string& format) {
     return 0;
 }
 
-int csv_import_command(const std::string& data, const std::string& csv_path, int group, bool skip_bad) {
+int csv_import_command(const std::string& data, const std::string& csv_path, int group, bool skip_bad, bool finest_step) {
     FileExtras extras;
     if (const std::string e = read_data(data, extras); !e.empty()) return fail(data, e);
+    g_edit.step_option = finest_step ? 1 : 0;
     std::string text;
     if (!read_text(csv_path, text)) return fail(csv_path, "cannot be read");
     Rows parsed;

@@ -696,10 +696,8 @@ std::string field_text(const Field& f, const uint8_t* at, bool& raw) {
     std::string s;
     if (f.shown) {
         if (shown_text(*f.shown, stored_value(f, at), s)) return s;
-        // Bits share their byte with other fields: their raw form is the number.
         raw = true;
-        if (f.kind == kind_bits || f.kind == kind_pair) return std::to_string(stored_value(f, at));
-        return hex_text(at, f.size);
+        return raw_field_text(f, at);
     }
     switch (f.kind) {
     case kind_byte: return std::to_string(at[0]);
@@ -724,7 +722,7 @@ std::string field_text(const Field& f, const uint8_t* at, bool& raw) {
     case kind_dial:
         if (dial_readable(at, s)) return s;
         raw = true;
-        return hex_text(at - kDialCountBefore, 1) + " " + hex_text(at, f.size);
+        return raw_field_text(f, at);
     case kind_model:
         for (const ModelEntry& m : kModels)
             if (std::memcmp(at, m.code, kModelCode.size) == 0) return m.name;
@@ -732,6 +730,13 @@ std::string field_text(const Field& f, const uint8_t* at, bool& raw) {
     case kind_hex: break;
     }
     raw = true;
+    return hex_text(at, f.size);
+}
+
+std::string raw_field_text(const Field& f, const uint8_t* at) {
+    // Bits share their byte with other fields: their raw form is the number.
+    if ((f.kind == kind_bits || f.kind == kind_pair) && f.shown) return std::to_string(stored_value(f, at));
+    if (f.kind == kind_dial) return hex_text(at - kDialCountBefore, 1) + " " + hex_text(at, f.size);
     return hex_text(at, f.size);
 }
 

@@ -108,6 +108,10 @@ std::span<const Field> tone_set_copies();
 // hex bytes because no readable text stands for it.
 std::string field_text(const Field& f, const uint8_t* at, bool& raw);
 
+// The raw form of a field as it is stored: the number of bits, else the
+// bytes as hex.
+std::string raw_field_text(const Field& f, const uint8_t* at);
+
 // Stores a text into a field: an empty string, or the rule it breaks.
 std::string store_field(const Field& f, uint8_t* at, const std::string& text, bool raw);
 

@@ -18,6 +18,7 @@
 #include "radio/frequency.h"
 #include "tool/fields.h"
 #include "tool/new_image.h"
+#include "tool/offers.h"
 
 namespace vrd::tool {
 namespace {
@@ -284,8 +285,11 @@ bool frequency_as_screens_store(const uint8_t* field, uint8_t step, uint8_t step
     const double mhz = decimal_value(text);
     const BandBounds b = band_bounds(image_model_index(), band_type());
     if (mhz < b.low || mhz > b.high) return false;
+    const uint8_t option = g_edit.step_option;
+    g_edit.step_option = step == kSteps[0].code ? 1 : 0;
     uint8_t again[kFrequencySize];
     const uint8_t code = encode_frequency(text, step_set, again);
+    g_edit.step_option = option;
     return code != 0 && code == step && std::memcmp(again, field, kFrequencySize) == 0;
 }
 
@@ -348,6 +352,7 @@ std::vector<Item> outline(const FileExtras& extras) {
     std::vector<Item> items;
     items.reserve(2048);
     Out out{items};
+    derive_model_flags();
     std::memset(g_covered, 0, sizeof g_covered);
     out.value(0, "base", "blank", "file");
     uint8_t header[kHeaderSize];
@@ -359,7 +364,16 @@ std::vector<Item> outline(const FileExtras& extras) {
     for (const Section& s : sections()) {
         if (std::strcmp(s.key, "mode_name") == 0) continue;
         out.section(0, s.key, s.where);
-        for (const Field& f : s.fields) put_field(out, 1, f, 0, s.where);
+        for (const Field& f : s.fields) {
+            put_field(out, 1, f, 0, s.where);
+            // What the model does not offer goes out as it is stored.
+            Item& it = out.items.back();
+            if (!it.raw && !not_offered(s.key, f).empty()) {
+                it.raw = true;
+                it.quote = false;
+                it.value = raw_field_text(f, g_image.bytes + f.at);
+            }
+        }
         if (std::strcmp(s.key, "header_options") == 0) put_tone_set_copies(out, s.where);
     }
     for (const RecordList& l : record_lists()) {

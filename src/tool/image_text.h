@@ -49,15 +49,18 @@ struct TextError {
 };
 
 // Builds g_image and extras from YAML text; on any error the list is not
-// empty and g_image is not to be used.
-std::vector<TextError> apply_text(const std::string& text, FileExtras& extras);
+// empty and g_image is not to be used. With finest_step, typed VHF
+// frequencies take the step codes the program gives them with its step
+// word; without it, a frequency whose step code is given as "/" does.
+std::vector<TextError> apply_text(const std::string& text, FileExtras& extras, bool finest_step = false);
 
 // The header the program writes for g_image.
 void standard_header(uint8_t* out);
 
 // The image's band bounds and step rules allow this frequency field with
 // this step code (step set 0 receive, 1 transmit): the screens could have
-// stored it so.
+// stored it so, the finest VHF step ("/") counting as the program's step
+// word allows it.
 bool frequency_as_screens_store(const uint8_t* field, uint8_t step, uint8_t step_set);
 
 // A typed frequency (MHz) stored into a field as the screens store it:

@@ -13,7 +13,9 @@ int main(int argc, char** argv) {
     std::string data, text, other, model = "QM-612", format = "list", csv, pdf;
     std::vector<std::string> files;
     int group = 1;
-    bool skip_bad = false;
+    bool skip_bad = false, finest_step = false;
+    // As the program's "step" word: VHF frequencies may lie on the finest step.
+    const char* const step_help = "Let VHF frequencies lie on the finest step (1.25 kHz), as the program's step word does";
 
     CLI::App* dump = app.add_subcommand("dump", "Write the whole data file as YAML on standard output");
     dump->add_option("FILE.DAT", data, "The data file")->required();
@@ -22,7 +24,8 @@ int main(int argc, char** argv) {
     CLI::App* apply = app.add_subcommand("apply", "Build a data file from YAML text; nothing is written on any error");
     apply->add_option("TEXT.yaml", text, "The text, as dump writes it (- for standard input)")->required();
     apply->add_option("FILE.DAT", data, "The data file to write")->required();
-    apply->callback([&] { status = apply_command(text, data); });
+    apply->add_flag("--step", finest_step, step_help);
+    apply->callback([&] { status = apply_command(text, data, finest_step); });
 
     CLI::App* fresh = app.add_subcommand("new", "Write a data file with the defaults of a model");
     fresh->add_option("--model", model, "QM-612 (the default), QM-614, QM-616, QM-617, QM-212, QM-214, QM-216, QM-217");
@@ -41,7 +44,8 @@ int main(int argc, char** argv) {
     imp->add_option("CHANNELS.csv", csv, "The channel list")->required();
     imp->add_option("--group", group, "The group that chirp rows go into (1 to 250)")->check(CLI::Range(1, 250));
     imp->add_flag("--skip-bad", skip_bad, "Import the rows the radio can hold, leave out the others");
-    imp->callback([&] { status = csv_import_command(data, csv, group, skip_bad); });
+    imp->add_flag("--step", finest_step, step_help);
+    imp->callback([&] { status = csv_import_command(data, csv, group, skip_bad, finest_step); });
 
     CLI::App* diff = app.add_subcommand("diff", "The differences of two data files by field; exit status 1 when they differ");
     diff->add_option("A.DAT", data, "The first data file")->required();

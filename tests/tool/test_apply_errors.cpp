@@ -18,6 +18,7 @@ model:
 common_options:
   operation_mode: fancy
   item_99: 1
+  ext_alarm_time: 12 s
 groups:
   - group: 1
     name: "FIRE"
@@ -35,6 +36,8 @@ groups:
         receive: 146.5x
 marks:
   default_channel: 4/4
+control_options:
+  ext_alarm_timer: fixed
 )";
 
 struct Expected {
@@ -52,17 +55,18 @@ TEST(ApplyErrors, EachErrorIsToldWithItsLineAndNothingIsWritten) {
     const Expected expected[] = {
         {5, "plan.yaml:5:19: operation_mode: \"fancy\" is none of normal, special"},
         {6, "plan.yaml:6:3: unknown field \"item_99\" in common_options"},
-        {10, "plan.yaml:10:16: reference: group 1 channel 9 does not exist"},
-        {14, "plan.yaml:14:19: transmit: 450.00000 MHz is outside the band's bounds (100.00000 to 280.00000 MHz)"},
-        {15, "plan.yaml:15:23: receive_tone: CTCSS tone 300.0 is outside 67.0 to 250.3"},
-        {16, "plan.yaml:16:24: transmit_tone: DCS code \"D029N\" needs three octal digits"},
-        {18, "plan.yaml:18:18: receive: 146.521 MHz lies on no channel step of the band"},
-        {19, "plan.yaml:19:9: unknown field \"colour\" in group 1"},
-        {21, "plan.yaml:21:18: receive: \"146.5x\" is no frequency in MHz (\"146.52000\", none)"},
-        {23, "plan.yaml:23:20: default_channel: group 4 channel 4 does not exist"},
+        {7, "plan.yaml:7:19: ext_alarm_time: locked while control_options ext_alarm_timer is fixed (QM-612)"},
+        {11, "plan.yaml:11:16: reference: group 1 channel 9 does not exist"},
+        {15, "plan.yaml:15:19: transmit: 450.00000 MHz is outside the band's bounds (100.00000 to 280.00000 MHz)"},
+        {16, "plan.yaml:16:23: receive_tone: CTCSS tone 300.0 is outside 67.0 to 250.3"},
+        {17, "plan.yaml:17:24: transmit_tone: DCS code \"D029N\" needs three octal digits"},
+        {19, "plan.yaml:19:18: receive: 146.521 MHz lies on no channel step of the band"},
+        {20, "plan.yaml:20:9: unknown field \"colour\" in group 1"},
+        {22, "plan.yaml:22:18: receive: \"146.5x\" is no frequency in MHz (\"146.52000\", none)"},
+        {24, "plan.yaml:24:20: default_channel: group 4 channel 4 does not exist"},
     };
     for (const Expected& e : expected) EXPECT_NE(r.err.find(e.text), std::string::npos) << "line " << e.line << ":\n" << r.err;
-    EXPECT_NE(r.err.find("OUT.DAT not written: 10 errors"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("OUT.DAT not written: 11 errors"), std::string::npos) << r.err;
 }
 
 TEST(ApplyErrors, BrokenYamlAndAnOldFileLeftAsItWas) {

@@ -80,6 +80,7 @@ TEST(Check, EachSeededFaultIsFoundWithItsPlace) {
         const char* name;
         void (*seed)();
         const char* finding;
+        uint8_t model = kDefaultModel;
     };
     const Case cases[] = {
         {"receive outside the band", [] { pack_frequency(channel_record(2, 1) + channel_rx_freq, 45000000); },
@@ -101,11 +102,27 @@ TEST(Check, EachSeededFaultIsFoundWithItsPlace) {
          "header options: the header's copy of tone set 1 (tone A) differs from the set"},
         {"mode name over test frequencies", [] { g_image.set_bit(kModeRow9, true); std::memcpy(g_image.run(kModeRow10), "MODE NAME ", 10); },
          "test frequency 6: is in use, but the mode sub-screen's name (row 10) lies over it"},
+        {"function its row does not offer", [] { g_image.bytes[kKeyFunctions] = '4'; },
+         "key assignment: slot 0 holds \"4\", which its row does not offer on QM-612"},
+        {"option unit function without the option unit", [] { g_image.bytes[kKeyFunctions + 4] = '^'; },
+         "key assignment: slot 4 holds \"^\", which its row does not offer on QM-612"},
+        {"keypad function", [] { g_image.bytes[kKeypadList + 15] = '6'; },
+         "key assignment: key # holds \"6\", which the keypad does not offer on QM-612"},
+        {"top knob on a mobile", [] { g_image.byte(kThreeWaySetting) = 0xA1; },
+         "key assignment: the top knob is not offered on mobiles and holds only \"O\", not 0xA1"},
+        {"port code of the portables", [] { g_image.byte(kCommonItem14) = '6'; },
+         "common options: option port 2 holds \"6\", which it does not offer beside the other ports on QM-612"},
+        {"slot on no row", [] { g_image.bytes[kKeyFunctions + 10] = 'K'; },
+         "key assignment: slot 10 is on no row of a portable and holds only \"O\", not \"K\" on QM-214", kModelQm214},
+        {"port the portables lack", [] { g_image.byte(kCommonItem15) = '2'; },
+         "common options: option port 3 is not offered on portables and holds only none, not \"2\"", kModelQm214},
     };
-    tool_test::image_with_channels(kDefaultModel);
-    ASSERT_TRUE(tool::check_image().empty()) << tool::check_image()[0].place << ": " << tool::check_image()[0].rule;
+    for (uint8_t m : {kDefaultModel, kModelQm214}) {
+        tool_test::image_with_channels(m);
+        ASSERT_TRUE(tool::check_image().empty()) << tool::check_image()[0].place << ": " << tool::check_image()[0].rule;
+    }
     for (const Case& k : cases) {
-        tool_test::image_with_channels(kDefaultModel);
+        tool_test::image_with_channels(k.model);
         k.seed();
         std::string all;
         for (const tool::Finding& f : tool::check_image()) all += f.place + ": " + f.rule + "\n";

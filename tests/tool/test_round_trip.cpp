@@ -13,6 +13,7 @@
 #include "data/image.h"
 #include "data/model.h"
 #include "data/tables.h"
+#include "radio/frequency.h"
 #include "support/temp_dir.h"
 #include "tool/data_io.h"
 #include "tool/image_text.h"
@@ -38,6 +39,37 @@ TEST(RoundTrip, EveryModelsDefaultsAndChannels) {
         EXPECT_EQ(total_channels(), 3) << kModels[m].name;
         EXPECT_EQ(round_trip_fault(standard()), "") << kModels[m].name << " with channels";
     }
+}
+
+// The finest VHF step, which the program's step word allows, is written
+// with its step code and read back by it, or typed with --step.
+TEST(RoundTrip, FinestStepFrequenciesAsTheStepWordStoresThem) {
+    for (uint8_t m : {uint8_t(kDefaultModel), uint8_t(4)}) {  // the VHF mobile and portable
+        tool_test::image_with_channels(m);
+        g_edit.step_option = 1;
+        uint8_t* r = g_image.bytes + channel_record_offset(1, 0);
+        r[channel_rx_step] = encode_frequency("146.50125", step_set_rx, r + channel_rx_freq);
+        r[channel_tx_step] = encode_frequency("146.50375", step_set_tx, r + channel_tx_freq);
+        uint8_t* t = g_image.bytes + kTestTable + kPairSize * 15;
+        t[pair_rx_step] = encode_frequency("151.00125", step_set_rx, t + pair_rx);
+        g_edit.step_option = 0;
+        ASSERT_EQ(r[channel_rx_step], '/');
+        EXPECT_EQ(round_trip_fault(standard()), "") << kModels[m].name;
+        const std::string text = tool::yaml_of(tool::outline(standard()));
+        for (const char* line : {"        receive: 146.50125\n        receive_step: /\n", "        transmit: 146.50375\n        transmit_step: /\n",
+                                 "    receive: 151.00125\n    receive_step: /\n"})
+            EXPECT_NE(text.find(line), std::string::npos) << kModels[m].name << ": " << line;
+    }
+
+    const std::string typed = "base: defaults\nmodel:\n  model: QM-612\ngroups:\n  - group: 1\n    channels:\n"
+                              "      - channel: 1\n        receive: 146.50125\n";
+    tool::FileExtras extras;
+    const std::vector<tool::TextError> without = tool::apply_text(typed, extras);
+    ASSERT_EQ(without.size(), 1u);
+    EXPECT_EQ(without[0].line, 8);
+    EXPECT_EQ(without[0].message, "receive: 146.50125 MHz lies on no channel step of the band (the finest step needs --step, or its step code \"/\")");
+    ASSERT_TRUE(tool::apply_text(typed, extras, true).empty());
+    EXPECT_EQ(g_image.bytes[channel_record_offset(0, 0) + channel_rx_step], '/');
 }
 
 // Each damage leaves the tables unreadable as groups and channels; the

@@ -13,8 +13,8 @@
 namespace vrd {
 namespace {
 
-std::string settings_text(const std::string& section, const std::string& line) {
-    return "base: defaults\nmodel:\n  model: QM-214\n" + section + ":\n  " + line + "\n";
+std::string settings_text(const std::string& section, const std::string& line, const std::string& model = "QM-214") {
+    return "base: defaults\nmodel:\n  model: " + model + "\n" + section + ":\n  " + line + "\n";
 }
 
 std::vector<tool::TextError> apply(const std::string& text) {
@@ -30,16 +30,17 @@ TEST(Settings, HandWrittenValuesGiveTheScreensBytes) {
         bool word;
         uint16_t mask;
         unsigned expected;
+        const char* model = "QM-214";
     };
     const Case cases[] = {
         {"common_options", "time_out_timer: 47 s", 0x0010, true, 0xFFFF, 45},  // down to a multiple of 15
         {"common_options", "time_out_timer: 600", 0x0010, true, 0xFFFF, 600},  // the unit may be left out
         {"common_options", "time_out_timer: off", 0x0010, true, 0xFFFF, 0},
-        {"common_options", "ext_alarm_time: 12 s", 0x008E, true, 0xFFFF, 12000},
+        {"common_options", "ext_alarm_time: 12 s", 0x008E, true, 0xFFFF, 12000, "QM-612"},
         {"common_options", "option_port_1: emergency", 0x01EB, false, 0xFF, '3'},
         {"common_options", "battery_save: off", 0x001F, false, 0xFF, 0xFF},
         {"common_options", "key_beep: off", 0x0080, false, 0x02, 0x02},
-        {"common_options", "auto_power_off: 3 hour", 0x01EA, false, 0xFF, 3},
+        {"common_options", "auto_power_off: 3 hour", 0x01EA, false, 0xFF, 3, "QM-612"},
         {"common_options", "auto_power_off: !raw 0A", 0x01EA, false, 0xFF, 10},
         {"alert_tones", "alert_duration: auto", 0x008B, false, 0xFF, 0xFF},
         {"ptt_id", "send_ptt_id: begin", 0x00FE, false, 0x06, 0x04},
@@ -83,9 +84,10 @@ TEST(Settings, HandWrittenValuesGiveTheScreensBytes) {
         // The used byte follows the name and number.
         {"dial_memory", "- entry: 3\n    name: \"HOME\"", 0x5040, false, 0xFF, 3},
         {"dial_memory", "- entry: 3\n    name: \"HOME\"\n    used: 9", 0x5040, false, 0xFF, 9},
+        {"key_assignment", "key_functions: \"O78:O@O_OOO\"", 0x0117, false, 0xFF, '_'},  // the two-key screen's own
     };
     for (const Case& c : cases) {
-        const auto errors = apply(settings_text(c.section, c.line));
+        const auto errors = apply(settings_text(c.section, c.line, c.model));
         ASSERT_TRUE(errors.empty()) << c.line << ": " << errors[0].message;
         const unsigned got = (c.word ? g_image.word(c.at) : g_image.bytes[c.at]) & c.mask;
         EXPECT_EQ(got, c.expected) << c.line;
@@ -98,12 +100,13 @@ TEST(Settings, ValuesTheScreensRefuseAreToldWithLineAndColumn) {
         const char* line;
         int column;
         const char* message;
+        const char* model = "QM-214";
     };
     const Case cases[] = {
         {"common_options", "time_out_timer: 700 s", 19, "time_out_timer: \"700 s\" is none of off, 15 s to 600 s"},
         {"common_options", "minimum_volume: 11", 19, "minimum_volume: \"11\" is none of off, 0 to 10"},
         {"common_options", "option_port_1: siren", 18, "option_port_1: \"siren\" is none of horn_alert, option_unit"},
-        {"common_options", "ext_alarm_time: 2.5 s", 19, "ext_alarm_time: \"2.5 s\" is none of off, 0 s to 30 s in steps of 1"},
+        {"common_options", "ext_alarm_time: 2.5 s", 19, "ext_alarm_time: \"2.5 s\" is none of off, 0 s to 30 s in steps of 1", "QM-612"},
         {"signaling_mode", "send_delay: 2.55 s", 15, "send_delay: \"2.55 s\" is none of off, 0.0 s to 5.0 s in steps of 0.1"},
         {"signaling_mode", "fleet_number: 99", 17, "fleet_number: \"99\" is none of none, 100 to 349"},
         {"ptt_id", "send_ptt_id: !raw 4", 16, "send_ptt_id: \"4\" is no number from 0 to 3"},
@@ -113,9 +116,21 @@ TEST(Settings, ValuesTheScreensRefuseAreToldWithLineAndColumn) {
         {"dtmf", "tx_delay: 0.3 s", 13, "tx_delay: \"0.3 s\" is none of off, 0.5 s to 2.0 s"},
         {"dtmf", "code_1: \"1 2\"", 11, "code_1: \"1 2\" is no DTMF code of up to 7"},
         {"key_assignment", "top_knob: light", 13, "top_knob: \"light\" is none of channel, volume, no_function"},
+        {"common_options", "horn_alert: enable", 15, "horn_alert: not offered on portables (QM-214)"},
+        {"common_options", "auto_power_off: 3 hour", 19, "auto_power_off: not offered on portables (QM-214)"},
+        {"common_options", "option_port_3: emergency", 18, "option_port_3: not offered on portables (QM-214)"},
+        {"common_options", "option_port_1: ptt_input", 18, "option_port_1: \"5\" is a code this port does not offer"},
+        {"common_options", "battery_save: short", 17, "battery_save: not offered on mobiles (QM-612)", "QM-612"},
+        {"control_options", "ext_alarm_timer: auto", 20, "ext_alarm_timer: not offered on portables (QM-214)"},
+        {"signaling_mode", "alert_time: 5 s", 15, "alert_time: not offered on mobiles (QM-612)", "QM-612"},
+        {"other_options", "site_roaming: enable", 17, "site_roaming: not offered on conventional radios (QM-612)", "QM-612"},
+        {"key_assignment", "top_knob: volume", 13, "top_knob: not offered on mobiles (QM-612)", "QM-612"},
+        {"key_assignment", "key_functions: \"O78:O@OOOOK\"", 18, "key_functions: slot 10 is on no row of a portable"},
+        {"key_assignment", "key_functions: \"4O78O@OKJQP\"", 18, "key_functions: slot 0 holds \"4\", which its row does not offer (QM-612)", "QM-612"},
+        {"key_assignment", "keypad_functions: \"6OOOOOOOOOOOOOOO\"", 21, "keypad_functions: key 0 holds \"6\", which the keypad does not offer"},
     };
     for (const Case& c : cases) {
-        const auto errors = apply(settings_text(c.section, c.line));
+        const auto errors = apply(settings_text(c.section, c.line, c.model));
         ASSERT_EQ(errors.size(), 1u) << c.line;
         EXPECT_EQ(errors[0].line, 5) << c.line;
         EXPECT_EQ(errors[0].column, c.column) << c.line;
@@ -127,7 +142,7 @@ TEST(Settings, DumpShowsTheScreensTextsAndRawWhatTheyCouldNotStore) {
     tool::new_image(0);
     g_image.set_word(0x0010, 45);    // time-out timer
     g_image.set_word(0x008E, 1500);  // alarm time off the whole seconds
-    g_image.bytes[0x01EB] = '5';     // option port 1
+    g_image.bytes[0x01EB] = '3';     // option port 1
     g_image.bytes[0x01EC] = 'x';     // option port 2: no code
     g_image.set_word(0x01F0, 2500);  // send delay
     g_image.set_word(0x00F7, 7);     // dial speed off the list
@@ -141,11 +156,11 @@ TEST(Settings, DumpShowsTheScreensTextsAndRawWhatTheyCouldNotStore) {
     tool::FileExtras extras;
     tool::standard_header(extras.header);
     const std::string text = tool::yaml_of(tool::outline(extras));
-    for (const char* line : {"  time_out_timer: 45 s\n", "  ext_alarm_time: !raw DC 05\n", "  option_port_1: ptt_input\n",
+    for (const char* line : {"  time_out_timer: 45 s\n", "  ext_alarm_time: !raw DC 05\n", "  option_port_1: emergency\n",
                              "  option_port_2: !raw 78\n", "  send_delay: 2.5 s\n", "  dial_speed: !raw 07 00\n",
                              "  top_knob: !raw 50\n", "  individual_mode: !raw 1\n", "  group_mode: off\n", "    tone_a: !raw E8 03\n",
                              "    tone_b: 928.1 Hz\n", "  tone_b_upper: 400.0 Hz\n", "  tone_bits: 10\n", "    used: 7\n",
-                             "  - at: 0x002F\n    bytes: !raw 1F\n"})
+                             "  - at: 0x002F\n    bytes: !raw 1F\n", "  battery_save: !raw FF\n", "  alert_time: !raw 0A\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
     // Copies and used bytes that agree with what they follow are not told.
     for (const char* line : {"\n  tone_a_nominal", "\n  tone_a_upper", "\n  tone_time", "    used: 1\n", "    used: 255\n"})

@@ -8,6 +8,7 @@
 
 #include "data/defaults.h"
 #include "data/image.h"
+#include "data/offers.h"
 #include "screens/common_subscreens/option_sub_screens.h"
 #include "screens/mode/mode_screen.h"
 #include "screens/tone_list/tone_list_screen.h"
@@ -47,8 +48,6 @@ enum ItemShow : uint8_t {
     item_sub_screen,  // Enter opens a sub-screen
 };
 
-enum ItemOffer : uint8_t { for_all, for_mobiles, for_portables, for_alarm_time, for_port2, for_port3 };
-
 enum UnitWhen : uint8_t { unit_never, unit_always, unit_not_zero };
 
 struct NumberRule {
@@ -70,26 +69,22 @@ struct CommonItem {
     std::span<const int> code_messages;
     NumberRule number;
     uint8_t length;           // digits and names
-    ItemOffer offered;
 };
 
-constexpr CommonItem bit_item(int label, ImageBits f, int clear, int set, ItemOffer o = for_all) {
-    return {label, item_bit, f.at, f.mask, {clear, set}, {}, {}, {}, 1, o};
+constexpr CommonItem bit_item(int label, ImageBits f, int clear, int set) {
+    return {label, item_bit, f.at, f.mask, {clear, set}, {}, {}, {}, 1};
 }
-constexpr CommonItem code_item(int label, ImageByte f, std::span<const uint8_t> codes, std::span<const int> messages,
-                               ItemOffer o = for_all) {
-    return {label, item_codes, f.at, 0xFF, {}, codes, messages, {}, 1, o};
+constexpr CommonItem code_item(int label, ImageByte f, std::span<const uint8_t> codes, std::span<const int> messages) {
+    return {label, item_codes, f.at, 0xFF, {}, codes, messages, {}, 1};
 }
-constexpr CommonItem number_item(int label, uint16_t at, NumberRule n, ItemOffer o = for_all) {
-    return {label, item_number, at, 0xFF, {}, {}, {}, n, uint8_t(n.word ? 2 : 1), o};
+constexpr CommonItem number_item(int label, uint16_t at, NumberRule n) {
+    return {label, item_number, at, 0xFF, {}, {}, {}, n, uint8_t(n.word ? 2 : 1)};
 }
 constexpr CommonItem run_item(int label, ItemShow show, ImageRun f) {
-    return {label, show, f.at, 0xFF, {}, {}, {}, {}, uint8_t(f.size), for_all};
+    return {label, show, f.at, 0xFF, {}, {}, {}, {}, uint8_t(f.size)};
 }
-constexpr CommonItem selection_item(int label, ImageByte f, ItemOffer o) {
-    return {label, item_selection, f.at, 0xFF, {}, {}, {}, {}, 1, o};
-}
-constexpr CommonItem sub_item(int label) { return {label, item_sub_screen, 0, 0, {}, {}, {}, {}, 0, for_all}; }
+constexpr CommonItem selection_item(int label, ImageByte f) { return {label, item_selection, f.at, 0xFF, {}, {}, {}, {}, 1}; }
+constexpr CommonItem sub_item(int label) { return {label, item_sub_screen, 0, 0, {}, {}, {}, {}, 0}; }
 
 constexpr uint8_t kDisplayCodes[] = {'0', '1', kUnset};
 constexpr int kDisplayMessages[] = {719, 720, 669};
@@ -106,27 +101,26 @@ const CommonItem kItemTable[kItems] = {
     /*  1 */ code_item(145, kCommonItem1, kDisplayCodes, kDisplayMessages),
     /*  2 */ bit_item(146, kCommonItem2, 664, 665),
     /*  3 */ bit_item(147, kCommonItem3, 690, 692),
-    /*  4 */ bit_item(148, kCommonItem4, 673, 674, for_mobiles),
-    /*  5 */ bit_item(149, kCommonItem5, 673, 674, for_mobiles),
-    /*  6 */ number_item(150, kCommonItem6.at, {0, 30000, 1000, 1000, 2, true, kUnitSeconds, unit_not_zero, false},
-                         for_alarm_time),
+    /*  4 */ bit_item(148, kCommonItem4, 673, 674),
+    /*  5 */ bit_item(149, kCommonItem5, 673, 674),
+    /*  6 */ number_item(150, kCommonItem6.at, {0, 30000, 1000, 1000, 2, true, kUnitSeconds, unit_not_zero, false}),
     /*  7 */ run_item(151, item_digits, kCommonItem7),
     /*  8 */ run_item(152, item_digits, kCommonItem8),
     /*  9 */ run_item(153, item_name, kCommonItem9),
     /* 10 */ bit_item(154, kCommonItem10, 671, 672),
     /* 11 */ bit_item(155, kCommonItem11, kMsgNo, kMsgYes),
     /* 12 */ bit_item(156, kCommonItem12, kMsgYes, kMsgNo),
-    /* 13 */ selection_item(157, kCommonItem13, for_all),
-    /* 14 */ selection_item(158, kCommonItem14, for_port2),
-    /* 15 */ selection_item(159, kCommonItem15, for_port3),
+    /* 13 */ selection_item(157, kCommonItem13),
+    /* 14 */ selection_item(158, kCommonItem14),
+    /* 15 */ selection_item(159, kCommonItem15),
     /* 16 */ number_item(160, kCommonItem16.at, {15, 600, 15, 1, 3, true, kUnitSeconds, unit_always, false}),
     /* 17 */ number_item(161, kCommonItem17.at, seconds(10)),
     /* 18 */ number_item(162, kCommonItem18.at, seconds(60)),
     /* 19 */ number_item(163, kCommonItem19.at, seconds(15)),
-    /* 20 */ code_item(164, kCommonItem20, kBatteryCodes, kBatteryMessages, for_portables),
-    /* 21 */ bit_item(165, kCommonItem21, 673, 674, for_portables),
+    /* 20 */ code_item(164, kCommonItem20, kBatteryCodes, kBatteryMessages),
+    /* 21 */ bit_item(165, kCommonItem21, 673, 674),
     /* 22 */ bit_item(166, kCommonItem22, kMsgYes, kMsgNo),
-    /* 23 */ number_item(167, kCommonItem23.at, {0, 8, 1, 1, 1, false, kUnitHours, unit_not_zero, true}, for_mobiles),
+    /* 23 */ number_item(167, kCommonItem23.at, {0, 8, 1, 1, 1, false, kUnitHours, unit_not_zero, true}),
     /* 24 */ sub_item(168),
     /* 25 */ sub_item(169),
     /* 26 */ sub_item(170),
@@ -162,8 +156,6 @@ int selection_index(uint8_t code) {
 
 bool mobile() { return g_edit.mobile != 0; }
 
-// "0", "3" and "5" may each be held by one selection port only.
-bool shared(uint8_t code) { return code == '0' || code == '3' || code == '5'; }
 
 // ---- values -------------------------------------------------------------------
 
@@ -329,17 +321,8 @@ void draw_panel(const Form& form, const PickList& at) {
 // ---- the rows' hooks ---------------------------------------------------------------
 
 Offer offer_of(const Form&, int item) {
-    switch (kItemTable[item].offered) {
-    case for_all: return offer_yes;
-    case for_mobiles: return mobile() ? offer_yes : offer_no;
-    case for_portables: return mobile() ? offer_no : offer_yes;
-    case for_alarm_time:
-        if (!mobile()) return offer_no;
-        return g_image.bit(kThirdSubScreenRow4) ? offer_yes : offer_locked;
-    case for_port2: return !mobile() && g_edit.option2 ? offer_no : offer_yes;
-    case for_port3: return mobile() && !g_edit.option2 ? offer_yes : offer_no;
-    }
-    return offer_yes;
+    constexpr Offer kOffers[] = {offer_yes, offer_no, offer_locked};
+    return item < kFirstSubScreen ? kOffers[common_item_offer(item)] : offer_yes;
 }
 
 void text_of(const Form& form, int item, char* out) { item_text(item, form.rows[size_t(item)].width, out); }
@@ -507,34 +490,6 @@ constexpr PickMove kMoves[] = {
 };
 
 }  // namespace
-
-bool selection_allowed(int item, uint8_t code) {
-    if (code == kUnset) return true;
-    const uint8_t s13 = g_image.byte(kCommonItem13);
-    const uint8_t s14 = g_image.byte(kCommonItem14);
-    const uint8_t s15 = g_image.byte(kCommonItem15);
-    const bool m = mobile();
-    const bool property = g_image.bit(kPropertyBit);
-    // The other two ports, as far as they block a shared code here.
-    bool others_shared = false;
-    if (item == 13) others_shared = shared(s14) || shared(s15);
-    if (item == 14) others_shared = shared(s13) || (m && shared(s15));
-    if (item == 15) others_shared = shared(s13) || shared(s14);
-    switch (code) {
-    case '0': return !property && !others_shared;
-    case '1': return item == 14 && m && !property && s15 != '1' && s13 != '5' && s15 != '5';
-    case '2':
-    case '4': return item == 15;
-    case '3': return !others_shared;
-    case '5':
-        if (property || others_shared) return false;
-        if (item == 13) return m && s14 != '1';
-        if (item == 14) return m;
-        return s14 != '1';
-    case '6': return item == 14 && !m;
-    default: return false;
-    }
-}
 
 uint8_t step_selection(int item, int16_t command) {
     const ImageByte field = item == 13 ? kCommonItem13 : item == 14 ? kCommonItem14 : kCommonItem15;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "data/offers.h"  // selection_allowed, which step_selection follows
+
 namespace vrd {
 
 // The cursor item, kept from one visit to the next.
@@ -13,10 +15,6 @@ inline uint8_t g_common_options_item = 0;
 // Runs the screen until the user leaves it, then makes the key functions
 // agree with the selection ports.
 void common_options_screen();
-
-// Which selection code (0xFF, "0" to "6") item 13, 14 or 15 may hold
-// beside the codes the other two hold now.
-bool selection_allowed(int item, uint8_t code);
 
 // The next (CMD_F2) or previous (CMD_SHIFT_F2) code item may hold.
 uint8_t step_selection(int item, int16_t command);

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "data/image.h"
+#include "data/offers.h"
 #include "text/language.h"
 #include "text/messages.h"
 #include "ui/colour.h"
@@ -120,14 +121,16 @@ bool ptt_change(int row, int16_t cmd) {
 
 // ---- the third sub-screen: control options ----------------------------------
 
-Offer mobiles_only() { return mobile() ? offer_yes : offer_no; }
+constexpr Offer kOffers[] = {offer_yes, offer_no, offer_locked};
+
+Offer alarm_timer_offer() { return kOffers[ext_alarm_timer_offer()]; }
 
 constexpr SubRow kControlRows[] = {
     {202, sub_toggle, kThirdSubScreenRow0, {698, 697}},
     {203, sub_toggle, kThirdSubScreenRow1, {699, 700}},
     {204, sub_toggle, kThirdSubScreenRow2, {698, 697}},
     {205, sub_toggle, kThirdSubScreenRow3, {701, 702}},
-    {206, sub_toggle, kThirdSubScreenRow4, {701, 702}, 0, mobiles_only},
+    {206, sub_toggle, kThirdSubScreenRow4, {701, 702}, 0, alarm_timer_offer},
 };
 
 void control_legend(int row, int& set, int& variant) {
@@ -158,8 +161,8 @@ void lock_legend(int row, int& set, int& variant) {
 // ---- the fifth sub-screen: other options ------------------------------------
 
 bool port3_ignition() { return mobile() && g_image.byte(kCommonItem15) == kIgnitionOnPort3; }
-Offer port3_offer() { return !mobile() ? offer_no : port3_ignition() ? offer_yes : offer_locked; }
-Offer trunked_only() { return g_edit.trunked ? offer_yes : offer_no; }
+Offer port3_offer() { return kOffers[port3_inverted_offer()]; }
+Offer trunked_only() { return kOffers[site_roaming_offer()]; }
 
 constexpr SubRow kOtherRows[] = {
     {247, sub_toggle, kFifthSubScreenRow0, {kMsgYes, kMsgNo}, 0, port3_offer},

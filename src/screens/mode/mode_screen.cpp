@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "data/image.h"
+#include "data/offers.h"
 #include "screens/edit_lines/edit_lines.h"
 #include "text/language.h"
 #include "ui/boxes.h"
@@ -47,7 +48,10 @@ Offer offer_of(int row) {
     case 5: return !bit9() && mode() != 2 ? offer_yes : offer_locked;
     case 6:
     case 7:
-    case 8: return row6_open() ? offer_yes : g_edit.mobile ? offer_no : offer_locked;
+    case 8: {
+        constexpr Offer kOffers[] = {offer_yes, offer_no, offer_locked};
+        return kOffers[alert_rows_offer()];
+    }
     case 10: return g_image.bit(kModeRow9) ? offer_yes : offer_locked;
     case 13: return mode() == 1 ? offer_yes : offer_locked;
     case 14:

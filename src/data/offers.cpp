@@ -1,0 +1,80 @@
+#include "data/offers.h"
+
+#include "data/image.h"
+#include "data/image_map.h"
+
+namespace vrd {
+namespace {
+
+constexpr uint8_t kUnset = 0xFF;
+constexpr uint8_t kIgnitionOnPort3 = '2';
+constexpr uint8_t kAlertRowsCode = '6';  // item 14 that opens the mode sub-screen's alert rows
+
+bool mobile() { return g_edit.mobile != 0; }
+
+OptionOffer offered_if(bool yes) { return yes ? option_offered : option_not_offered; }
+
+// "0", "3" and "5" may each be held by one selection port only.
+bool shared(uint8_t code) { return code == '0' || code == '3' || code == '5'; }
+
+}  // namespace
+
+OptionOffer common_item_offer(int item) {
+    switch (item) {
+    case 4:
+    case 5:
+    case 23: return offered_if(mobile());
+    case 6:
+        if (!mobile()) return option_not_offered;
+        return g_image.bit(kThirdSubScreenRow4) ? option_offered : option_locked;
+    case 14: return offered_if(mobile() || !g_edit.option2);
+    case 15: return offered_if(mobile() && !g_edit.option2);
+    case 20:
+    case 21: return offered_if(!mobile());
+    default: return option_offered;
+    }
+}
+
+bool selection_allowed(int item, uint8_t code) {
+    if (code == kUnset) return true;
+    const uint8_t s13 = g_image.byte(kCommonItem13);
+    const uint8_t s14 = g_image.byte(kCommonItem14);
+    const uint8_t s15 = g_image.byte(kCommonItem15);
+    const bool m = mobile();
+    const bool property = g_image.bit(kPropertyBit);
+    // The other two ports, as far as they block a shared code here.
+    bool others_shared = false;
+    if (item == 13) others_shared = shared(s14) || shared(s15);
+    if (item == 14) others_shared = shared(s13) || (m && shared(s15));
+    if (item == 15) others_shared = shared(s13) || shared(s14);
+    switch (code) {
+    case '0': return !property && !others_shared;
+    case '1': return item == 14 && m && !property && s15 != '1' && s13 != '5' && s15 != '5';
+    case '2':
+    case '4': return item == 15;
+    case '3': return !others_shared;
+    case '5':
+        if (property || others_shared) return false;
+        if (item == 13) return m && s14 != '1';
+        if (item == 14) return m;
+        return s14 != '1';
+    case '6': return item == 14 && !m;
+    default: return false;
+    }
+}
+
+OptionOffer ext_alarm_timer_offer() { return offered_if(mobile()); }
+
+OptionOffer port3_inverted_offer() {
+    if (!mobile()) return option_not_offered;
+    return g_image.byte(kCommonItem15) == kIgnitionOnPort3 ? option_offered : option_locked;
+}
+
+OptionOffer site_roaming_offer() { return offered_if(g_edit.trunked != 0); }
+
+OptionOffer alert_rows_offer() {
+    if (g_image.byte(kCommonItem14) == kAlertRowsCode) return option_offered;
+    return mobile() ? option_not_offered : option_locked;
+}
+
+}  // namespace vrd

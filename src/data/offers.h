@@ -1,0 +1,31 @@
+// What the model offers on the option screens: whether a common option,
+// or a sub-screen row that depends on the model, can be changed, and which
+// selection code a selection port may hold. The screens draw and lock
+// their rows by these rules; the text tool refuses and reports by them.
+#pragma once
+
+#include <cstdint>
+
+namespace vrd {
+
+// A field offered for change, not offered for the model (shown as "-"),
+// or offered but locked by another setting (shown as "*").
+enum OptionOffer : uint8_t { option_offered, option_not_offered, option_locked };
+
+// Common options items 0 to 23 (the sub-screen entries are always offered).
+OptionOffer common_item_offer(int item);
+
+// Which selection code (0xFF, "0" to "6") item 13, 14 or 15 may hold
+// beside the codes the other two hold now.
+bool selection_allowed(int item, uint8_t code);
+
+// The rows of the sub-screens that depend on the model: the external
+// alarm timer of the control options, port 3's inversion and the site
+// roaming of the other options, and the alert rows 6 to 8 of the mode
+// sub-screen.
+OptionOffer ext_alarm_timer_offer();
+OptionOffer port3_inverted_offer();
+OptionOffer site_roaming_offer();
+OptionOffer alert_rows_offer();
+
+}  // namespace vrd
