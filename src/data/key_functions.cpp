@@ -3,6 +3,8 @@
 #include "data/image.h"
 #include "data/image_map.h"
 
+#include <iterator>
+
 namespace vrd {
 
 const KeyFunction kFunctions[kFunctionCount] = {
@@ -17,8 +19,32 @@ const KeyFunction kThreeWay[kThreeWayCount] = {{0xA1, 321}, {0xA2, 322}, {kNoFun
 
 namespace {
 
-constexpr uint8_t kMobileRowSlots[] = {4, 0, 1, 2, 3, 5, 9, 10, 7, 8, 6};
-constexpr uint8_t kPortableRowSlots[] = {4, 0, 1, 2, 5, 3, 6};
+constexpr KeyRow kPortableRows[] = {
+    {251, key_slot, 4}, {252, key_slot, 0},      {253, key_slot, 1},       {254, key_slot, 2},
+    {255, key_slot, 5}, {256, key_slot, 3},      {257, key_slot, 6},       {258, key_three_way, 0},
+    {259, key_keypad_bit, 0}, {260, key_two_keys, 0}, {261, key_keypad, 0},
+};
+constexpr KeyRow kMobileRows[] = {
+    {262, key_slot, 4},  {252, key_slot, 0}, {253, key_slot, 1}, {254, key_slot, 2}, {263, key_slot, 3},
+    {255, key_slot, 5},  {264, key_slot, 9}, {265, key_slot, 10}, {269, key_slot, 7}, {270, key_slot, 8},
+    {268, key_slot, 6},  {259, key_keypad_bit, 0}, {261, key_keypad, 0},
+};
+
+// The function rows' slots in row order, taken from the rows.
+struct RowSlots {
+    uint8_t slot[std::size(kMobileRows)] = {};
+    size_t count = 0;
+};
+
+constexpr RowSlots slots_of(std::span<const KeyRow> rows) {
+    RowSlots s;
+    for (const KeyRow& r : rows)
+        if (r.kind == key_slot) s.slot[s.count++] = r.slot;
+    return s;
+}
+
+constexpr RowSlots kMobileRowSlots = slots_of(kMobileRows);
+constexpr RowSlots kPortableRowSlots = slots_of(kPortableRows);
 
 constexpr int kLastEntry = kFunctionCount - 1;  // "no function"
 constexpr uint8_t kSelectionOptionUnit = '1';
@@ -56,9 +82,14 @@ bool function_allowed(int entry, int row, int list) {
     }
 }
 
+std::span<const KeyRow> key_rows(bool mobile) {
+    if (mobile) return kMobileRows;
+    return kPortableRows;
+}
+
 std::span<const uint8_t> key_row_slots(bool mobile) {
-    if (mobile) return kMobileRowSlots;
-    return kPortableRowSlots;
+    const RowSlots& s = mobile ? kMobileRowSlots : kPortableRowSlots;
+    return {s.slot, s.count};
 }
 
 bool code_offered(uint8_t code, int row, int list) {

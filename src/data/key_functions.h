@@ -30,10 +30,27 @@ enum FunctionList : int { list_keys = 1, list_two_keys = 2, list_keypad = 3 };
 constexpr uint8_t kNoFunction = 'O';
 constexpr uint8_t kOptionUnitFunction = '^';
 
+// The rows of the key assignment, mobile or portable, in screen order:
+// each row's label (message), its kind and, for a function row, the slot
+// of the key list it edits.
+enum KeyRowKind : uint8_t { key_slot, key_three_way, key_keypad_bit, key_two_keys, key_keypad };
+
+struct KeyRow {
+    int label;
+    KeyRowKind kind;
+    uint8_t slot;
+};
+
+std::span<const KeyRow> key_rows(bool mobile);
+
 // The slot that each function row of the key list edits, by kind; the
 // portables' slots 7 and 8 are the two rows of the two-key screen, and
 // their slots 9 and 10 are on no row.
 std::span<const uint8_t> key_row_slots(bool mobile);
+
+// The labels (messages) of the portables' two-key screen's rows, which
+// edit slots 7 and 8.
+constexpr int kTwoKeyLabels[2] = {272, 273};
 
 // The keypad rows' bytes of the keypad list (keys 0 to 9, * and #).
 constexpr int kKeypadRows = 12;

@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "data/image.h"
+#include "platform/files.h"
 #include "data/key_functions.h"
 #include "data/model.h"
 #include "data/tables.h"
@@ -20,6 +19,7 @@
 #include "tool/data_io.h"
 #include "text/language.h"
 #include "tool/fields.h"
+#include "tool/offers.h"
 
 namespace vrd::tool {
 namespace {
@@ -43,18 +43,12 @@ std::string tone_cell(const uint8_t* p) {
     return tone_readable(w, s) && s != "none" ? s : "";
 }
 
-// The function names come from the program's language file, beside the
-// tool (as installed) or in the current directory; without one the plan
-// shows the function codes.
+// The labels and function names come from the program's language file,
+// where the program finds it (beside the tool in a build tree, in
+// ../share/vrd72m when installed); without one the plan shows the slots
+// and the function codes.
 bool load_names() {
-    char exe[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-    std::string dir = ".";
-    if (n > 0) {
-        exe[n] = 0;
-        dir = exe;
-        dir = dir.substr(0, dir.rfind('/'));
-    }
+    const std::string dir = plat::install_dir("VRD72M.LNG");
     return memory_check() == 0 && load_language(dir.c_str(), false) == load_ok;
 }
 
@@ -79,16 +73,31 @@ std::vector<std::string> plan_lines(const std::string& file) {
     lines.emplace_back(line);
     lines.emplace_back("");
     lines.emplace_back("Key assignment");
-    const std::string keys = text_of(g_image.bytes + kKeyFunctions, kKeyFunctionsSize);
-    for (size_t k = 0; k < keys.size(); ++k) {
-        std::snprintf(line, sizeof line, "  key %2zu: %s", k + 1, function_text(uint8_t(keys[k]), names).c_str());
+    derive_model_flags();
+    // The rows as the key assignment screen shows them for the model, by
+    // their labels; without the language file, by the slot they edit.
+    auto key_line = [&](int label, const std::string& fallback, const std::string& value) {
+        std::string name = names && label >= 0 ? msg(label) : fallback;
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        std::snprintf(line, sizeof line, "  %-18s %s", name.c_str(), value.c_str());
         lines.emplace_back(line);
-    }
-    if (!g_image.bit(kKeypadNotInUse)) {
-        const std::string pad = text_of(g_image.bytes + kKeypadList, kKeypadListSize);
-        for (size_t k = 0; k < pad.size(); ++k) {
-            std::snprintf(line, sizeof line, "  keypad %2zu: %s", k + 1, function_text(uint8_t(pad[k]), names).c_str());
-            lines.emplace_back(line);
+    };
+    const bool keypad = !g_image.bit(kKeypadNotInUse);
+    for (const KeyRow& r : key_rows(g_edit.mobile != 0)) {
+        if (r.kind == key_slot) {
+            key_line(r.label, "slot " + std::to_string(r.slot), function_text(g_image.bytes[kKeyFunctions + r.slot], names));
+        } else if (r.kind == key_three_way) {
+            const uint8_t v = g_image.byte(kThreeWaySetting);
+            key_line(r.label, "three-way", names ? msg(three_way_name(v)) : std::string("function ") + char(v));
+        } else if (r.kind == key_two_keys) {
+            const uint8_t two[2] = {g_image.byte(kTwoKeySlot0), g_image.byte(kTwoKeySlot1)};
+            for (int k = 0; k < 2; ++k)
+                key_line(kTwoKeyLabels[k], "two keys " + std::to_string(k + 1), function_text(two[k], names));
+        } else if (r.kind == key_keypad && keypad) {
+            static const char* const kPadKeys[kKeypadRows] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "*", "#"};
+            for (int k = 0; k < kKeypadRows; ++k)
+                key_line(-1, std::string("keypad ") + kPadKeys[k],
+                         function_text(g_image.bytes[kKeypadList + keypad_byte(k)], names));
         }
     }
     int total = 0;

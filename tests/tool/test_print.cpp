@@ -1,4 +1,5 @@
-// The printed plan: the model, the keys by their functions' names, every
+// The printed plan: the model, the keys by their rows' labels and their
+// functions' names, every
 // group with its channels, as text and as a PDF of the same lines.
 #include <gtest/gtest.h>
 
@@ -23,7 +24,8 @@ TEST(Print, PlanAsTextAndPdf) {
     ASSERT_EQ(r.status, 0) << r.err;
     const char* const lines[] = {
         "Model QM-612, VHF : 146 - 174MHz\n",
-        "  key  3: Scan\n",
+        "  Key 3              Scan\n",  // the mobile's rows, as its screen shows them
+        "  Mic up key         Channel up\n",
         "Group 2  FIRE\n",
         "    1  DISPATCH    160.05000  160.05000  100.0    D023N  \n",
         "    3  TAC         160.05000                             \n",
@@ -36,6 +38,15 @@ TEST(Print, PlanAsTextAndPdf) {
     bytes << pdf.rdbuf();
     EXPECT_EQ(bytes.str().rfind("%PDF", 0), 0u);
     EXPECT_EQ(tool_test::run_tool("print R.DAT -o /no/such/dir/plan.pdf", d).status, 2);
+
+    // A portable's rows: the top knob and the two-key screen's rows too.
+    tool_test::image_with_channels(4);  // QM-212
+    tool_test::save(d + "/P.DAT");
+    const tool_test::ToolRun p = tool_test::run_tool("print P.DAT", d);
+    ASSERT_EQ(p.status, 0) << p.err;
+    for (const char* l : {"  Top key            No function\n", "  Top knob           Volume\n", "  Top + key 2        No function\n"})
+        EXPECT_NE(p.out.find(l), std::string::npos) << l << "\n" << p.out;
+    EXPECT_EQ(p.out.find("Mic"), std::string::npos);
 
     // A model block that names no model still gives the plan, the model word as it is.
     std::memcpy(g_image.run(kModelCode), "ZZ999", kModelCode.size);

@@ -125,25 +125,7 @@ uint8_t pick_three_way(uint8_t value) {
 
 // ---- the rows of the three screens ------------------------------------------
 
-enum KeyRowKind : uint8_t { key_slot, key_three_way, key_keypad_bit, key_two_keys, key_keypad };
-
-struct KeyRow {
-    int label;
-    KeyRowKind kind;
-    uint8_t slot;
-};
-
-constexpr KeyRow kPortableRows[] = {
-    {251, key_slot, 4}, {252, key_slot, 0},      {253, key_slot, 1},       {254, key_slot, 2},
-    {255, key_slot, 5}, {256, key_slot, 3},      {257, key_slot, 6},       {258, key_three_way, 0},
-    {259, key_keypad_bit, 0}, {260, key_two_keys, 0}, {261, key_keypad, 0},
-};
-constexpr KeyRow kMobileRows[] = {
-    {262, key_slot, 4},  {252, key_slot, 0}, {253, key_slot, 1}, {254, key_slot, 2}, {263, key_slot, 3},
-    {255, key_slot, 5},  {264, key_slot, 9}, {265, key_slot, 10}, {269, key_slot, 7}, {270, key_slot, 8},
-    {268, key_slot, 6},  {259, key_keypad_bit, 0}, {261, key_keypad, 0},
-};
-constexpr int kMaxRows = int(std::size(kMobileRows));
+constexpr int kMaxRows = 13;  // the mobiles' rows
 
 // Help topics of the mobile rows; rows 8 and 9 differ on trunked radios.
 constexpr uint16_t kMobileTopics[] = {114, 104, 105, 106, 115, 107, 116, 117, 121, 122, 120, 111, 113};
@@ -173,10 +155,7 @@ struct FunctionScreen {
     uint8_t* cursor = nullptr;
 };
 
-std::span<const KeyRow> model_rows() {
-    if (g_edit.mobile) return kMobileRows;
-    return kPortableRows;
-}
+std::span<const KeyRow> model_rows() { return key_rows(g_edit.mobile != 0); }
 
 // The rows in use: the keypad row goes while the keypad is not in use.
 int rows_in_use() {
@@ -328,8 +307,8 @@ void run_function_sub_screen(FunctionScreen& s, uint8_t& cursor, uint16_t topic)
 void two_key_screen() {
     FunctionScreen s;
     s.count = 2;
-    s.labels[0] = msg(272);
-    s.labels[1] = msg(273);
+    s.labels[0] = msg(kTwoKeyLabels[0]);
+    s.labels[1] = msg(kTwoKeyLabels[1]);
     s.cells[0] = {kTwoKeySlot0.at, 0, 0, list_two_keys, false};
     s.cells[1] = {kTwoKeySlot1.at, 1, 1, list_two_keys, false};
     s.label_x = 9;
