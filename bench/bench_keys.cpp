@@ -2,7 +2,7 @@
 // and prints how many keys it takes a second: a 10,000-key editing script
 // (every channel of a group typed in, cell by cell, then moves over the
 // full list), a script of moves about an empty list and the menu bar, and
-// the cost of one scroll key with no channels and with 250 in the group.
+// the cost of one scroll key with 0, 16, 50 and 250 channels in the group.
 // Each run happens in a temporary current directory of its own holding a
 // copy of the shipped language and help files, so the configuration file
 // it writes stays there and no run starts from another's state.
@@ -160,11 +160,11 @@ double scroll_key_us(const Script& setup) {
 int main() {
     report("editing script", editing_script(kKeys));
     report("moves on an empty list", moves_script(kKeys));
-    Script empty;
-    empty.key("Enter");
-    double none = scroll_key_us(empty);
-    double full = scroll_key_us(fill_script(kChannels));
-    std::printf("one scroll key: %.2f us with no channels, %.2f us with %d (%.2f x)\n", none, full, kChannels,
-                full / none);
+    double none = 0;
+    for (int channels : {0, 16, 50, kChannels}) {
+        double us = scroll_key_us(fill_script(channels));
+        if (channels == 0) none = us;
+        std::printf("one scroll key with %3d channels: %.2f us (%.2f x the empty group)\n", channels, us, us / none);
+    }
     return 0;
 }

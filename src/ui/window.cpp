@@ -72,13 +72,42 @@ void frame_row(int n, int x, int y, int width, const char* pattern, const uint8_
     }
 }
 
+// The text up to its newline, if it has one; the bounds are checked for
+// the whole text. Counted loops, one for each case: a list page writes a
+// thousand cells a key through here.
 void text_run(int n, int x, int y, const char* text, const uint8_t* attr) {
-    uint8_t* p = target(n, x, y, int(std::strlen(text)));
+    const size_t length = std::strlen(text);
+    uint8_t* p = target(n, x, y, int(length));
     if (!p) return;
-    for (int i = 0; text[i] && text[i] != '\n'; ++i) {
-        p[2 * i] = uint8_t(text[i]);
-        if (attr) p[2 * i + 1] = *attr;
+    const void* newline = std::memchr(text, '\n', length);
+    const size_t count = newline ? size_t(static_cast<const char*>(newline) - text) : length;
+    if (attr) {
+        const uint8_t a = *attr;
+        for (size_t i = 0; i < count; ++i) {
+            p[2 * i] = uint8_t(text[i]);
+            p[2 * i + 1] = a;
+        }
+    } else {
+        for (size_t i = 0; i < count; ++i) p[2 * i] = uint8_t(text[i]);
     }
+}
+
+// Buffers of closed windows kept for the next ones opened: most keys open
+// and close a window or two.
+constexpr int kSpareBuffers = 8;
+uint8_t* g_spare[kSpareBuffers] = {};
+int g_spares = 0;
+
+uint8_t* new_buffer() {
+    if (g_spares > 0) return g_spare[--g_spares];
+    return new (std::nothrow) uint8_t[kWindowBytes];
+}
+
+void free_buffer(uint8_t* b) {
+    if (g_spares < kSpareBuffers)
+        g_spare[g_spares++] = b;
+    else
+        delete[] b;
 }
 
 // Writes one line of text into width cells from p (characters only), with
@@ -184,7 +213,7 @@ void win_open(int n) {
         return;
     }
     cur_hide();
-    uint8_t* b = new (std::nothrow) uint8_t[kWindowBytes];
+    uint8_t* b = new_buffer();
     if (!b) {
         error_window("Error: No memory(%d)...", n);
         return;
@@ -202,7 +231,7 @@ void win_close(int n) {
     }
     std::memcpy(plat::screen(), g_screen.windows[n], kWindowBytes);
     plat::present();
-    delete[] g_screen.windows[n];
+    free_buffer(g_screen.windows[n]);
     g_screen.windows[n] = nullptr;
 }
 
@@ -212,7 +241,7 @@ void win_discard(int n) {
         error_window("Error: Can not cancel(%d)...", n);
         return;
     }
-    delete[] g_screen.windows[n];
+    free_buffer(g_screen.windows[n]);
     g_screen.windows[n] = nullptr;
 }
 
@@ -226,6 +255,7 @@ void win_release_all() {
         delete[] b;
         b = nullptr;
     }
+    while (g_spares > 0) delete[] g_spare[--g_spares];
 }
 
 void win_fill_chars(int n, uint8_t ch) {

@@ -95,6 +95,101 @@ int first_shown() { return g_edit.channel_index - g_edit.list_row; }
 int cursor_y() { return kFirstListRow + g_edit.list_row; }
 const Column& current_column() { return kColumnTable[g_edit.list_column]; }
 
+// ---- What a key reuses from the keys before
+//
+// The channels of the shown group, looked up in one pass over the
+// directory and kept while the directory, its size word and the group stay
+// the same: the lookups of a key then cost the same however many channels
+// the groups hold.
+struct GroupRows {
+    bool built = false;
+    uint8_t group = 0;
+    uint16_t pages = 0;
+    uint8_t directory[kMaxChannels * kEntrySize] = {};
+    uint16_t records[kMaxChannels] = {};
+    bool exists = false;
+    int above = -1;  // channel_at_or_above holds below this channel; -1 not yet known
+};
+
+GroupRows g_rows;
+
+const GroupRows& group_rows() {
+    GroupRows& r = g_rows;
+    const uint8_t* directory = g_image.bytes + kEntryTable;
+    const uint16_t pages = g_image.word(uint16_t(kDirectory + 2));
+    if (r.built && r.group == group() && r.pages == pages &&
+        std::memcmp(r.directory, directory, sizeof r.directory) == 0)
+        return r;
+    r.built = true;
+    r.group = group();
+    r.pages = pages;
+    std::memcpy(r.directory, directory, sizeof r.directory);
+    channel_record_offsets(r.group, 0, kMaxChannels, r.records);
+    r.exists = group_exists(r.group) != 0;
+    r.above = -1;
+    return r;
+}
+
+uint16_t record_at(uint8_t c) { return group_rows().records[c]; }
+
+bool empty_row(uint8_t c) {
+    const uint16_t at = record_at(c);
+    return at == 0 || frequency_unset(g_image.bytes + at + channel_rx_freq);
+}
+
+// channel_at_or_above is true below the group's highest channel and false
+// from it on, so the border is found once by halving.
+bool shown_channel_at_or_above(uint8_t c) {
+    group_rows();
+    if (g_rows.above < 0) {
+        int low = 0, high = kMaxChannels;
+        while (low < high) {
+            const int mid = (low + high) / 2;
+            if (channel_at_or_above(g_rows.group, uint8_t(mid)))
+                low = mid + 1;
+            else
+                high = mid;
+        }
+        g_rows.above = low;
+    }
+    return c < g_rows.above;
+}
+
+// The row text of each channel record, with the record and bitmap bit it
+// was made from: a row is formatted again only when its record changed.
+// The record is kept as formatting left it (it may write back a sub-value),
+// so that a record found equal needs no formatting.
+struct RowText {
+    bool made = false;
+    bool flag = false;
+    uint8_t record[kChannelRecordSize];
+    char text[kRowText + 1];
+};
+
+RowText g_row_texts[kMaxChannels];
+unsigned g_row_texts_language = 0;
+
+const char* row_text(uint16_t record_offset, char* blank) {
+    if (record_offset == 0) {
+        list_row_text_at(0, blank);
+        return blank;
+    }
+    if (g_row_texts_language != language_version()) {
+        for (RowText& t : g_row_texts) t.made = false;
+        g_row_texts_language = language_version();
+    }
+    RowText& t = g_row_texts[(record_offset - kChannelTable) / kChannelRecordSize];
+    const uint8_t* rec = g_image.bytes + record_offset;
+    const bool flag = record_channel_flag(record_offset) != 0;
+    if (!t.made || t.flag != flag || std::memcmp(t.record, rec, kChannelRecordSize) != 0) {
+        list_row_text_at(record_offset, t.text);
+        std::memcpy(t.record, rec, kChannelRecordSize);
+        t.flag = flag;
+        t.made = true;
+    }
+    return t.text;
+}
+
 // A position read from a state file may be anything: bring it back into
 // the list's ranges, with the first channel shown at most 235.
 void normalise_position() {
@@ -167,12 +262,11 @@ void draw_row_at(int n, int row, uint8_t c, uint16_t record_offset) {
     if (is_marked(kFirstMarkGroup, kFirstMarkChannel, g, c)) marks[0] = '*';
     if (is_marked(kSecondMarkGroup, kSecondMarkChannel, g, c)) marks[2] = '*';
     win_text_attr(n, kMarkX, kFirstListRow + row, colour_screen, marks);
-    char text[kRowText + 1];
-    list_row_text_at(record_offset, text);
-    win_text_attr(n, kRowTextX, kFirstListRow + row, colour_screen, text);
+    char blank[kRowText + 1];
+    win_text_attr(n, kRowTextX, kFirstListRow + row, colour_screen, row_text(record_offset, blank));
 }
 
-void draw_row(int n, int row, uint8_t c) { draw_row_at(n, row, c, channel_record_offset(group(), c)); }
+void draw_row(int n, int row, uint8_t c) { draw_row_at(n, row, c, record_at(c)); }
 
 void redraw_current_row() {
     win_open(kListWindow);
@@ -182,12 +276,11 @@ void redraw_current_row() {
 
 // Legend set and variant for the current column and row.
 void draw_legend_for_column(int n) {
-    const uint8_t g = group();
     const uint8_t c = channel();
-    const bool empty = row_is_empty(g, c) != 0;
+    const bool empty = empty_row(c);
     int variant = 0;
-    if (group_exists(g)) {
-        variant = channel_at_or_above(g, c) ? 12 : 13;
+    if (group_rows().exists) {
+        variant = shown_channel_at_or_above(c) ? 12 : 13;
     }
     if (!empty) variant = 2;
     int set = 1;
@@ -195,7 +288,7 @@ void draw_legend_for_column(int n) {
     if (column == 2) {
         set = empty ? 1 : 2;
     } else if (column == 3) {
-        const uint16_t at = channel_record_offset(g, c);
+        const uint16_t at = record_at(c);
         set = at && !frequency_unset(g_image.bytes + at + channel_tx_freq) ? 2 : 1;
     } else if (column >= kFirstChoiceColumn) {
         set = empty ? 3 : 4;
@@ -203,9 +296,59 @@ void draw_legend_for_column(int n) {
     show_legend(n, set, variant);
 }
 
+// What the header shows is made from these alone.
+struct HeaderKey {
+    uint8_t model = 0, band = 0, group = 0;
+    bool no_h = false;
+    int free = 0;
+    unsigned language = 0;
+    char file[sizeof g_edit.data_file] = {};
+
+    bool operator==(const HeaderKey&) const = default;
+};
+
+HeaderKey header_key() {
+    HeaderKey k;
+    k.model = image_model_index();
+    k.band = band_type();
+    k.group = group();
+    k.no_h = g_image.bit(kNoHBit);
+    k.free = free_bytes();
+    k.language = language_version();
+    std::memcpy(k.file, g_edit.data_file, sizeof k.file);
+    return k;
+}
+
+// The header rows as the last drawing in the loop left them: when the
+// window holds them unchanged and the header's inputs are the same,
+// drawing it again would change no cell.
+constexpr int kHeaderFirstRow = 1;
+constexpr int kHeaderBytes = 4 * 160;
+struct HeaderDrawn {
+    bool drawn = false;
+    HeaderKey key;
+    uint8_t cells[kHeaderBytes];
+};
+
+HeaderDrawn g_header;
+
+void draw_header_if_changed(int n) {
+    if (!win_is_open(n)) {
+        draw_header(n);
+        return;
+    }
+    const uint8_t* rows = win_buffer(n) + kHeaderFirstRow * 160;
+    const HeaderKey key = header_key();
+    if (g_header.drawn && g_header.key == key && std::memcmp(g_header.cells, rows, kHeaderBytes) == 0) return;
+    draw_header(n);
+    g_header.drawn = true;
+    g_header.key = key;
+    std::memcpy(g_header.cells, rows, kHeaderBytes);
+}
+
 void draw_header_and_legend() {
     win_open(kListWindow);
-    draw_header(kListWindow);
+    draw_header_if_changed(kListWindow);
     draw_legend_for_column(kListWindow);
     win_close(kListWindow);
 }
@@ -220,7 +363,7 @@ void advance_column() {
 }
 
 bool own_frequency_set(int column) {
-    const uint16_t at = channel_record_offset(group(), channel());
+    const uint16_t at = record_at(channel());
     return at && !frequency_unset(g_image.bytes + at + (column == 2 ? channel_rx_freq : channel_tx_freq));
 }
 
@@ -272,7 +415,7 @@ void draw_choice(int n, uint8_t attr) {
     const Column& col = current_column();
     char cell[kCellText];
     char shown[kCellText + 4];
-    if (row_is_empty(group(), channel())) {
+    if (empty_row(channel())) {
         std::snprintf(shown, sizeof shown, "%*s", col.blank_width, "");
     } else {
         format_cell(col.field, group(), channel(), cell);
@@ -287,7 +430,7 @@ void draw_choice(int n, uint8_t attr) {
 // The choice cells as form rows: F2 and Shift-F2 change the value of a
 // row that is not empty, Enter moves on, the keys of the main cycle return
 // to it, any other key is ignored.
-Offer choice_offer(const Form&, int) { return row_is_empty(group(), channel()) ? offer_no : offer_yes; }
+Offer choice_offer(const Form&, int) { return empty_row(channel()) ? offer_no : offer_yes; }
 
 void choose_choice(const Form&, int row, int16_t cmd) {
     step_choice_cell(row + kFirstChoiceColumn, group(), channel(), cmd);
@@ -518,8 +661,7 @@ void show_base_screen(void (*bar_line)(int n)) {
 void draw_list_rows(int n, int first) {
     clear_marks_not_counting();
     first = std::clamp(first, 0, kLastFirstShown);
-    uint16_t records[kListRows];
-    channel_record_offsets(group(), first, kListRows, records);
+    const uint16_t* records = group_rows().records + first;
     for (int r = 0; r < kListRows; ++r) draw_row_at(n, r, uint8_t(first + r), records[r]);
 }
 
