@@ -219,6 +219,8 @@ void store_channel(Ctx& ctx, const YAML::Node& ch, int g, int group_rec, const s
     if (ch["number"]) {
         if (!is_raw(ch["number"]) && ch["number"].IsScalar() && ch["number"].Scalar() == "none") r[channel_number_byte] = kUnset;
         else store(ctx, {"number", kind_byte, channel_number_byte, 1}, at, ch["number"]);
+        if (const std::string why = number_not_offered(r[channel_number_byte]); !why.empty() && !is_raw(ch["number"]))
+            ctx.fail(ch["number"], "number: " + std::to_string(r[channel_number_byte]) + " is " + why + " (" + model_label() + ")");
     }
     if (ch["six_state"]) store(ctx, {"six_state", kind_byte, channel_six_state, 1}, at, ch["six_state"]);
     if (ch["flag_byte"]) store(ctx, {"flag_byte", kind_byte, channel_flag_byte, 1}, at, ch["flag_byte"]);

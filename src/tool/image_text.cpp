@@ -191,8 +191,10 @@ void put_tables(Out& out) {
                              where);
         put_field(out, 4, {"receive_tone", kind_tone, channel_rx_tone, 2}, at, where);
         put_field(out, 4, {"transmit_tone", kind_tone, channel_tx_tone, 2}, at, where);
+        const Field number{"number", kind_byte, channel_number_byte, 1};
         if (rec[channel_number_byte] == kUnset) out.value(4, "number", "none", where);
-        else put_field(out, 4, {"number", kind_byte, channel_number_byte, 1}, at, where);
+        else if (number_not_offered(rec[channel_number_byte]).empty()) put_field(out, 4, number, at, where);
+        else out.value(4, "number", raw_field_text(number, rec + channel_number_byte), where, true);
         put_field(out, 4, {"six_state", kind_byte, channel_six_state, 1}, at, where);
         put_field(out, 4, {"flag_byte", kind_byte, channel_flag_byte, 1}, at, where);
         put_field(out, 4, {"sub_value", kind_byte, channel_sub_value, 1}, at, where);

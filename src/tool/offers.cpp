@@ -103,6 +103,14 @@ std::string model_label() {
     return m < kModelCount ? kModels[m].name : "no model";
 }
 
+std::string number_not_offered(uint8_t number) {
+    if (image_model_index() >= kModelCount || number == kUnset) return "";
+    const uint8_t most = channel_number_most(mobile());
+    if (number >= 1 && number <= most) return "";
+    return std::string("not offered on ") + (mobile() ? "mobiles" : "portables") + ", which number channels 1 to " + std::to_string(most) +
+           " or none";
+}
+
 std::string not_offered(const char* section, const Field& f) {
     // Without a model there is nothing the screens would offer or refuse.
     if (image_model_index() >= kModelCount) return "";

@@ -117,6 +117,20 @@ TEST(RoundTrip, TestEntriesAsTheirScreenStoresThem) {
     }
 }
 
+// A channel's number byte the model does not offer goes out raw.
+TEST(RoundTrip, ChannelNumbersTheModelDoesNotOfferAsTheyAreStored) {
+    for (uint8_t m : {uint8_t(kDefaultModel), kModelQm214}) {
+        tool_test::image_with_channels(m);
+        g_image.bytes[channel_record_offset(1, 0) + channel_number_byte] = 5;
+        g_image.bytes[channel_record_offset(1, 2) + channel_number_byte] = 17;
+        const std::string text = tool::yaml_of(tool::outline(standard()));
+        const bool mobile = kModels[m].mobile;
+        EXPECT_NE(text.find(mobile ? "        number: 5\n" : "        number: !raw 05\n"), std::string::npos) << kModels[m].name;
+        EXPECT_NE(text.find("        number: !raw 11\n"), std::string::npos) << kModels[m].name;
+        EXPECT_EQ(round_trip_fault(standard()), "") << kModels[m].name;
+    }
+}
+
 // Each damage leaves the tables unreadable as groups and channels; the
 // text then carries them as bytes, and still loses nothing.
 struct Damage {
@@ -147,6 +161,7 @@ const Damage kDamages[] = {
     {"flag bitmaps random", [](std::mt19937& rng) { scramble(kFlagBitmaps.at, kFlagBitmaps.size, rng); }},
     {"test table random", [](std::mt19937& rng) { scramble(kTestTable, kTestTableRun.size, rng); }},
     {"channel fields random", [](std::mt19937& rng) { scramble(uint16_t(channel_rec(0) - g_image.bytes) + channel_name, 32, rng); }},
+    {"number bytes the model does not offer", [](std::mt19937&) { channel_rec(0)[channel_number_byte] = 5; channel_rec(1)[channel_number_byte] = 17; }},
     {"model block random", [](std::mt19937& rng) { scramble(kModelBlock.at, kModelBlock.size, rng); }},
 };
 
