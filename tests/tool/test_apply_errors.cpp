@@ -56,7 +56,6 @@ TEST(ApplyErrors, EachErrorIsToldWithItsLineAndNothingIsWritten) {
     const Expected expected[] = {
         {5, "plan.yaml:5:19: operation_mode: \"fancy\" is none of normal, special"},
         {6, "plan.yaml:6:3: unknown field \"item_99\" in common_options"},
-        {7, "plan.yaml:7:19: ext_alarm_time: locked while control_options ext_alarm_timer is fixed (QM-612)"},
         {11, "plan.yaml:11:16: reference: group 1 channel 9 does not exist"},
         {15, "plan.yaml:15:19: transmit: 450.00000 MHz is outside the band's bounds (100.00000 to 280.00000 MHz)"},
         {16, "plan.yaml:16:23: receive_tone: CTCSS tone 300.0 is outside 67.0 to 250.3"},
@@ -68,7 +67,9 @@ TEST(ApplyErrors, EachErrorIsToldWithItsLineAndNothingIsWritten) {
         {25, "plan.yaml:25:20: default_channel: group 4 channel 4 does not exist"},
     };
     for (const Expected& e : expected) EXPECT_NE(r.err.find(e.text), std::string::npos) << "line " << e.line << ":\n" << r.err;
-    EXPECT_NE(r.err.find("OUT.DAT not written: 12 errors"), std::string::npos) << r.err;
+    // The alarm time keeps its value while the timer setting locks it.
+    EXPECT_EQ(r.err.find("plan.yaml:7:"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("OUT.DAT not written: 11 errors"), std::string::npos) << r.err;
 }
 
 TEST(ApplyErrors, BrokenYamlAndAnOldFileLeftAsItWas) {

@@ -37,6 +37,8 @@ TEST(Settings, HandWrittenValuesGiveTheScreensBytes) {
         {"common_options", "time_out_timer: 600", 0x0010, true, 0xFFFF, 600},  // the unit may be left out
         {"common_options", "time_out_timer: off", 0x0010, true, 0xFFFF, 0},
         {"common_options", "ext_alarm_time: 12 s", 0x008E, true, 0xFFFF, 12000, "QM-612"},
+        // A locked row keeps a value stored before the lock came.
+        {"control_options", "ext_alarm_timer: fixed\ncommon_options:\n  ext_alarm_time: 12 s", 0x008E, true, 0xFFFF, 12000, "QM-612"},
         {"common_options", "option_port_1: emergency", 0x01EB, false, 0xFF, '3'},
         {"common_options", "battery_save: off", 0x001F, false, 0xFF, 0xFF},
         {"common_options", "key_beep: off", 0x0080, false, 0x02, 0x02},
