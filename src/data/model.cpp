@@ -8,6 +8,7 @@
 #include "data/dialogs.h"
 #include "data/image.h"
 #include "data/key_functions.h"
+#include "data/offers.h"
 #include "data/tables.h"
 #include "text/language.h"
 #include "text/messages.h"
@@ -124,7 +125,7 @@ void reset_disallowed_functions() {
 void clear_portable_number_bytes() {
     for (int r = 0; r < kMaxChannels; ++r) {
         uint8_t& number = g_image.bytes[kChannelTable + r * kChannelRecordSize + channel_number_byte];
-        if (number > 4) number = 0xFF;
+        if (number > channel_number_most(false)) number = 0xFF;
     }
 }
 

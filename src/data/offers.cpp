@@ -77,4 +77,6 @@ OptionOffer alert_rows_offer() {
     return mobile() ? option_not_offered : option_locked;
 }
 
+uint8_t channel_number_most(bool mobile) { return mobile ? 16 : 4; }
+
 }  // namespace vrd

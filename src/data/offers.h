@@ -28,4 +28,8 @@ OptionOffer port3_inverted_offer();
 OptionOffer site_roaming_offer();
 OptionOffer alert_rows_offer();
 
+// The highest number byte a channel may hold (1 up to it, or 0xFF for
+// none): the portables number fewer channels than the mobiles.
+uint8_t channel_number_most(bool mobile);
+
 }  // namespace vrd

@@ -5,6 +5,7 @@
 
 #include "data/dialogs.h"
 #include "data/image.h"
+#include "data/model.h"
 #include "radio/decimal.h"
 #include "radio/frequency.h"
 
@@ -18,6 +19,8 @@ const FccBand kFccBands[2] = {
 const char* const kFccOffsetTexts[4] = {"-18.75", "-12.5", "-6.25", "  0"};
 
 namespace {
+
+constexpr uint8_t kBandTypeOf900 = 10;
 
 // Channels first..last each take `count` consecutive positions, the first
 // of channel n at mult * n + add; the last position is offset 0.
@@ -114,6 +117,14 @@ bool blank(const char* text, int length) {
 }
 
 }  // namespace
+
+int fcc_band_of_image() { return band_type() == kBandTypeOf900 ? 1 : 0; }
+
+uint8_t test_step_set(uint8_t which) {
+    const uint8_t m = image_model_index();
+    if (m < kModelCount && kModels[m].test_screen == test_by_fcc_channel) return kFccBands[fcc_band_of_image()].step_set;
+    return which;
+}
 
 int fcc_offset0_position(int n, int band) {
     const PlanRow* r = row_of_channel(n, band);

@@ -19,6 +19,14 @@ extern const FccBand kFccBands[2];
 
 constexpr long kRasterUnits = 625;  // 6.25 kHz
 
+// The FCC band of the image's band type: 1 for 900 MHz, else 0.
+int fcc_band_of_image();
+
+// The step set that test entry frequency `which` (0 receive, 1 transmit)
+// is encoded with: on the models whose test entries are set by FCC
+// channel, the band's one set for both; on the others the frequency's own.
+uint8_t test_step_set(uint8_t which);
+
 // The offset-0 position of channel n (1..highest), or -1.
 int fcc_offset0_position(int n, int band);
 

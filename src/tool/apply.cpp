@@ -15,6 +15,7 @@
 #include "data/image.h"
 #include "data/model.h"
 #include "data/tables.h"
+#include "radio/fcc_channel.h"
 #include "radio/frequency.h"
 #include "tool/fields.h"
 #include "tool/image_text.h"
@@ -127,7 +128,7 @@ void store_frequency_part(Ctx& ctx, const YAML::Node& map, const char* key, cons
         else if (!is_raw(st)) *step = kUnset;
         return;
     }
-    if (set == step_set_tx && !receive_set) {
+    if (!receive_set) {
         ctx.fail(f, std::string(key) + ": a transmit frequency needs a receive frequency");
         return;
     }
@@ -151,9 +152,11 @@ void store_frequency_part(Ctx& ctx, const YAML::Node& map, const char* key, cons
     }
 }
 
-void store_pair(Ctx& ctx, const YAML::Node& map, uint8_t* rx, uint8_t* tx, uint8_t* rx_step, uint8_t* tx_step) {
-    store_frequency_part(ctx, map, "receive", "receive_step", rx, rx_step, step_set_rx, true);
-    store_frequency_part(ctx, map, "transmit", "transmit_step", tx, tx_step, step_set_tx, !frequency_unset(rx));
+// The step sets are the channel's own, or those of the test table.
+void store_pair(Ctx& ctx, const YAML::Node& map, uint8_t* rx, uint8_t* tx, uint8_t* rx_step, uint8_t* tx_step, uint8_t rx_set = step_set_rx,
+                uint8_t tx_set = step_set_tx) {
+    store_frequency_part(ctx, map, "receive", "receive_step", rx, rx_step, rx_set, true);
+    store_frequency_part(ctx, map, "transmit", "transmit_step", tx, tx_step, tx_set, !frequency_unset(rx));
 }
 
 // "G/C" or none into two bytes; zero_based marks hold 0-based numbers.
@@ -216,6 +219,8 @@ void store_channel(Ctx& ctx, const YAML::Node& ch, int g, int group_rec, const s
     if (ch["number"]) {
         if (!is_raw(ch["number"]) && ch["number"].IsScalar() && ch["number"].Scalar() == "none") r[channel_number_byte] = kUnset;
         else store(ctx, {"number", kind_byte, channel_number_byte, 1}, at, ch["number"]);
+        if (const std::string why = number_not_offered(r[channel_number_byte]); !why.empty() && !is_raw(ch["number"]))
+            ctx.fail(ch["number"], "number: " + std::to_string(r[channel_number_byte]) + " is " + why + " (" + model_label() + ")");
     }
     if (ch["six_state"]) store(ctx, {"six_state", kind_byte, channel_six_state, 1}, at, ch["six_state"]);
     if (ch["flag_byte"]) store(ctx, {"flag_byte", kind_byte, channel_flag_byte, 1}, at, ch["flag_byte"]);
@@ -304,7 +309,8 @@ void store_test_table(Ctx& ctx, const YAML::Node& list) {
         }
         if (!number_in(ctx, e["entry"], "entry", 1, kTestEntries, n)) continue;
         uint8_t* p = g_image.bytes + kTestTable + kPairSize * (n - 1);
-        store_pair(ctx, e, p + pair_rx, p + pair_tx, p + pair_rx_step, p + pair_tx_step);
+        store_pair(ctx, e, p + pair_rx, p + pair_tx, p + pair_rx_step, p + pair_tx_step, test_step_set(step_set_rx),
+                   test_step_set(step_set_tx));
     }
 }
 

@@ -61,6 +61,8 @@ void check_channels(std::vector<Finding>& out) {
             const std::string place = place_of(g + 1, c + 1);
             check_frequency_field(out, place, "receive", r + channel_rx_freq);
             check_frequency_field(out, place, "transmit", r + channel_tx_freq);
+            if (const std::string why = number_not_offered(r[channel_number_byte]); !why.empty())
+                out.push_back({place, "number " + std::to_string(r[channel_number_byte]) + " is " + why + " on " + model_label()});
             const uint16_t tx_tone = uint16_t(r[channel_tx_tone] | r[channel_tx_tone + 1] << 8);
             if (frequency_unset(r + channel_tx_freq) && tx_tone != kToneNone && tx_tone != kToneNoneAlt)
                 out.push_back({place, "transmit tone without transmit frequency"});

@@ -15,6 +15,7 @@
 #include "data/model.h"
 #include "data/tables.h"
 #include "radio/decimal.h"
+#include "radio/fcc_channel.h"
 #include "radio/frequency.h"
 #include "tool/fields.h"
 #include "tool/new_image.h"
@@ -100,8 +101,9 @@ void put_pair(Out& out, int depth, const char* key, uint16_t g_at, uint16_t c_at
 
 // A frequency pair (receive, transmit, their step codes) as the screens
 // store it, each part raw where the screens could not have stored it.
+// The step sets are the channel's own, or those of the test table.
 void put_pair_frequencies(Out& out, int depth, uint8_t* pair_rx_at, uint8_t* pair_tx_at, uint8_t* rx_step, uint8_t* tx_step,
-                          const std::string& where) {
+                          const std::string& where, uint8_t rx_set = step_set_rx, uint8_t tx_set = step_set_tx) {
     struct Part {
         const char* key;
         const char* step_key;
@@ -109,8 +111,8 @@ void put_pair_frequencies(Out& out, int depth, uint8_t* pair_rx_at, uint8_t* pai
         uint8_t* step;
         uint8_t set;
     };
-    const Part parts[2] = {{"receive", "receive_step", pair_rx_at, rx_step, step_set_rx},
-                           {"transmit", "transmit_step", pair_tx_at, tx_step, step_set_tx}};
+    const Part parts[2] = {{"receive", "receive_step", pair_rx_at, rx_step, rx_set},
+                           {"transmit", "transmit_step", pair_tx_at, tx_step, tx_set}};
     for (const Part& p : parts) {
         char text[kFrequencyText + 1];
         const bool unset = frequency_unset(p.field) != 0;
@@ -189,8 +191,10 @@ void put_tables(Out& out) {
                              where);
         put_field(out, 4, {"receive_tone", kind_tone, channel_rx_tone, 2}, at, where);
         put_field(out, 4, {"transmit_tone", kind_tone, channel_tx_tone, 2}, at, where);
+        const Field number{"number", kind_byte, channel_number_byte, 1};
         if (rec[channel_number_byte] == kUnset) out.value(4, "number", "none", where);
-        else put_field(out, 4, {"number", kind_byte, channel_number_byte, 1}, at, where);
+        else if (number_not_offered(rec[channel_number_byte]).empty()) put_field(out, 4, number, at, where);
+        else out.value(4, "number", raw_field_text(number, rec + channel_number_byte), where, true);
         put_field(out, 4, {"six_state", kind_byte, channel_six_state, 1}, at, where);
         put_field(out, 4, {"flag_byte", kind_byte, channel_flag_byte, 1}, at, where);
         put_field(out, 4, {"sub_value", kind_byte, channel_sub_value, 1}, at, where);
@@ -209,7 +213,8 @@ void put_test_table(Out& out) {
         uint8_t* p = g_image.bytes + kTestTable + kPairSize * e;
         const std::string where = "test frequency " + std::to_string(e + 1);
         out.value(1, "entry", std::to_string(e + 1), where, false, true);
-        put_pair_frequencies(out, 2, p + pair_rx, p + pair_tx, p + pair_rx_step, p + pair_tx_step, where);
+        put_pair_frequencies(out, 2, p + pair_rx, p + pair_tx, p + pair_rx_step, p + pair_tx_step, where, test_step_set(step_set_rx),
+                             test_step_set(step_set_tx));
     }
 }
 

@@ -23,11 +23,11 @@ std::string code_text(uint8_t code) {
     return t;
 }
 
-// Why a common options item is not offered or locked.
+// Why a common options item is not offered. A locked item keeps what it
+// held before the lock was set, so any value its row offers stays readable.
 std::string item_reason(int item) {
     const OptionOffer o = common_item_offer(item);
-    if (o == option_offered) return "";
-    if (o == option_locked) return "locked while control_options ext_alarm_timer is fixed";
+    if (o != option_not_offered) return "";
     if (item == 14) return "not offered on portables with signalling option 2";
     if (item == 15 && mobile()) return "not offered with signalling option 2";
     return mobile() ? "not offered on mobiles" : "not offered on portables";
@@ -101,6 +101,14 @@ void derive_model_flags() {
 std::string model_label() {
     const uint8_t m = image_model_index();
     return m < kModelCount ? kModels[m].name : "no model";
+}
+
+std::string number_not_offered(uint8_t number) {
+    if (image_model_index() >= kModelCount || number == kUnset) return "";
+    const uint8_t most = channel_number_most(mobile());
+    if (number >= 1 && number <= most) return "";
+    return std::string("not offered on ") + (mobile() ? "mobiles" : "portables") + ", which number channels 1 to " + std::to_string(most) +
+           " or none";
 }
 
 std::string not_offered(const char* section, const Field& f) {

@@ -5,6 +5,7 @@
 // stored values that the screens could not have left there.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ void derive_model_flags();
 // Why the image's model does not offer the field of the section as the
 // image now holds it; empty when it does.
 std::string not_offered(const char* section, const Field& f);
+
+// Why the image's model does not offer a channel's number byte (0xFF, none,
+// aside); empty when it does, or when the image names no model.
+std::string number_not_offered(uint8_t number);
 
 // The image's model by name, for messages; "no model" when it names none.
 std::string model_label();

@@ -32,6 +32,7 @@ groups:
       - channel: 2
         receive: 146.521
         colour: red
+        number: 17
       - channel: 3
         receive: 146.5x
 marks:
@@ -55,17 +56,19 @@ TEST(ApplyErrors, EachErrorIsToldWithItsLineAndNothingIsWritten) {
     const Expected expected[] = {
         {5, "plan.yaml:5:19: operation_mode: \"fancy\" is none of normal, special"},
         {6, "plan.yaml:6:3: unknown field \"item_99\" in common_options"},
-        {7, "plan.yaml:7:19: ext_alarm_time: locked while control_options ext_alarm_timer is fixed (QM-612)"},
         {11, "plan.yaml:11:16: reference: group 1 channel 9 does not exist"},
         {15, "plan.yaml:15:19: transmit: 450.00000 MHz is outside the band's bounds (100.00000 to 280.00000 MHz)"},
         {16, "plan.yaml:16:23: receive_tone: CTCSS tone 300.0 is outside 67.0 to 250.3"},
         {17, "plan.yaml:17:24: transmit_tone: DCS code \"D029N\" needs three octal digits"},
         {19, "plan.yaml:19:18: receive: 146.521 MHz lies on no channel step of the band"},
         {20, "plan.yaml:20:9: unknown field \"colour\" in group 1"},
-        {22, "plan.yaml:22:18: receive: \"146.5x\" is no frequency in MHz (\"146.52000\", none)"},
-        {24, "plan.yaml:24:20: default_channel: group 4 channel 4 does not exist"},
+        {21, "plan.yaml:21:17: number: 17 is not offered on mobiles, which number channels 1 to 16 or none (QM-612)"},
+        {23, "plan.yaml:23:18: receive: \"146.5x\" is no frequency in MHz (\"146.52000\", none)"},
+        {25, "plan.yaml:25:20: default_channel: group 4 channel 4 does not exist"},
     };
     for (const Expected& e : expected) EXPECT_NE(r.err.find(e.text), std::string::npos) << "line " << e.line << ":\n" << r.err;
+    // The alarm time keeps its value while the timer setting locks it.
+    EXPECT_EQ(r.err.find("plan.yaml:7:"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("OUT.DAT not written: 11 errors"), std::string::npos) << r.err;
 }
 

@@ -116,6 +116,10 @@ TEST(Check, EachSeededFaultIsFoundWithItsPlace) {
          "key assignment: slot 10 is on no row of a portable and holds only \"O\", not \"K\" on QM-214", kModelQm214},
         {"port the portables lack", [] { g_image.byte(kCommonItem15) = '2'; },
          "common options: option port 3 is not offered on portables and holds only none, not \"2\"", kModelQm214},
+        {"number the portables lack", [] { channel_record(2, 1)[channel_number_byte] = 5; },
+         "group 2 channel 1: number 5 is not offered on portables, which number channels 1 to 4 or none on QM-214", kModelQm214},
+        {"number 0", [] { channel_record(7, 250)[channel_number_byte] = 0; },
+         "group 7 channel 250: number 0 is not offered on mobiles, which number channels 1 to 16 or none on QM-612"},
     };
     for (uint8_t m : {kDefaultModel, kModelQm214}) {
         tool_test::image_with_channels(m);

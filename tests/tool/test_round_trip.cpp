@@ -13,6 +13,7 @@
 #include "data/image.h"
 #include "data/model.h"
 #include "data/tables.h"
+#include "radio/fcc_channel.h"
 #include "radio/frequency.h"
 #include "support/temp_dir.h"
 #include "tool/data_io.h"
@@ -72,6 +73,64 @@ TEST(RoundTrip, FinestStepFrequenciesAsTheStepWordStoresThem) {
     EXPECT_EQ(g_image.bytes[channel_record_offset(0, 0) + channel_rx_step], '/');
 }
 
+// The test entries each model's test screen stores are written readable:
+// by channel and offset on the 800 and 900 MHz models, whose screen
+// encodes both frequencies with the band's one step set, and as typed on
+// the others.
+TEST(RoundTrip, TestEntriesAsTheirScreenStoresThem) {
+    for (uint8_t m = 0; m < kModelCount; ++m) {
+        tool::new_image(m);
+        std::memset(g_image.bytes + kTestTable, 0xFF, kPairSize * kTestEntries);
+        const bool fcc = kModels[m].test_screen == test_by_fcc_channel;
+        if (fcc) {
+            const int band = fcc_band_of_image();
+            const char* const channels[] = {"1", "2", "602", "603", "639", "700", "911"};
+            for (int e = 0; e < int(std::size(channels)); ++e) {
+                ASSERT_EQ(fcc_store_channel(e, band, channels[e], 3), 0) << kModels[m].name << " channel " << channels[e];
+                for (int k = 0; k < e % 4; ++k) fcc_change_offset(e, band, true);
+            }
+        } else {
+            const bool vhf = band_type() < 6;
+            const char* const typed[][2] = {{"146.52", "151.625"}, {"155.34", ""}, {"162.5525", "162.5575"}};
+            const char* const typed_uhf[][2] = {{"450.0125", "455.00625"}, {"462.5625", ""}, {"467.7125", "462.5"}};
+            for (int e = 0; e < 3; ++e)
+                for (uint8_t which = 0; which < 2; ++which) {
+                    char text[16];
+                    std::snprintf(text, sizeof text, "%s", vhf ? typed[e][which] : typed_uhf[e][which]);
+                    if (*text) store_frequency(text, 0, uint8_t(e), which, int(std::strlen(text)), true);
+                }
+        }
+        const std::string text = tool::yaml_of(tool::outline(standard()));
+        std::string table = text.substr(text.find("test_frequencies:"));
+        for (size_t at = table.find('\n'); at != std::string::npos && at + 1 < table.size(); at = table.find('\n', at + 1))
+            if (table[at + 1] != ' ') {
+                table.resize(at + 1);
+                break;
+            }
+        EXPECT_EQ(table.find("!raw"), std::string::npos) << kModels[m].name << ":\n" << table.substr(0, 600);
+        if (band_type() == 9) {
+            EXPECT_NE(table.find("    receive: 851.01250\n    receive_step: 5\n    transmit: 806.01250\n    transmit_step: 5\n"),
+                      std::string::npos)
+                << table.substr(0, 300);
+        }
+        EXPECT_EQ(round_trip_fault(standard()), "") << kModels[m].name;
+    }
+}
+
+// A channel's number byte the model does not offer goes out raw.
+TEST(RoundTrip, ChannelNumbersTheModelDoesNotOfferAsTheyAreStored) {
+    for (uint8_t m : {uint8_t(kDefaultModel), kModelQm214}) {
+        tool_test::image_with_channels(m);
+        g_image.bytes[channel_record_offset(1, 0) + channel_number_byte] = 5;
+        g_image.bytes[channel_record_offset(1, 2) + channel_number_byte] = 17;
+        const std::string text = tool::yaml_of(tool::outline(standard()));
+        const bool mobile = kModels[m].mobile;
+        EXPECT_NE(text.find(mobile ? "        number: 5\n" : "        number: !raw 05\n"), std::string::npos) << kModels[m].name;
+        EXPECT_NE(text.find("        number: !raw 11\n"), std::string::npos) << kModels[m].name;
+        EXPECT_EQ(round_trip_fault(standard()), "") << kModels[m].name;
+    }
+}
+
 // Each damage leaves the tables unreadable as groups and channels; the
 // text then carries them as bytes, and still loses nothing.
 struct Damage {
@@ -102,6 +161,7 @@ const Damage kDamages[] = {
     {"flag bitmaps random", [](std::mt19937& rng) { scramble(kFlagBitmaps.at, kFlagBitmaps.size, rng); }},
     {"test table random", [](std::mt19937& rng) { scramble(kTestTable, kTestTableRun.size, rng); }},
     {"channel fields random", [](std::mt19937& rng) { scramble(uint16_t(channel_rec(0) - g_image.bytes) + channel_name, 32, rng); }},
+    {"number bytes the model does not offer", [](std::mt19937&) { channel_rec(0)[channel_number_byte] = 5; channel_rec(1)[channel_number_byte] = 17; }},
     {"model block random", [](std::mt19937& rng) { scramble(kModelBlock.at, kModelBlock.size, rng); }},
 };
 

@@ -37,6 +37,8 @@ TEST(Settings, HandWrittenValuesGiveTheScreensBytes) {
         {"common_options", "time_out_timer: 600", 0x0010, true, 0xFFFF, 600},  // the unit may be left out
         {"common_options", "time_out_timer: off", 0x0010, true, 0xFFFF, 0},
         {"common_options", "ext_alarm_time: 12 s", 0x008E, true, 0xFFFF, 12000, "QM-612"},
+        // A locked row keeps a value stored before the lock came.
+        {"control_options", "ext_alarm_timer: fixed\ncommon_options:\n  ext_alarm_time: 12 s", 0x008E, true, 0xFFFF, 12000, "QM-612"},
         {"common_options", "option_port_1: emergency", 0x01EB, false, 0xFF, '3'},
         {"common_options", "battery_save: off", 0x001F, false, 0xFF, 0xFF},
         {"common_options", "key_beep: off", 0x0080, false, 0x02, 0x02},
@@ -101,6 +103,7 @@ TEST(Settings, ValuesTheScreensRefuseAreToldWithLineAndColumn) {
         int column;
         const char* message;
         const char* model = "QM-214";
+        int line_number = 5;
     };
     const Case cases[] = {
         {"common_options", "time_out_timer: 700 s", 19, "time_out_timer: \"700 s\" is none of off, 15 s to 600 s"},
@@ -128,11 +131,16 @@ TEST(Settings, ValuesTheScreensRefuseAreToldWithLineAndColumn) {
         {"key_assignment", "key_functions: \"O78:O@OOOOK\"", 18, "key_functions: slot 10 is on no row of a portable"},
         {"key_assignment", "key_functions: \"4O78O@OKJQP\"", 18, "key_functions: slot 0 holds \"4\", which its row does not offer (QM-612)", "QM-612"},
         {"key_assignment", "keypad_functions: \"6OOOOOOOOOOOOOOO\"", 21, "keypad_functions: key 0 holds \"6\", which the keypad does not offer"},
+        {"groups", "- group: 1\n    channels:\n      - channel: 1\n        number: 5", 17,
+         "number: 5 is not offered on portables, which number channels 1 to 4 or none (QM-214)", "QM-214", 8},
+        // The 800 MHz test screen gives the transmit frequency the receive set's step code.
+        {"test_frequencies", "- entry: 1\n    receive: 851.01250\n    transmit: 806.01250\n    transmit_step: 2", 20,
+         "transmit_step: step code \"2\" does not fit 806.01250 MHz (the screens store \"5\")", "QM-616", 8},
     };
     for (const Case& c : cases) {
         const auto errors = apply(settings_text(c.section, c.line, c.model));
         ASSERT_EQ(errors.size(), 1u) << c.line;
-        EXPECT_EQ(errors[0].line, 5) << c.line;
+        EXPECT_EQ(errors[0].line, c.line_number) << c.line;
         EXPECT_EQ(errors[0].column, c.column) << c.line;
         EXPECT_EQ(errors[0].message.rfind(c.message, 0), 0u) << errors[0].message;
     }

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "data/image.h"
+#include "data/offers.h"
 #include "data/tables.h"
 #include "output/memory_map/memory_map.h"
 #include "radio/frequency.h"
@@ -220,7 +221,7 @@ int value_x(const Layout& l) { return l.label_width + 36; }
 void beep_once() { beep(1); }
 
 uint8_t step_number(uint8_t v, int16_t cmd) {
-    const uint8_t most = g_edit.mobile ? 16 : 4;
+    const uint8_t most = channel_number_most(g_edit.mobile != 0);
     if (cmd == CMD_F2) {
         if (v == 0xFF || v == 0) return 1;
         return v >= most ? 0xFF : uint8_t(v + 1);

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "data/image.h"
+#include "data/offers.h"
 #include "data/tables.h"
 #include "radio/frequency.h"
 #include "radio/tone.h"
@@ -174,7 +175,7 @@ int store_name(char* text, uint8_t g, uint8_t c, int) {
 }
 
 int store_number(char* text, uint8_t g, uint8_t c, int) {
-    const unsigned most = g_edit.mobile ? 16 : 4;
+    const unsigned most = channel_number_most(g_edit.mobile != 0);
     const unsigned value = text[0] ? number_in_range(text, most, 0) : 0;
     record(g, c)[channel_number_byte] = value == 0 ? 0xFF : uint8_t(value);
     return 0;
