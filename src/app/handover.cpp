@@ -110,6 +110,7 @@ void release(Released& r) {
 // texts the program cannot go on: it ends as when the user quits.
 void take_back(Released& r) {
     std::memcpy(g_screen.windows, r.windows, sizeof r.windows);
+    g_screen.open_bound = kWindowCount;
     cur_hide();
     if (memory_check() != 0 || load_language(g_settings.install_dir, false) != load_ok || !help_buffer_reserve()) {
         g_keys.quit = 1;

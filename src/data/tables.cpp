@@ -51,22 +51,68 @@ int packed_entries() {
     return n;
 }
 
+// The entries the existence tests look at, indexed for the lookups and
+// kept while those entries and their count stay the same: every drawn row
+// and cell looks channels up, and a scan of 250 entries each time made a
+// key's cost grow with the channels held. The answers are the scan's: the
+// first entry naming a channel, the first naming a group, whether any
+// entry names a channel of the group at or above a number.
+struct EntryIndex {
+    int limit = -1;
+    uint8_t entries[kMaxChannels * kEntrySize];
+    int16_t group_first[kMaxGroups];    // first entry naming the group, -1 none
+    uint8_t group_top[kMaxGroups];      // highest channel (1..250) named in the group, 0 none
+    uint8_t group_row[kMaxGroups];      // 1 + the row of first_entry kept for the group, 0 none
+    int rows = 0;
+    uint8_t first_entry[kMaxGroups][kMaxChannels];  // 1 + the first entry naming the channel, 0 none
+};
+
+EntryIndex g_index;
+
+void build_index(EntryIndex& x, int limit) {
+    x.limit = limit;
+    std::memcpy(x.entries, entry(0), size_t(kEntrySize * limit));
+    for (int16_t& f : x.group_first) f = -1;
+    std::memset(x.group_top, 0, sizeof x.group_top);
+    std::memset(x.group_row, 0, sizeof x.group_row);
+    x.rows = 0;
+    for (int i = 0; i < limit; ++i) {
+        const uint8_t* e = x.entries + kEntrySize * i;
+        const int g = e[entry_group], c = e[entry_channel];
+        if (g < 1 || g > kMaxGroups) continue;
+        if (x.group_first[g - 1] < 0) x.group_first[g - 1] = int16_t(i);
+        if (c < 1 || c > kMaxChannels) continue;
+        if (c > x.group_top[g - 1]) x.group_top[g - 1] = uint8_t(c);
+        if (x.group_row[g - 1] == 0) {
+            std::memset(x.first_entry[x.rows], 0, kMaxChannels);
+            x.group_row[g - 1] = uint8_t(++x.rows);
+        }
+        uint8_t& first = x.first_entry[x.group_row[g - 1] - 1][c - 1];
+        if (first == 0) first = uint8_t(i + 1);
+    }
+}
+
+const EntryIndex& entry_index() {
+    const int limit = existence_scan_limit();
+    if (g_index.limit != limit || std::memcmp(g_index.entries, entry(0), size_t(kEntrySize * limit)) != 0)
+        build_index(g_index, limit);
+    return g_index;
+}
+
+// Group and channel are valid indices here.
+int find_in_index(const EntryIndex& x, uint8_t g, uint8_t c) {
+    const int row = x.group_row[g];
+    return row == 0 ? -1 : x.first_entry[row - 1][c] - 1;
+}
+
 int find_entry(uint8_t g, uint8_t c) {
     if (!valid(g) || !valid(c)) return -1;
-    int limit = existence_scan_limit();
-    for (int i = 0; i < limit; ++i) {
-        const uint8_t* e = entry(i);
-        if (e[entry_group] == g + 1 && e[entry_channel] == c + 1) return i;
-    }
-    return -1;
+    return find_in_index(entry_index(), g, c);
 }
 
 int find_group_entry(uint8_t g) {
     if (!valid(g)) return -1;
-    int limit = existence_scan_limit();
-    for (int i = 0; i < limit; ++i)
-        if (entry(i)[entry_group] == g + 1) return i;
-    return -1;
+    return entry_index().group_first[g];
 }
 
 // Record indices are read from the image; an index outside the table
@@ -210,26 +256,19 @@ int total_channels() {
 void channel_record_offsets(uint8_t g, int first, int n, uint16_t* out) {
     for (int k = 0; k < n; ++k) out[k] = 0;
     if (!valid(g)) return;
-    bool found[kMaxChannels] = {};
-    int limit = existence_scan_limit();
-    for (int i = 0; i < limit; ++i) {
-        const uint8_t* e = entry(i);
-        int k = e[entry_channel] - 1 - first;
-        if (e[entry_group] != g + 1 || k < 0 || k >= n || found[k] || !valid(uint8_t(first + k))) continue;
-        found[k] = true;
-        int r = channel_record_of_entry(i);
+    const EntryIndex& x = entry_index();
+    for (int k = 0; k < n; ++k) {
+        const int c = first + k;
+        if (c < 0 || c >= kMaxChannels) continue;
+        const int i = find_in_index(x, g, uint8_t(c));
+        const int r = i < 0 ? -1 : channel_record_of_entry(i);
         if (r >= 0) out[k] = uint16_t(kChannelTable + kChannelRecordSize * r);
     }
 }
 
 bool channel_at_or_above(uint8_t g, uint8_t c) {
     if (!valid(g) || !valid(c)) return false;
-    int limit = existence_scan_limit();
-    for (int i = 0; i < limit; ++i) {
-        const uint8_t* e = entry(i);
-        if (e[entry_group] == g + 1 && e[entry_channel] > c && e[entry_channel] <= kMaxChannels) return true;
-    }
-    return false;
+    return entry_index().group_top[g] > c;
 }
 
 uint8_t record_channel_flag(uint16_t record_offset) {

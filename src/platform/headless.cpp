@@ -128,6 +128,18 @@ long next_code_point(std::string_view s, size_t& i) {
     return cp;
 }
 
+// The key word of each CP437 character, looked up once: a script types
+// thousands of characters, and each lookup walks the whole key table.
+uint16_t char_key(uint8_t code) {
+    static uint16_t keys[256];
+    static bool made = false;
+    if (!made) {
+        for (int c = 0; c < 256; ++c) keys[c] = bios_key_for_char(uint8_t(c));
+        made = true;
+    }
+    return keys[code];
+}
+
 // Types the characters of a quoted text; the text is already unescaped.
 bool type_text(std::string_view text, int line, std::vector<KeyEvent>& events, std::string& error) {
     for (size_t i = 0; i < text.size();) {
@@ -140,7 +152,7 @@ bool type_text(std::string_view text, int line, std::vector<KeyEvent>& events, s
                                             : std::string("character ") + hex + " has no CP437 code");
             return false;
         }
-        events.push_back(key_event(bios_key_for_char(uint8_t(code))));
+        events.push_back(key_event(char_key(uint8_t(code))));
     }
     return true;
 }

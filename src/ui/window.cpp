@@ -15,6 +15,10 @@ constexpr int kCellsWithExtra = kWindowBytes / 2;  // 2,005
 
 bool valid_number(int n) { return n >= 0 && n < kWindowCount; }
 
+void lower_open_bound() {
+    while (g_screen.open_bound > 0 && !g_screen.windows[g_screen.open_bound - 1]) --g_screen.open_bound;
+}
+
 int offset_of(int x, int y) { return y * 160 + x * 2; }
 
 // A toolkit error is a programming error of the caller: beeps, the fixed
@@ -220,6 +224,7 @@ void win_open(int n) {
     }
     std::memcpy(b, plat::screen(), kWindowBytes);
     g_screen.windows[n] = b;
+    if (n >= g_screen.open_bound) g_screen.open_bound = n + 1;
 }
 
 void win_close(int n) {
@@ -233,6 +238,7 @@ void win_close(int n) {
     plat::present();
     free_buffer(g_screen.windows[n]);
     g_screen.windows[n] = nullptr;
+    lower_open_bound();
 }
 
 void win_discard(int n) {
@@ -243,6 +249,7 @@ void win_discard(int n) {
     }
     free_buffer(g_screen.windows[n]);
     g_screen.windows[n] = nullptr;
+    lower_open_bound();
 }
 
 void win_copy(int dst, int src) {
@@ -255,6 +262,7 @@ void win_release_all() {
         delete[] b;
         b = nullptr;
     }
+    g_screen.open_bound = 0;
     while (g_spares > 0) delete[] g_spare[--g_spares];
 }
 
@@ -429,7 +437,8 @@ void update_clock(int mode) {
     text[15] = t.second % 2 ? ':' : ' ';
     two(16, t.minute);
     if (mode != 2) scr_text(30, 23, text);
-    for (int n = 0; n <= 99; ++n) {
+    const int windows = g_screen.open_bound < 100 ? g_screen.open_bound : 100;
+    for (int n = 0; n < windows; ++n) {
         uint8_t* p = g_screen.windows[n];
         if (!p) continue;
         p += offset_of(30, 23);

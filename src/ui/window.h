@@ -14,6 +14,9 @@ constexpr int kWindowBytes = 4010;
 
 struct ScreenState {
     uint8_t* windows[kWindowCount] = {};
+    // No window numbered at or above this is open; the clock, written into
+    // every open window on each key, looks no further.
+    int open_bound = 0;
     char legend[100] = {};
     char shift_legend[100] = {};
     int last_second = -1;

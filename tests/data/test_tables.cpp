@@ -404,6 +404,87 @@ TEST_F(Tables, OnePassLookupsAgreeWithSingleLookupsOnDamagedTables) {
     }
 }
 
+// The entry table read the plain way: the first of the entries the
+// existence tests look at that names the channel, or the group.
+int scan_entry(uint8_t g, uint8_t c) {
+    if (g >= kMaxGroups || c >= kMaxChannels) return -1;
+    for (int i = 0; i < existence_scan_limit(); ++i)
+        if (entry_at(i)[entry_group] == g + 1 && entry_at(i)[entry_channel] == c + 1) return i;
+    return -1;
+}
+
+int scan_group_entry(uint8_t g) {
+    if (g >= kMaxGroups) return -1;
+    for (int i = 0; i < existence_scan_limit(); ++i)
+        if (entry_at(i)[entry_group] == g + 1) return i;
+    return -1;
+}
+
+// Every lookup of every group and channel against the plain scan.
+void expect_lookups_match_scan(const std::string& what) {
+    for (int gi = 0; gi < 256; ++gi) {
+        const uint8_t g = uint8_t(gi);
+        const int ge = scan_group_entry(g);
+        ASSERT_EQ(group_exists(g), ge >= 0 ? 1 : 0) << what << " group " << gi;
+        ASSERT_EQ(first_channel_of_group(g), ge < 0 ? -1 : entry_at(ge)[entry_channel] - 1) << what << " group " << gi;
+        const uint8_t gr = ge < 0 ? 0 : entry_at(ge)[entry_group_record];
+        ASSERT_EQ(group_record_offset(g), ge < 0 || gr >= kMaxGroups ? 0 : kGroupTable + kGroupRecordSize * gr)
+            << what << " group " << gi;
+        uint16_t page[kMaxChannels];
+        channel_record_offsets(g, 0, kMaxChannels, page);
+        bool above = false;
+        for (int ci = 255; ci >= 0; --ci) {
+            const uint8_t c = uint8_t(ci);
+            const int e = scan_entry(g, c);
+            above = above || e >= 0;
+            const uint8_t cr = e < 0 ? 0 : entry_at(e)[entry_channel_record];
+            const uint16_t record = e < 0 || cr >= kMaxChannels ? 0 : uint16_t(kChannelTable + kChannelRecordSize * cr);
+            ASSERT_EQ(entry_position(g, c), e) << what << " " << gi << "/" << ci;
+            ASSERT_EQ(channel_exists(g, c), e >= 0 ? 1 : 0) << what << " " << gi << "/" << ci;
+            ASSERT_EQ(channel_record_offset(g, c), record) << what << " " << gi << "/" << ci;
+            if (ci < kMaxChannels) {
+                ASSERT_EQ(channel_at_or_above(g, c), gi < kMaxGroups && above) << what << " " << gi << "/" << ci;
+                ASSERT_EQ(page[ci], record) << what << " " << gi << "/" << ci;
+            }
+        }
+    }
+}
+
+// The indexed lookups answer as the plain scan does on random entry
+// tables, on sound ones, and on sound ones damaged a byte at a time, and
+// they follow every change made to the entries or the directory between
+// two lookups.
+TEST_F(Tables, IndexedLookupsAnswerAsThePlainScan) {
+    uint32_t seed = 4242;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return uint8_t(seed >> 16);
+    };
+    const uint16_t pages[] = {0, 1, 2, 3, 4, 5, 8, 0x10, 0xFFFF};
+    for (int round = 0; round < 12; ++round) {
+        reset_image_and_state();
+        for (int i = 0; i < kMaxChannels; ++i) {
+            uint8_t* e = img() + kEntryTable + kEntrySize * i;
+            e[entry_group] = round % 2 ? uint8_t(next() % 4 + 1) : next();
+            e[entry_channel] = round % 3 ? uint8_t(next() % 24) : next();
+            e[entry_group_record] = next();
+            e[entry_channel_record] = next();
+        }
+        g_image.set_word(2, pages[round % 9]);
+        expect_lookups_match_scan("random " + std::to_string(round));
+    }
+
+    reset_image_and_state();
+    for (int i = 0; i < 120; ++i) add_channel(uint8_t(next() % 6), uint8_t(next() % 40 + (i % 3) * 100));
+    expect_lookups_match_scan("sound");
+    for (int damage = 0; damage < 24; ++damage) {
+        const int at = kEntryTable + next() % (kEntrySize * kMaxChannels / 2);
+        img()[at] = damage % 4 == 0 ? 0xFF : damage % 4 == 1 ? uint8_t(img()[at] + 1) : next();
+        if (damage % 8 == 7) g_image.set_word(2, uint16_t(next() % 6));
+        expect_lookups_match_scan("damaged " + std::to_string(damage));
+    }
+}
+
 TEST_F(Tables, FreeMemoryLine) {
     add_numbers(0, {1});
     char line[64];
