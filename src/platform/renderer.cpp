@@ -84,6 +84,7 @@ struct Work {
     const RenderOptions* opt;
     // A trial that reaches this many bytes has lost and stops drawing.
     size_t limit = SIZE_MAX;
+    int pens = 0;  // the times the pen was set
 };
 
 bool fits(const Work& w, int pen, uint16_t v) {
@@ -143,6 +144,7 @@ void sgr(Work& w, int to) {
         s += 'm';
     }
     w.st.pen = to;
+    ++w.pens;
 }
 
 // The pen for writing cell v at (x, y): the current one when it fits;
@@ -379,29 +381,38 @@ bool row_same(const Cells& a, const Cells& b, int y) {
     return std::memcmp(&a[y * kCols], &b[y * kCols], kCols * sizeof(uint16_t)) == 0;
 }
 
+// The cells one drawing pass is for: every changed cell, or the changed
+// cells of one group when the screen is drawn pen by pen.
+struct Pass {
+    const uint8_t* group = nullptr;
+    uint8_t id = 0;
+};
+
+bool wanted(const Work& w, const Pass& p, int o) { return changed(w, o) && (!p.group || p.group[o] == p.id); }
+
 // A changed last column after unchanged cells, as the right side of a
 // frame, is drawn after the rows, top to bottom: the cursor stays on the
 // last column, so each cell there costs one line feed to reach.
-bool deferred(const Work& w, int y) {
+bool deferred(const Work& w, const Pass& p, int y) {
     int o = y * kCols + kCols - 1;
-    return w.opt->fills_terminal && changed(w, o) && !changed(w, o - 1) && !changed(w, o - 2);
+    return w.opt->fills_terminal && wanted(w, p, o) && !changed(w, o - 1) && !changed(w, o - 2);
 }
 
-void draw_rows(Work& w) {
+void draw_rows(Work& w, const Pass& pass = {}) {
     const Cells& t = *w.target;
     bool column[kRows] = {};
     int columns = 0;
-    for (int y = 0; y < kRows; ++y) columns += column[y] = deferred(w, y);
+    for (int y = 0; y < kRows; ++y) columns += column[y] = deferred(w, pass, y);
     if (columns < 3) std::fill(column, column + kRows, false);
     for (int y = 0; y < kRows; ++y) {
         if (w.out.size() >= w.limit) return;
         if (row_same(t, w.st.cells, y)) continue;
         int last = -1;
         for (int i = column[y] ? kCols - 2 : kCols - 1; i >= 0 && last < 0; --i)
-            if (changed(w, y * kCols + i)) last = i;
+            if (wanted(w, pass, y * kCols + i)) last = i;
         int x = 0;
         while (x <= last) {
-            while (x <= last && !changed(w, y * kCols + x)) ++x;
+            while (x <= last && !wanted(w, pass, y * kCols + x)) ++x;
             if (x > last) break;
             if (try_erase_line(w, x, y)) break;
             uint16_t v = t[y * kCols + x];
@@ -409,7 +420,7 @@ void draw_rows(Work& w) {
             if (repeats(w, v) || is_blank(v)) {
                 int end = x + 1;
                 while (end <= last && t[y * kCols + end] == v) ++end;
-                while (end - 1 > x && !changed(w, y * kCols + end - 1)) --end;
+                while (end - 1 > x && !wanted(w, pass, y * kCols + end - 1)) --end;
                 n = end - x;
             }
             if (!try_erase_chars(w, x, y, n, x + n > last)) write_run(w, x, y, n);
@@ -418,6 +429,51 @@ void draw_rows(Work& w) {
     }
     for (int y = 0; y < kRows; ++y)
         if (column[y] && changed(w, y * kCols + kCols - 1)) write_run(w, kCols - 1, y, 1);
+}
+
+// Screens with a box and its shadow change pen twice on every row; drawn
+// pen by pen, each pen is set once and the rows are reached by short
+// moves. A blank goes with a neighbour it fits, so that it is drawn with
+// the text beside it. Returns false, drawing nothing, when the changed
+// cells use too many pens for it to pay.
+constexpr int kMostPens = 8, kPenChangesTried = 6;
+
+bool draw_by_pen(Work& w) {
+    const Cells& t = *w.target;
+    uint8_t group[kCells];
+    int pens[kMostPens];
+    int count = 0;
+    auto id_of = [&](int pen) {
+        for (int i = 0; i < count; ++i)
+            if (pens[i] == pen) return i;
+        if (count == kMostPens) return -1;
+        pens[count] = pen;
+        return count++;
+    };
+    for (int y = 0; y < kRows; ++y) {
+        int prev = -1;
+        for (int x = 0; x < kCols; ++x) {
+            int o = y * kCols + x;
+            if (!changed(w, o)) continue;
+            uint16_t v = t[o];
+            int pen = -1;
+            if (!is_blank(v)) {
+                pen = pen_of(v);
+            } else if (fits(w, prev, v)) {
+                pen = prev;
+            } else {
+                for (int i = x + 1; i < kCols && pen < 0; ++i)
+                    if (changed(w, y * kCols + i) && !is_blank(t[y * kCols + i])) pen = pen_of(t[y * kCols + i]);
+                if (!fits(w, pen, v)) pen = w.opt->monochrome ? pen_of(v) : 0x07 | pen_of(v);
+            }
+            int id = id_of(pen);
+            if (id < 0) return false;
+            group[o] = uint8_t(id);
+            prev = pen;
+        }
+    }
+    for (int i = 0; i < count; ++i) draw_rows(w, Pass{group, uint8_t(i)});
+    return true;
 }
 
 int blank_background(const Cells& t) {
@@ -455,7 +511,9 @@ int changed_cells(const ShownScreen& st, const Cells& t) {
 // its cells changed (a frame line with a new title) still counts.
 constexpr int kParts = 4, kPartCells = kCols / kParts;
 
-// A quarter row read as five 64-bit words, mixed; equal hashes are checked.
+// A quarter row read as five 64-bit words, mixed. Quarters are compared
+// by their hashes alone: a collision could only mislead the estimate of
+// a scroll, and drawing each candidate decides.
 uint64_t part_hash(const Cells& c, int y, int p) {
     uint64_t h = 0;
     for (int i = 0; i < kPartCells / 4; ++i) {
@@ -466,70 +524,75 @@ uint64_t part_hash(const Cells& c, int y, int p) {
     return h ^ (h >> 29);
 }
 
-// Numbers the distinct quarter rows of the target and the shown screen,
-// so that comparing two quarters is comparing two numbers: equal hashes
-// are checked once, when a quarter is first numbered.
-struct QuarterIds {
-    static constexpr int kSlots = 512;  // over twice the quarters of two screens
-    uint64_t hash[kSlots];
-    const uint16_t* cells[kSlots] = {};
-    int id[kSlots];
-    int next = 0;
+// The bytes of glyphs a cell costs to draw, nothing for a blank.
+const std::array<uint8_t, 256> draw_cost = [] {
+    std::array<uint8_t, 256> t = glyph_bytes;
+    t[0x20] = 0;
+    return t;
+}();
 
-    int of(const Cells& c, int y, int p) {
-        uint64_t h = part_hash(c, y, p);
-        const uint16_t* q = &c[y * kCols + p * kPartCells];
-        for (unsigned slot = unsigned(h) % kSlots;; slot = (slot + 1) % kSlots) {
-            if (!cells[slot]) {
-                hash[slot] = h, cells[slot] = q, id[slot] = next;
-                return next++;
-            }
-            if (hash[slot] == h && std::memcmp(cells[slot], q, kPartCells * sizeof(uint16_t)) == 0) return id[slot];
+// What the scroll search needs of the target, worked out once a frame
+// and only as far as it is asked: its quarters and what each is worth in
+// place (its glyphs and a move).
+struct TargetParts {
+    const Cells* t;
+    bool hashed = false;
+    uint64_t hash[kRows][kParts];
+    int worth_of[kRows][kParts];
+
+    explicit TargetParts(const Cells& target) : t(&target) {}
+
+    void hash_all() {
+        if (hashed) return;
+        for (int y = 0; y < kRows; ++y)
+            for (int p = 0; p < kParts; ++p) hash[y][p] = part_hash(*t, y, p), worth_of[y][p] = -1;
+        hashed = true;
+    }
+    int worth(int y, int p) {
+        int& b = worth_of[y][p];
+        if (b < 0) {
+            b = 2;
+            const uint16_t* q = &(*t)[y * kCols + p * kPartCells];
+            for (int i = 0; i < kPartCells; ++i) b += draw_cost[q[i] >> 8];
         }
+        return b;
     }
 };
 
 // Shifts of a block of rows by k that would save the most bytes, judged
 // by the glyphs of the quarter rows they bring into place less those
-// they move away, the best few; drawing each decides.
-std::vector<Scroll> scroll_candidates(const ShownScreen& st, const Cells& t) {
+// they move away, the best few; drawing each decides. Only shifts that
+// bring some changed quarter into place are weighed.
+std::vector<Scroll> scroll_candidates(const ShownScreen& st, const Cells& t, TargetParts& tp) {
     std::vector<Scroll> found;
     int changed_rows = 0;
     for (int y = 0; y < kRows; ++y) changed_rows += !row_same(t, st.cells, y);
     if (changed_rows < 2) return found;
-    QuarterIds ids;
-    int it[kRows][kParts], is[kRows][kParts];
-    int worth[kRows][kParts];  // a quarter of the target in place: its glyph bytes and a move
-    int away[kRows] = {};      // what a row loses when none of its quarters stay in place
+    tp.hash_all();
+    uint64_t is[kRows][kParts];
+    for (int y = 0; y < kRows; ++y)
+        for (int p = 0; p < kParts; ++p) is[y][p] = part_hash(st.cells, y, p);
+    // The most each shift could bring into place, from the changed quarters.
+    int most[2 * kRows] = {};
     for (int y = 0; y < kRows; ++y)
         for (int p = 0; p < kParts; ++p) {
-            it[y][p] = ids.of(t, y, p);
-            is[y][p] = ids.of(st.cells, y, p);
-            int b = 2;
-            for (int i = 0; i < kPartCells; ++i) {
-                uint16_t v = t[y * kCols + p * kPartCells + i];
-                b += is_blank(v) ? 0 : glyph_bytes[code_of(v)];
-            }
-            worth[y][p] = b;
-            if (it[y][p] == is[y][p]) away[y] -= b;
-        }
-    // The gain of target row y taken from shown row y2, for every pair:
-    // the quarters that move into place less those moved away from it.
-    int pair_gain[kRows][kRows];
-    for (int y = 0; y < kRows; ++y)
-        for (int y2 = 0; y2 < kRows; ++y2) {
-            int g = away[y];
-            for (int p = 0; p < kParts; ++p)
-                if (it[y][p] == is[y2][p]) g += worth[y][p];
-            pair_gain[y][y2] = g;
+            if (is[y][p] == tp.hash[y][p]) continue;
+            for (int y2 = 0; y2 < kRows; ++y2)
+                if (is[y2][p] == tp.hash[y][p]) most[y2 - y + kRows] += tp.worth(y, p);
         }
     for (int k = -(kRows - 1); k <= kRows - 1; ++k) {
-        if (k == 0) continue;
-        // The block of rows with the largest sum of gains (Kadane).
+        if (k == 0 || most[k + kRows] < 8) continue;
+        // The block of rows with the largest sum of gains (Kadane), the
+        // gain of target row y being that of taking shown row y + k: the
+        // quarters it brings into place less those it moves away.
         Scroll best{0, 0, k, 0};
         int start = -1, gain = 0;
-        for (int y = 0; y < kRows; ++y) {
-            int g = y + k >= 0 && y + k < kRows ? pair_gain[y][y + k] : -1 << 20;
+        for (int y = std::max(0, -k); y < kRows && y + k < kRows; ++y) {
+            int g = 0;
+            for (int p = 0; p < kParts; ++p) {
+                if (tp.hash[y][p] == is[y + k][p]) g += tp.worth(y, p);
+                if (tp.hash[y][p] == is[y][p]) g -= tp.worth(y, p);
+            }
             if (start < 0 || gain <= 0) start = y, gain = 0;
             gain += g;
             if (gain > best.gain) {
@@ -645,11 +708,27 @@ std::string render(ShownScreen& shown, const uint8_t* frame, CursorShape shape,
     } else {
         finish(best);
         if (!best.out.empty() && options.fills_terminal) {
-            for (const Scroll& s : scroll_candidates(shown, target)) {
-                Work w{shown, {}, &target, &options, best.out.size()};
-                scroll(w, s);
-                finish(w);
-                if (w.out.size() < best.out.size()) best = std::move(w);
+            // A second scroll is tried after the best first one, as when a
+            // box's top moves down and its bottom up.
+            TargetParts parts(target);
+            Work start{shown, {}, &target, &options};
+            for (int round = 0; round < 2; ++round) {
+                Work scrolled = start;
+                bool better = false;
+                for (const Scroll& s : scroll_candidates(start.st, target, parts)) {
+                    Work w = start;
+                    w.limit = best.out.size();
+                    scroll(w, s);
+                    Work unfinished = w;
+                    finish(w);
+                    if (w.out.size() < best.out.size()) {
+                        best = std::move(w);
+                        scrolled = std::move(unfinished);
+                        better = true;
+                    }
+                }
+                if (!better) break;
+                start = std::move(scrolled);
             }
         }
         if (changed_cells(shown, target) >= kClearTried) {
@@ -657,6 +736,14 @@ std::string render(ShownScreen& shown, const uint8_t* frame, CursorShape shape,
             clear(w);
             finish(w);
             if (w.out.size() < best.out.size()) best = std::move(w);
+        }
+        // Drawing pen by pen saves only where the pen changed often.
+        if (best.pens >= kPenChangesTried) {
+            Work w{shown, {}, &target, &options, best.out.size()};
+            if (draw_by_pen(w)) {
+                if (cursor_on) place_cursor(w, shape, cursor_x, cursor_y);
+                if (w.out.size() < best.out.size()) best = std::move(w);
+            }
         }
     }
     shown = best.st;
