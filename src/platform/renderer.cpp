@@ -51,19 +51,29 @@ uint16_t visible(uint8_t code, uint8_t attr, bool mono) {
     return blank ? uint16_t(kBlank | (attr & 0x70)) : uint16_t(code << 8 | attr);
 }
 
-const std::string& glyph(uint8_t code) {
-    static const std::array<std::string, 256> table = [] {
-        std::array<std::string, 256> t;
-        for (int c = 0; c < 256; ++c) append_utf8(t[c], cp437_to_unicode(uint8_t(c)));
-        return t;
-    }();
-    return table[code];
-}
+// The UTF-8 of each glyph, at most three bytes, and its length.
+struct Glyph {
+    char bytes[4];
+    uint8_t size;
+};
+
+const std::array<Glyph, 256> glyphs = [] {
+    std::array<Glyph, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        std::string s;
+        append_utf8(s, cp437_to_unicode(uint8_t(c)));
+        t[c].size = uint8_t(std::min(s.size(), sizeof t[c].bytes));
+        std::memcpy(t[c].bytes, s.data(), t[c].size);
+    }
+    return t;
+}();
+
+void append_glyph(std::string& s, uint8_t code) { s.append(glyphs[code].bytes, glyphs[code].size); }
 
 // The UTF-8 length of each glyph, read in the tight loops.
 const std::array<uint8_t, 256> glyph_bytes = [] {
     std::array<uint8_t, 256> t{};
-    for (int c = 0; c < 256; ++c) t[c] = uint8_t(glyph(uint8_t(c)).size());
+    for (int c = 0; c < 256; ++c) t[c] = glyphs[c].size;
     return t;
 }();
 
@@ -302,7 +312,7 @@ void move(Work& w, int x, int y) {
         o.append(size_t(best.tabs), '\t');
         append_step(o, best.dx);
     }
-    for (int i = best.again_from; i >= 0 && i < best.again_to; ++i) o += glyph(code_of(w.st.cells[y * kCols + i]));
+    for (int i = best.again_from; i >= 0 && i < best.again_to; ++i) append_glyph(o, code_of(w.st.cells[y * kCols + i]));
     w.st.x = x;
     w.st.y = y;
 }
@@ -319,14 +329,16 @@ void write_run(Work& w, int x, int y, int n) {
     uint16_t v = t[y * kCols + x];
     move(w, x, y);
     sgr(w, pen_for(w, v, x, y));
-    const std::string& g = glyph(code_of(v));
-    if (n > 1 && repeats(w, v) && 3 + digits(n - 1) < int(g.size()) * (n - 1)) {
-        w.out += g;
+    const Glyph& g = glyphs[code_of(v)];
+    if (n > 1 && repeats(w, v) && 3 + digits(n - 1) < g.size * (n - 1)) {
+        w.out.append(g.bytes, g.size);
         w.out += "\x1b[";
         num(w.out, n - 1);
         w.out += 'b';
     } else {
-        for (int i = 0; i < n; ++i) w.out += g;
+        size_t at = w.out.size();
+        w.out.resize(at + size_t(n) * g.size);
+        for (int i = 0; i < n; ++i) std::memcpy(&w.out[at + size_t(i) * g.size], g.bytes, g.size);
     }
     for (int i = 0; i < n; ++i) w.st.cells[y * kCols + x + i] = v;
     // With autowrap off the cursor stays on the last column of the terminal.
@@ -563,25 +575,31 @@ struct TargetParts {
 // by the glyphs of the quarter rows they bring into place less those
 // they move away, the best few; drawing each decides. Only shifts that
 // bring some changed quarter into place are weighed.
+constexpr int kLeastGain = 16;
+
 std::vector<Scroll> scroll_candidates(const ShownScreen& st, const Cells& t, TargetParts& tp) {
     std::vector<Scroll> found;
+    bool same[kRows];
     int changed_rows = 0;
-    for (int y = 0; y < kRows; ++y) changed_rows += !row_same(t, st.cells, y);
+    for (int y = 0; y < kRows; ++y) changed_rows += !(same[y] = row_same(t, st.cells, y));
     if (changed_rows < 2) return found;
     tp.hash_all();
     uint64_t is[kRows][kParts];
     for (int y = 0; y < kRows; ++y)
-        for (int p = 0; p < kParts; ++p) is[y][p] = part_hash(st.cells, y, p);
-    // The most each shift could bring into place, from the changed quarters.
+        for (int p = 0; p < kParts; ++p) is[y][p] = same[y] ? tp.hash[y][p] : part_hash(st.cells, y, p);
+    // The most each shift could bring into place, from the changed
+    // quarters that show something: blank ones are cheaply erased.
     int most[2 * kRows] = {};
     for (int y = 0; y < kRows; ++y)
         for (int p = 0; p < kParts; ++p) {
             if (is[y][p] == tp.hash[y][p]) continue;
+            int worth = tp.worth(y, p);
+            if (worth <= 2) continue;
             for (int y2 = 0; y2 < kRows; ++y2)
-                if (is[y2][p] == tp.hash[y][p]) most[y2 - y + kRows] += tp.worth(y, p);
+                if (is[y2][p] == tp.hash[y][p]) most[y2 - y + kRows] += worth;
         }
     for (int k = -(kRows - 1); k <= kRows - 1; ++k) {
-        if (k == 0 || most[k + kRows] < 8) continue;
+        if (k == 0 || most[k + kRows] < kLeastGain) continue;
         // The block of rows with the largest sum of gains (Kadane), the
         // gain of target row y being that of taking shown row y + k: the
         // quarters it brings into place less those it moves away.
@@ -590,8 +608,8 @@ std::vector<Scroll> scroll_candidates(const ShownScreen& st, const Cells& t, Tar
         for (int y = std::max(0, -k); y < kRows && y + k < kRows; ++y) {
             int g = 0;
             for (int p = 0; p < kParts; ++p) {
-                if (tp.hash[y][p] == is[y + k][p]) g += tp.worth(y, p);
-                if (tp.hash[y][p] == is[y][p]) g -= tp.worth(y, p);
+                bool brought = tp.hash[y][p] == is[y + k][p], kept = tp.hash[y][p] == is[y][p];
+                if (brought != kept) g += brought ? tp.worth(y, p) : -tp.worth(y, p);
             }
             if (start < 0 || gain <= 0) start = y, gain = 0;
             gain += g;
@@ -601,7 +619,7 @@ std::vector<Scroll> scroll_candidates(const ShownScreen& st, const Cells& t, Tar
                 best.bottom = k > 0 ? y + k : y;
             }
         }
-        if (best.gain >= 8) found.push_back(best);
+        if (best.gain >= kLeastGain) found.push_back(best);
     }
     std::sort(found.begin(), found.end(), [](const Scroll& a, const Scroll& b) { return a.gain > b.gain; });
     if (found.size() > 2) found.resize(2);
@@ -706,10 +724,17 @@ std::string render(ShownScreen& shown, const uint8_t* frame, CursorShape shape,
         best.st.known = true;
         finish(best);
     } else {
-        finish(best);
-        if (!best.out.empty() && options.fills_terminal) {
-            // A second scroll is tried after the best first one, as when a
-            // box's top moves down and its bottom up.
+        int changes = changed_cells(shown, target);
+        // The scrolls go first: where one wins, the plain drawing tried
+        // after it stops as soon as it has lost, instead of drawing every
+        // moved row. A second scroll is tried after the best first one, as
+        // when a box's top moves down and its bottom up.
+        bool have = false;
+        auto offer = [&](Work& w) {
+            if (!have || w.out.size() < best.out.size()) best = std::move(w), have = true;
+        };
+        auto limit = [&] { return have ? best.out.size() : SIZE_MAX; };
+        if (changes > 0 && options.fills_terminal) {
             TargetParts parts(target);
             Work start{shown, {}, &target, &options};
             for (int round = 0; round < 2; ++round) {
@@ -717,12 +742,12 @@ std::string render(ShownScreen& shown, const uint8_t* frame, CursorShape shape,
                 bool better = false;
                 for (const Scroll& s : scroll_candidates(start.st, target, parts)) {
                     Work w = start;
-                    w.limit = best.out.size();
+                    w.limit = limit();
                     scroll(w, s);
                     Work unfinished = w;
                     finish(w);
-                    if (w.out.size() < best.out.size()) {
-                        best = std::move(w);
+                    if (!have || w.out.size() < best.out.size()) {
+                        offer(w);
                         scrolled = std::move(unfinished);
                         better = true;
                     }
@@ -731,18 +756,23 @@ std::string render(ShownScreen& shown, const uint8_t* frame, CursorShape shape,
                 start = std::move(scrolled);
             }
         }
-        if (changed_cells(shown, target) >= kClearTried) {
-            Work w{shown, {}, &target, &options, best.out.size()};
+        {
+            Work w{shown, {}, &target, &options, limit()};
+            finish(w);
+            offer(w);
+        }
+        if (changes >= kClearTried) {
+            Work w{shown, {}, &target, &options, limit()};
             clear(w);
             finish(w);
-            if (w.out.size() < best.out.size()) best = std::move(w);
+            offer(w);
         }
         // Drawing pen by pen saves only where the pen changed often.
         if (best.pens >= kPenChangesTried) {
-            Work w{shown, {}, &target, &options, best.out.size()};
+            Work w{shown, {}, &target, &options, limit()};
             if (draw_by_pen(w)) {
                 if (cursor_on) place_cursor(w, shape, cursor_x, cursor_y);
-                if (w.out.size() < best.out.size()) best = std::move(w);
+                offer(w);
             }
         }
     }
