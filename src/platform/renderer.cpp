@@ -94,7 +94,8 @@ struct Work {
     const RenderOptions* opt;
     // A trial that reaches this many bytes has lost and stops drawing.
     size_t limit = SIZE_MAX;
-    int pens = 0;  // the times the pen was set
+    int pens = 0;      // the times the pen was set
+    bool cut = false;  // stopped at the limit, so not drawn to the end
 };
 
 bool fits(const Work& w, int pen, uint16_t v) {
@@ -417,7 +418,10 @@ void draw_rows(Work& w, const Pass& pass = {}) {
     for (int y = 0; y < kRows; ++y) columns += column[y] = deferred(w, pass, y);
     if (columns < 3) std::fill(column, column + kRows, false);
     for (int y = 0; y < kRows; ++y) {
-        if (w.out.size() >= w.limit) return;
+        if (w.out.size() >= w.limit) {
+            w.cut = true;
+            return;
+        }
         if (row_same(t, w.st.cells, y)) continue;
         int last = -1;
         for (int i = column[y] ? kCols - 2 : kCols - 1; i >= 0 && last < 0; --i)
@@ -628,11 +632,24 @@ std::vector<Scroll> scroll_candidates(const ShownScreen& st, const Cells& t, Tar
 
 // Scrolls rows top..bottom inside a scroll region: LF at its bottom
 // margin moves them up, RI at its top margin down.
+// The rows brought in are erased in the pen's background, so in colour
+// the pen takes the background most used by the blanks to go there.
 void scroll(Work& w, const Scroll& s) {
     int pen = w.st.pen;
-    if (!can_erase(w, pen)) sgr(w, pen < 0 ? 0x07 : pen & ~(kReverse | kUnderline));
-    std::string& o = w.out;
     int n = s.by > 0 ? s.by : -s.by;
+    if (!w.opt->monochrome) {
+        int first = s.by > 0 ? std::max(s.top, s.bottom - n + 1) : s.top;
+        int last = s.by > 0 ? s.bottom : std::min(s.bottom, s.top + n - 1);
+        int count[8] = {};
+        const Cells& t = *w.target;
+        for (int i = first * kCols; i < (last + 1) * kCols; ++i)
+            if (is_blank(t[i])) ++count[(t[i] >> 4) & 7];
+        int bg = int(std::max_element(count, count + 8) - count);
+        if (pen < 0 || count[bg] > count[(pen >> 4) & 7]) sgr(w, ((pen < 0 ? 0x07 : pen) & 0x8F) | bg << 4);
+    } else if (!can_erase(w, pen)) {
+        sgr(w, pen < 0 ? 0x07 : pen & ~(kReverse | kUnderline));
+    }
+    std::string& o = w.out;
     if (s.top == 0 && s.bottom == kRows - 1 && !w.opt->linux_console) {
         // The whole screen needs no region, and SU and SD leave the cursor.
         csi_n(o, n, s.by > 0 ? 'S' : 'T');
@@ -729,50 +746,55 @@ std::string render(ShownScreen& shown, const uint8_t* frame, CursorShape shape,
         // after it stops as soon as it has lost, instead of drawing every
         // moved row. A second scroll is tried after the best first one, as
         // when a box's top moves down and its bottom up.
+        // Each way is kept as it stood before drawing too, for the
+        // drawing pen by pen to start from the winner.
         bool have = false;
-        auto offer = [&](Work& w) {
-            if (!have || w.out.size() < best.out.size()) best = std::move(w), have = true;
+        Work best_start = best;
+        auto better = [&](const Work& w) { return !w.cut && (!have || w.out.size() < best.out.size()); };
+        auto offer = [&](Work& w, const Work& start) {
+            if (better(w)) best = std::move(w), best_start = start, have = true;
         };
         auto limit = [&] { return have ? best.out.size() : SIZE_MAX; };
         if (changes > 0 && options.fills_terminal) {
             TargetParts parts(target);
             Work start{shown, {}, &target, &options};
             for (int round = 0; round < 2; ++round) {
-                Work scrolled = start;
-                bool better = false;
+                bool found = false;
                 for (const Scroll& s : scroll_candidates(start.st, target, parts)) {
                     Work w = start;
                     w.limit = limit();
                     scroll(w, s);
                     Work unfinished = w;
                     finish(w);
-                    if (!have || w.out.size() < best.out.size()) {
-                        offer(w);
-                        scrolled = std::move(unfinished);
-                        better = true;
+                    if (better(w)) {
+                        offer(w, unfinished);
+                        found = true;
                     }
                 }
-                if (!better) break;
-                start = std::move(scrolled);
+                if (!found) break;
+                start = best_start;
             }
         }
         {
-            Work w{shown, {}, &target, &options, limit()};
+            Work start{shown, {}, &target, &options, limit()};
+            Work w = start;
             finish(w);
-            offer(w);
+            offer(w, start);
         }
         if (changes >= kClearTried) {
-            Work w{shown, {}, &target, &options, limit()};
-            clear(w);
+            Work start{shown, {}, &target, &options, limit()};
+            clear(start);
+            Work w = start;
             finish(w);
-            offer(w);
+            offer(w, start);
         }
         // Drawing pen by pen saves only where the pen changed often.
         if (best.pens >= kPenChangesTried) {
-            Work w{shown, {}, &target, &options, limit()};
+            Work w = best_start;
+            w.limit = limit();
             if (draw_by_pen(w)) {
                 if (cursor_on) place_cursor(w, shape, cursor_x, cursor_y);
-                offer(w);
+                if (better(w)) best = std::move(w);
             }
         }
     }
