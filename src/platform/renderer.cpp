@@ -653,19 +653,32 @@ void scroll(Work& w, const Scroll& s) {
     if (s.top == 0 && s.bottom == kRows - 1 && !w.opt->linux_console) {
         // The whole screen needs no region, and SU and SD leave the cursor.
         csi_n(o, n, s.by > 0 ? 'S' : 'T');
+    } else if (!w.opt->linux_console) {
+        // Deleting the lines that go and inserting as many where the
+        // block ends moves it without a region, which would put the
+        // cursor home, far from the rows brought in. Some terminals put
+        // the cursor at the start of the row on DL and IL, others leave
+        // it: it is at the start already.
+        bool up = s.by > 0, to_bottom = s.bottom == kRows - 1;
+        int gone = up ? s.top : s.bottom - n + 1, gap = up ? s.bottom - n + 1 : s.top;
+        if (up || !to_bottom) {
+            move(w, 0, gone);
+            csi_n(o, n, 'M');
+        }
+        if (!up || !to_bottom) {
+            move(w, 0, gap);
+            csi_n(o, n, 'L');
+        }
     } else {
+        // The console knows no SU and SD: line feeds at the bottom of a
+        // region, reverse line feeds at its top.
         o += "\x1b[";
         num(o, s.top + 1);
         o += ';';
         num(o, s.bottom + 1);
         o += 'r';
-        if (w.opt->linux_console) {
-            // The console knows no SU and SD.
-            cup(o, 0, s.by > 0 ? s.bottom : s.top);
-            for (int i = 0; i < n; ++i) o += s.by > 0 ? "\n" : "\x1bM";
-        } else {
-            csi_n(o, n, s.by > 0 ? 'S' : 'T');
-        }
+        cup(o, 0, s.by > 0 ? s.bottom : s.top);
+        for (int i = 0; i < n; ++i) o += s.by > 0 ? "\n" : "\x1bM";
         o += "\x1b[r";  // which also puts the cursor home
         w.st.x = w.st.y = 0;
     }
