@@ -198,13 +198,13 @@ int csi_n_bytes(int n) { return 3 + (n != 1 ? digits(n) : 0); }
 int cup_bytes(int x, int y) { return 3 + (y > 0 ? digits(y + 1) : 0) + (x > 0 ? 1 + digits(x + 1) : 0); }
 
 // A cursor path, costed before any byte of it is built: absolute, or a
-// vertical step (`dy` rows), a CR, tab stops, then CHA to `column`, a
+// vertical step (`dy` rows, or to `row`), a CR, tab stops, then CHA to `column`, a
 // horizontal step of `dx` columns or the shown cells again_from..again_to-1
 // written again.
 struct Path {
     int cost = 1 << 30;
     bool absolute = false, cr = false;
-    int dy = 0, tabs = 0, dx = 0, column = -1;
+    int dy = 0, row = -1, tabs = 0, dx = 0, column = -1;
     int again_from = -1, again_to = -1;
 };
 
@@ -289,6 +289,8 @@ void move(Work& w, int x, int y) {
         vert.dy = y - cy;
         int dy = vert.dy;
         int vert_bytes = dy > 0 && dy <= 4 ? dy : dy > 0 ? csi_n_bytes(dy) : dy < 0 ? csi_n_bytes(-dy) : 0;
+        // A far row is shorter to name (VPA) than to count to.
+        if (dy != 0 && csi_n_bytes(y + 1) < vert_bytes) vert.row = y, vert_bytes = csi_n_bytes(y + 1);
         Path column = vert;
         column.column = x;
         consider(best, column, vert_bytes + csi_n_bytes(x + 1));
@@ -302,7 +304,9 @@ void move(Work& w, int x, int y) {
         cup(o, x, y);
     } else {
         int dy = best.dy;
-        if (dy > 0 && dy <= 4)
+        if (best.row >= 0)
+            csi_n(o, best.row + 1, 'd');
+        else if (dy > 0 && dy <= 4)
             o.append(size_t(dy), '\n');
         else if (dy > 0)
             csi_n(o, dy, 'B');
@@ -500,9 +504,18 @@ int blank_background(const Cells& t) {
 }
 
 // Clears the whole terminal in the most used background.
+// The pen is the one most glyphs on that background are drawn in, so
+// that drawing them needs no other.
 void clear(Work& w) {
     int bg = w.opt->fills_terminal ? blank_background(*w.target) : 0;
-    int pen = w.opt->monochrome ? 0 : (0x07 | bg << 4);
+    int pen = 0;
+    if (!w.opt->monochrome) {
+        int count[256] = {};
+        for (uint16_t v : *w.target)
+            if (!is_blank(v) && ((v >> 4) & 7) == bg) ++count[pen_of(v)];
+        pen = int(std::max_element(count, count + 256) - count);
+        if (count[pen] == 0) pen = 0x07 | bg << 4;
+    }
     sgr(w, pen);
     w.out += "\x1b[2J";
     w.st.cells.fill(erased(w, pen));
