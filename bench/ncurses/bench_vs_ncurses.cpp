@@ -81,29 +81,30 @@ SCREEN* open_curses(FILE* out) {
     return s;
 }
 
-// Runs the frames through a fresh ncurses screen; the first frame is
+// One timed round through a fresh ncurses screen; the first frame is
 // drawn onto a screen ncurses has just cleared, as at the start of a run.
-Figures run_ncurses(FILE* out, const std::vector<uint8_t>& data, size_t frames, long keep) {
-    Figures f;
-    for (int round = 0; round < kRounds; ++round) {
-        SCREEN* s = open_curses(out);
-        if (!s) return f;
-        size_t start = sink_size(out);
-        auto t0 = std::chrono::steady_clock::now();
-        for (size_t i = 0; i < frames; ++i) {
-            put_frame(stdscr, &data[i * kFrameBytes]);
-            wnoutrefresh(stdscr);
-            doupdate();
-        }
-        sink_size(out);
-        f.us = std::min(f.us, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-        f.bytes = sink_size(out) - start;
-        endwin();
-        delscreen(s);
-    }
-    // One more, untimed, frame by frame.
+bool round_ncurses(Figures& f, FILE* out, const std::vector<uint8_t>& data, size_t frames) {
     SCREEN* s = open_curses(out);
-    if (!s) return f;
+    if (!s) return false;
+    size_t start = sink_size(out);
+    auto t0 = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < frames; ++i) {
+        put_frame(stdscr, &data[i * kFrameBytes]);
+        wnoutrefresh(stdscr);
+        doupdate();
+    }
+    sink_size(out);
+    f.us = std::min(f.us, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    f.bytes = sink_size(out) - start;
+    endwin();
+    delscreen(s);
+    return true;
+}
+
+// One more ncurses round, untimed, frame by frame.
+void frames_ncurses(Figures& f, FILE* out, const std::vector<uint8_t>& data, size_t frames, long keep) {
+    SCREEN* s = open_curses(out);
+    if (!s) return;
     for (size_t i = 0; i < frames; ++i) {
         size_t before = sink_size(out);
         put_frame(stdscr, &data[i * kFrameBytes]);
@@ -118,29 +119,33 @@ Figures run_ncurses(FILE* out, const std::vector<uint8_t>& data, size_t frames, 
     }
     endwin();
     delscreen(s);
-    return f;
 }
 
-Figures run_ours(const std::vector<uint8_t>& data, size_t frames, bool repeat_any, long keep) {
-    Figures f;
+RenderOptions ours_options(bool repeat_any) {
     RenderOptions opt;
     opt.repeat_any = repeat_any;
-    for (int round = 0; round < kRounds; ++round) {
-        ShownScreen shown;
-        size_t bytes = 0;
-        auto t0 = std::chrono::steady_clock::now();
-        for (size_t i = 0; i < frames; ++i)
-            bytes += render(shown, &data[i * kFrameBytes], CursorShape::hidden, 0, 0, opt).size();
-        f.us = std::min(f.us, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-        f.bytes = bytes;
-    }
+    return opt;
+}
+
+void round_ours(Figures& f, const std::vector<uint8_t>& data, size_t frames, bool repeat_any) {
+    RenderOptions opt = ours_options(repeat_any);
+    ShownScreen shown;
+    size_t bytes = 0;
+    auto t0 = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < frames; ++i)
+        bytes += render(shown, &data[i * kFrameBytes], CursorShape::hidden, 0, 0, opt).size();
+    f.us = std::min(f.us, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    f.bytes = bytes;
+}
+
+void frames_ours(Figures& f, const std::vector<uint8_t>& data, size_t frames, bool repeat_any, long keep) {
+    RenderOptions opt = ours_options(repeat_any);
     ShownScreen shown;
     for (size_t i = 0; i < frames; ++i) {
         std::string out = render(shown, &data[i * kFrameBytes], CursorShape::hidden, 0, 0, opt);
         f.per_frame.push_back(out.size());
         if (long(i) == keep) f.kept = out;
     }
-    return f;
 }
 
 // The largest cost of changing the character of one cell, which keeps
@@ -195,9 +200,17 @@ int main(int argc, char** argv) {
         std::perror("tmpfile");
         return 1;
     }
-    Figures theirs = run_ncurses(sink, data, frames, keep);
-    Figures ours = run_ours(data, frames, false, keep);
-    Figures kitty = run_ours(data, frames, true, keep);
+    // The rounds of the two take turns, so that both meet the same
+    // disturbances of the machine (and the same core speed).
+    Figures theirs, ours, kitty;
+    for (int round = 0; round < kRounds; ++round) {
+        if (!round_ncurses(theirs, sink, data, frames)) break;
+        round_ours(ours, data, frames, false);
+        round_ours(kitty, data, frames, true);
+    }
+    frames_ncurses(theirs, sink, data, frames, keep);
+    frames_ours(ours, data, frames, false, keep);
+    frames_ours(kitty, data, frames, true, keep);
     std::fclose(sink);
     if (theirs.bytes == 0) {
         std::fprintf(stderr, "ncurses could not start on xterm-256color\n");

@@ -341,9 +341,13 @@ void write_run(Work& w, int x, int y, int n) {
         num(w.out, n - 1);
         w.out += 'b';
     } else {
-        size_t at = w.out.size();
-        w.out.resize(at + size_t(n) * g.size);
-        for (int i = 0; i < n; ++i) std::memcpy(&w.out[at + size_t(i) * g.size], g.bytes, g.size);
+        if (g.size == 1) {
+            w.out.append(size_t(n), g.bytes[0]);
+        } else {
+            size_t at = w.out.size();
+            w.out.resize(at + size_t(n) * g.size);
+            for (int i = 0; i < n; ++i) std::memcpy(&w.out[at + size_t(i) * g.size], g.bytes, g.size);
+        }
     }
     for (int i = 0; i < n; ++i) w.st.cells[y * kCols + x + i] = v;
     // With autowrap off the cursor stays on the last column of the terminal.
@@ -767,7 +771,9 @@ std::string render(ShownScreen& shown, const uint8_t* frame, CursorShape shape,
         best.st.known = true;
         finish(best);
     } else {
-        int changes = changed_cells(shown, target);
+        int changed_rows = 0;
+        for (int y = 0; y < kRows; ++y) changed_rows += !row_same(target, shown.cells, y);
+        bool many = changed_rows * kCols >= kClearTried && changed_cells(shown, target) >= kClearTried;
         // The scrolls go first: where one wins, the plain drawing tried
         // after it stops as soon as it has lost, instead of drawing every
         // moved row. A second scroll is tried after the best first one, as
@@ -777,11 +783,11 @@ std::string render(ShownScreen& shown, const uint8_t* frame, CursorShape shape,
         bool have = false;
         Work best_start = best;
         auto better = [&](const Work& w) { return !w.cut && (!have || w.out.size() < best.out.size()); };
-        auto offer = [&](Work& w, const Work& start) {
-            if (better(w)) best = std::move(w), best_start = start, have = true;
+        auto offer = [&](Work& w, Work& start) {
+            if (better(w)) best = std::move(w), best_start = std::move(start), have = true;
         };
         auto limit = [&] { return have ? best.out.size() : SIZE_MAX; };
-        if (changes > 0 && options.fills_terminal) {
+        if (changed_rows > 0 && options.fills_terminal) {
             TargetParts parts(target);
             Work start{shown, {}, &target, &options};
             for (int round = 0; round < 2; ++round) {
@@ -807,7 +813,7 @@ std::string render(ShownScreen& shown, const uint8_t* frame, CursorShape shape,
             finish(w);
             offer(w, start);
         }
-        if (changes >= kClearTried) {
+        if (many) {
             Work start{shown, {}, &target, &options, limit()};
             clear(start);
             Work w = start;
