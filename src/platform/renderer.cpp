@@ -596,7 +596,7 @@ struct TargetParts {
 // by the glyphs of the quarter rows they bring into place less those
 // they move away, the best few; drawing each decides. Only shifts that
 // bring some changed quarter into place are weighed.
-constexpr int kLeastGain = 16;
+constexpr int kLeastGain = 16, kShiftsWeighed = 3;
 
 std::vector<Scroll> scroll_candidates(const ShownScreen& st, const Cells& t, TargetParts& tp) {
     std::vector<Scroll> found;
@@ -619,8 +619,13 @@ std::vector<Scroll> scroll_candidates(const ShownScreen& st, const Cells& t, Tar
             for (int y2 = 0; y2 < kRows; ++y2)
                 if (is[y2][p] == tp.hash[y][p]) most[y2 - y + kRows] += worth;
         }
-    for (int k = -(kRows - 1); k <= kRows - 1; ++k) {
-        if (k == 0 || most[k + kRows] < kLeastGain) continue;
+    // Only the shifts that could bring the most are weighed in full.
+    int ks[2 * kRows], nk = 0;
+    for (int k = -(kRows - 1); k <= kRows - 1; ++k)
+        if (k != 0 && most[k + kRows] >= kLeastGain) ks[nk++] = k;
+    std::sort(ks, ks + nk, [&](int a, int b) { return most[a + kRows] > most[b + kRows]; });
+    for (int i = 0; i < std::min(nk, kShiftsWeighed); ++i) {
+        int k = ks[i];
         // The block of rows with the largest sum of gains (Kadane), the
         // gain of target row y being that of taking shown row y + k: the
         // quarters it brings into place less those it moves away.
@@ -650,16 +655,16 @@ std::vector<Scroll> scroll_candidates(const ShownScreen& st, const Cells& t, Tar
 // Scrolls rows top..bottom inside a scroll region: LF at its bottom
 // margin moves them up, RI at its top margin down.
 // The rows brought in are erased in the pen's background, so in colour
-// the pen takes the background most used by the blanks to go there.
+// the pen takes the background most used by the blanks to go there (on
+// the first of them, which stands for the rest).
 void scroll(Work& w, const Scroll& s) {
     int pen = w.st.pen;
     int n = s.by > 0 ? s.by : -s.by;
     if (!w.opt->monochrome) {
-        int first = s.by > 0 ? std::max(s.top, s.bottom - n + 1) : s.top;
-        int last = s.by > 0 ? s.bottom : std::min(s.bottom, s.top + n - 1);
+        int first = s.by > 0 ? s.bottom - n + 1 : s.top;
         int count[8] = {};
         const Cells& t = *w.target;
-        for (int i = first * kCols; i < (last + 1) * kCols; ++i)
+        for (int i = first * kCols; i < (first + 1) * kCols; ++i)
             if (is_blank(t[i])) ++count[(t[i] >> 4) & 7];
         int bg = int(std::max_element(count, count + 8) - count);
         if (pen < 0 || count[bg] > count[(pen >> 4) & 7]) sgr(w, ((pen < 0 ? 0x07 : pen) & 0x8F) | bg << 4);
