@@ -407,6 +407,7 @@ bool row_same(const Cells& a, const Cells& b, int y) {
 struct Pass {
     const uint8_t* group = nullptr;
     uint8_t id = 0;
+    const uint8_t* rows = nullptr;  // for each row, a bit for each group it has cells of
 };
 
 bool wanted(const Work& w, const Pass& p, int o) { return changed(w, o) && (!p.group || p.group[o] == p.id); }
@@ -430,7 +431,7 @@ void draw_rows(Work& w, const Pass& pass = {}) {
             w.cut = true;
             return;
         }
-        if (row_same(t, w.st.cells, y)) continue;
+        if ((pass.rows && !(pass.rows[y] >> pass.id & 1)) || row_same(t, w.st.cells, y)) continue;
         int last = -1;
         for (int i = column[y] ? kCols - 2 : kCols - 1; i >= 0 && last < 0; --i)
             if (wanted(w, pass, y * kCols + i)) last = i;
@@ -461,10 +462,12 @@ void draw_rows(Work& w, const Pass& pass = {}) {
 // the text beside it. Returns false, drawing nothing, when the changed
 // cells use too many pens for it to pay.
 constexpr int kMostPens = 8, kPenChangesTried = 6;
+constexpr size_t kSmallChange = 100;
 
 bool draw_by_pen(Work& w) {
     const Cells& t = *w.target;
     uint8_t group[kCells];
+    uint8_t rows[kRows] = {};
     int pens[kMostPens];
     int count = 0;
     auto id_of = [&](int pen) {
@@ -475,6 +478,7 @@ bool draw_by_pen(Work& w) {
         return count++;
     };
     for (int y = 0; y < kRows; ++y) {
+        if (row_same(t, w.st.cells, y)) continue;
         int prev = -1;
         for (int x = 0; x < kCols; ++x) {
             int o = y * kCols + x;
@@ -493,32 +497,37 @@ bool draw_by_pen(Work& w) {
             int id = id_of(pen);
             if (id < 0) return false;
             group[o] = uint8_t(id);
+            rows[y] = uint8_t(rows[y] | 1 << id);
             prev = pen;
         }
     }
-    for (int i = 0; i < count; ++i) draw_rows(w, Pass{group, uint8_t(i)});
+    // The current pen's group goes first, which saves setting it again.
+    int first = 0;
+    for (int i = 0; i < count; ++i)
+        if (pens[i] == w.st.pen) first = i;
+    draw_rows(w, Pass{group, uint8_t(first), rows});
+    for (int i = 0; i < count; ++i)
+        if (i != first) draw_rows(w, Pass{group, uint8_t(i), rows});
     return true;
 }
 
-int blank_background(const Cells& t) {
-    int count[8] = {};
-    for (uint16_t v : t)
-        if (is_blank(v)) ++count[(v >> 4) & 7];
-    return int(std::max_element(count, count + 8) - count);
-}
-
-// Clears the whole terminal in the most used background.
-// The pen is the one most glyphs on that background are drawn in, so
-// that drawing them needs no other.
+// Clears the whole terminal in the most used background. The pen is the
+// one most glyphs on that background are drawn in, so that drawing them
+// needs no other.
 void clear(Work& w) {
-    int bg = w.opt->fills_terminal ? blank_background(*w.target) : 0;
+    int blanks[8] = {}, glyphs_in[256] = {};
+    for (uint16_t v : *w.target) {
+        if (is_blank(v))
+            ++blanks[(v >> 4) & 7];
+        else
+            ++glyphs_in[pen_of(v)];
+    }
+    int bg = w.opt->fills_terminal ? int(std::max_element(blanks, blanks + 8) - blanks) : 0;
     int pen = 0;
     if (!w.opt->monochrome) {
-        int count[256] = {};
-        for (uint16_t v : *w.target)
-            if (!is_blank(v) && ((v >> 4) & 7) == bg) ++count[pen_of(v)];
-        pen = int(std::max_element(count, count + 256) - count);
-        if (count[pen] == 0) pen = 0x07 | bg << 4;
+        pen = 0x07 | bg << 4;
+        for (int p = 0; p < 256; ++p)
+            if (((p >> 4) & 7) == bg && glyphs_in[p] > glyphs_in[pen]) pen = p;
     }
     sgr(w, pen);
     w.out += "\x1b[2J";
@@ -825,8 +834,10 @@ std::string render(ShownScreen& shown, const uint8_t* frame, CursorShape shape,
             finish(w);
             offer(w, start);
         }
-        // Drawing pen by pen saves only where the pen changed often.
-        if (best.pens >= kPenChangesTried) {
+        // Drawing pen by pen saves only where the pen changed: on a small
+        // change it is cheap to try, on a large one only worth it where
+        // the pen changed often.
+        if (best.pens >= kPenChangesTried || (best.pens >= 2 && best.out.size() <= kSmallChange)) {
             Work w = best_start;
             w.limit = limit();
             if (draw_by_pen(w)) {
