@@ -817,7 +817,8 @@ std::string render(ShownScreen& shown, const uint8_t* frame, CursorShape shape,
                         found = true;
                     }
                 }
-                if (!found) break;
+                // A small change leaves a second scroll little to save.
+                if (!found || best.out.size() <= 2 * kSmallChange) break;
                 start = best_start;
             }
         }
