@@ -280,6 +280,16 @@ void horizontal(const Work& w, Path& best, Path lead, int lead_bytes, int from, 
 void move(Work& w, int x, int y) {
     int cx = w.st.x, cy = w.st.y;
     if (cx == x && cy == y) return;
+    // One column on over a one-byte glyph the pen fits: writing it again
+    // is one byte, which no other way beats.
+    if (cy == y && x == cx + 1 && cx >= 0) {
+        uint16_t v = w.st.cells[y * kCols + cx];
+        if (glyph_bytes[code_of(v)] == 1 && fits(w, w.st.pen, v)) {
+            append_glyph(w.out, code_of(v));
+            w.st.x = x;
+            return;
+        }
+    }
     Path best;
     Path abs;
     abs.absolute = true;
