@@ -9,6 +9,7 @@
 
 #include <curses.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -33,10 +34,13 @@ size_t sink_size(FILE* f) {
 }
 
 // Time is that of the fastest round, which the machine's other work
-// disturbed least.
+// disturbed least. The bytes of each frame are kept for the table, and
+// the bytes themselves for the frame asked to be written out.
 struct Figures {
     size_t bytes = 0;
     double us = 1e30;
+    std::vector<size_t> per_frame;
+    std::string kept;
 };
 
 constexpr int kRounds = 20;
@@ -77,43 +81,71 @@ SCREEN* open_curses(FILE* out) {
     return s;
 }
 
-// Runs the frames through a fresh ncurses screen; the first frame is
+// One timed round through a fresh ncurses screen; the first frame is
 // drawn onto a screen ncurses has just cleared, as at the start of a run.
-Figures run_ncurses(FILE* out, const std::vector<uint8_t>& data, size_t frames) {
-    Figures f;
-    for (int round = 0; round < kRounds; ++round) {
-        SCREEN* s = open_curses(out);
-        if (!s) return f;
-        size_t start = sink_size(out);
-        auto t0 = std::chrono::steady_clock::now();
-        for (size_t i = 0; i < frames; ++i) {
-            put_frame(stdscr, &data[i * kFrameBytes]);
-            wnoutrefresh(stdscr);
-            doupdate();
-        }
-        sink_size(out);
-        f.us = std::min(f.us, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-        f.bytes = sink_size(out) - start;
-        endwin();
-        delscreen(s);
+bool round_ncurses(Figures& f, FILE* out, const std::vector<uint8_t>& data, size_t frames) {
+    SCREEN* s = open_curses(out);
+    if (!s) return false;
+    size_t start = sink_size(out);
+    auto t0 = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < frames; ++i) {
+        put_frame(stdscr, &data[i * kFrameBytes]);
+        wnoutrefresh(stdscr);
+        doupdate();
     }
-    return f;
+    sink_size(out);
+    f.us = std::min(f.us, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    f.bytes = sink_size(out) - start;
+    endwin();
+    delscreen(s);
+    return true;
 }
 
-Figures run_ours(const std::vector<uint8_t>& data, size_t frames, bool repeat_any) {
-    Figures f;
+// One more ncurses round, untimed, frame by frame.
+void frames_ncurses(Figures& f, FILE* out, const std::vector<uint8_t>& data, size_t frames, long keep) {
+    SCREEN* s = open_curses(out);
+    if (!s) return;
+    for (size_t i = 0; i < frames; ++i) {
+        size_t before = sink_size(out);
+        put_frame(stdscr, &data[i * kFrameBytes]);
+        wnoutrefresh(stdscr);
+        doupdate();
+        size_t after = sink_size(out);
+        f.per_frame.push_back(after - before);
+        if (long(i) == keep) {
+            f.kept.resize(after - before);
+            if (pread(fileno(out), f.kept.data(), f.kept.size(), off_t(before)) != ssize_t(f.kept.size())) f.kept.clear();
+        }
+    }
+    endwin();
+    delscreen(s);
+}
+
+RenderOptions ours_options(bool repeat_any) {
     RenderOptions opt;
     opt.repeat_any = repeat_any;
-    for (int round = 0; round < kRounds; ++round) {
-        ShownScreen shown;
-        size_t bytes = 0;
-        auto t0 = std::chrono::steady_clock::now();
-        for (size_t i = 0; i < frames; ++i)
-            bytes += render(shown, &data[i * kFrameBytes], CursorShape::hidden, 0, 0, opt).size();
-        f.us = std::min(f.us, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-        f.bytes = bytes;
+    return opt;
+}
+
+void round_ours(Figures& f, const std::vector<uint8_t>& data, size_t frames, bool repeat_any) {
+    RenderOptions opt = ours_options(repeat_any);
+    ShownScreen shown;
+    size_t bytes = 0;
+    auto t0 = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < frames; ++i)
+        bytes += render(shown, &data[i * kFrameBytes], CursorShape::hidden, 0, 0, opt).size();
+    f.us = std::min(f.us, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    f.bytes = bytes;
+}
+
+void frames_ours(Figures& f, const std::vector<uint8_t>& data, size_t frames, bool repeat_any, long keep) {
+    RenderOptions opt = ours_options(repeat_any);
+    ShownScreen shown;
+    for (size_t i = 0; i < frames; ++i) {
+        std::string out = render(shown, &data[i * kFrameBytes], CursorShape::hidden, 0, 0, opt);
+        f.per_frame.push_back(out.size());
+        if (long(i) == keep) f.kept = out;
     }
-    return f;
 }
 
 // The largest cost of changing the character of one cell, which keeps
@@ -132,10 +164,29 @@ size_t worst_one_cell(const std::vector<uint8_t>& data, size_t frames) {
     return worst;
 }
 
+void write_file(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+    std::printf("wrote %s (%zu bytes)\n", name.c_str(), bytes.size());
+}
+
 }  // namespace
 
+// Options: --table prints the bytes of every frame; --frame N writes
+// what each side sent for frame N (counted from 0) to files in the
+// working directory, to be read with cat -v.
 int main(int argc, char** argv) {
-    std::string path = argc > 1 ? argv[1] : VRD_SOURCE_DIR "/tests/fixtures/frames.bin";
+    std::string path = VRD_SOURCE_DIR "/tests/fixtures/frames.bin";
+    bool table = false;
+    long keep = -1;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--table")
+            table = true;
+        else if (a == "--frame" && i + 1 < argc)
+            keep = std::strtol(argv[++i], nullptr, 10);
+        else
+            path = a;
+    }
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (data.empty() || data.size() % kFrameBytes != 0) {
@@ -149,9 +200,17 @@ int main(int argc, char** argv) {
         std::perror("tmpfile");
         return 1;
     }
-    Figures theirs = run_ncurses(sink, data, frames);
-    Figures ours = run_ours(data, frames, false);
-    Figures kitty = run_ours(data, frames, true);
+    // The rounds of the two take turns, so that both meet the same
+    // disturbances of the machine (and the same core speed).
+    Figures theirs, ours, kitty;
+    for (int round = 0; round < kRounds; ++round) {
+        if (!round_ncurses(theirs, sink, data, frames)) break;
+        round_ours(ours, data, frames, false);
+        round_ours(kitty, data, frames, true);
+    }
+    frames_ncurses(theirs, sink, data, frames, keep);
+    frames_ours(ours, data, frames, false, keep);
+    frames_ours(kitty, data, frames, true, keep);
     std::fclose(sink);
     if (theirs.bytes == 0) {
         std::fprintf(stderr, "ncurses could not start on xterm-256color\n");
@@ -172,5 +231,16 @@ int main(int argc, char** argv) {
     // Where the terminal answered the kitty protocol, REP repeats any glyph.
     row("vrd72m (kitty)", kitty, kitty_us);
     std::printf("one changed cell, worst over the frames: %zu bytes\n", worst_one_cell(data, frames));
+    if (table) {
+        std::printf("%6s %8s %8s %8s %8s\n", "frame", "ncurses", "vrd72m", "ratio", "kitty");
+        for (size_t i = 0; i < frames && i < theirs.per_frame.size(); ++i)
+            std::printf("%6zu %8zu %8zu %8.2f %8zu\n", i, theirs.per_frame[i], ours.per_frame[i],
+                        theirs.per_frame[i] ? double(ours.per_frame[i]) / double(theirs.per_frame[i]) : 0.0,
+                        kitty.per_frame[i]);
+    }
+    if (keep >= 0 && size_t(keep) < frames) {
+        write_file("ncurses-" + std::to_string(keep) + ".out", theirs.kept);
+        write_file("vrd72m-" + std::to_string(keep) + ".out", ours.kept);
+    }
     return 0;
 }

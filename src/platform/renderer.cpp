@@ -51,19 +51,29 @@ uint16_t visible(uint8_t code, uint8_t attr, bool mono) {
     return blank ? uint16_t(kBlank | (attr & 0x70)) : uint16_t(code << 8 | attr);
 }
 
-const std::string& glyph(uint8_t code) {
-    static const std::array<std::string, 256> table = [] {
-        std::array<std::string, 256> t;
-        for (int c = 0; c < 256; ++c) append_utf8(t[c], cp437_to_unicode(uint8_t(c)));
-        return t;
-    }();
-    return table[code];
-}
+// The UTF-8 of each glyph, at most three bytes, and its length.
+struct Glyph {
+    char bytes[4];
+    uint8_t size;
+};
+
+const std::array<Glyph, 256> glyphs = [] {
+    std::array<Glyph, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        std::string s;
+        append_utf8(s, cp437_to_unicode(uint8_t(c)));
+        t[c].size = uint8_t(std::min(s.size(), sizeof t[c].bytes));
+        std::memcpy(t[c].bytes, s.data(), t[c].size);
+    }
+    return t;
+}();
+
+void append_glyph(std::string& s, uint8_t code) { s.append(glyphs[code].bytes, glyphs[code].size); }
 
 // The UTF-8 length of each glyph, read in the tight loops.
 const std::array<uint8_t, 256> glyph_bytes = [] {
     std::array<uint8_t, 256> t{};
-    for (int c = 0; c < 256; ++c) t[c] = uint8_t(glyph(uint8_t(c)).size());
+    for (int c = 0; c < 256; ++c) t[c] = glyphs[c].size;
     return t;
 }();
 
@@ -84,6 +94,8 @@ struct Work {
     const RenderOptions* opt;
     // A trial that reaches this many bytes has lost and stops drawing.
     size_t limit = SIZE_MAX;
+    int pens = 0;      // the times the pen was set
+    bool cut = false;  // stopped at the limit, so not drawn to the end
 };
 
 bool fits(const Work& w, int pen, uint16_t v) {
@@ -143,6 +155,7 @@ void sgr(Work& w, int to) {
         s += 'm';
     }
     w.st.pen = to;
+    ++w.pens;
 }
 
 // The pen for writing cell v at (x, y): the current one when it fits;
@@ -185,13 +198,13 @@ int csi_n_bytes(int n) { return 3 + (n != 1 ? digits(n) : 0); }
 int cup_bytes(int x, int y) { return 3 + (y > 0 ? digits(y + 1) : 0) + (x > 0 ? 1 + digits(x + 1) : 0); }
 
 // A cursor path, costed before any byte of it is built: absolute, or a
-// vertical step (`dy` rows), a CR, tab stops, then CHA to `column`, a
+// vertical step (`dy` rows, or to `row`), a CR, tab stops, then CHA to `column`, a
 // horizontal step of `dx` columns or the shown cells again_from..again_to-1
 // written again.
 struct Path {
     int cost = 1 << 30;
     bool absolute = false, cr = false;
-    int dy = 0, tabs = 0, dx = 0, column = -1;
+    int dy = 0, row = -1, tabs = 0, dx = 0, column = -1;
     int again_from = -1, again_to = -1;
 };
 
@@ -267,6 +280,16 @@ void horizontal(const Work& w, Path& best, Path lead, int lead_bytes, int from, 
 void move(Work& w, int x, int y) {
     int cx = w.st.x, cy = w.st.y;
     if (cx == x && cy == y) return;
+    // One column on over a one-byte glyph the pen fits: writing it again
+    // is one byte, which no other way beats.
+    if (cy == y && x == cx + 1 && cx >= 0) {
+        uint16_t v = w.st.cells[y * kCols + cx];
+        if (glyph_bytes[code_of(v)] == 1 && fits(w, w.st.pen, v)) {
+            append_glyph(w.out, code_of(v));
+            w.st.x = x;
+            return;
+        }
+    }
     Path best;
     Path abs;
     abs.absolute = true;
@@ -276,6 +299,8 @@ void move(Work& w, int x, int y) {
         vert.dy = y - cy;
         int dy = vert.dy;
         int vert_bytes = dy > 0 && dy <= 4 ? dy : dy > 0 ? csi_n_bytes(dy) : dy < 0 ? csi_n_bytes(-dy) : 0;
+        // A far row is shorter to name (VPA) than to count to.
+        if (dy != 0 && csi_n_bytes(y + 1) < vert_bytes) vert.row = y, vert_bytes = csi_n_bytes(y + 1);
         Path column = vert;
         column.column = x;
         consider(best, column, vert_bytes + csi_n_bytes(x + 1));
@@ -289,7 +314,9 @@ void move(Work& w, int x, int y) {
         cup(o, x, y);
     } else {
         int dy = best.dy;
-        if (dy > 0 && dy <= 4)
+        if (best.row >= 0)
+            csi_n(o, best.row + 1, 'd');
+        else if (dy > 0 && dy <= 4)
             o.append(size_t(dy), '\n');
         else if (dy > 0)
             csi_n(o, dy, 'B');
@@ -300,7 +327,7 @@ void move(Work& w, int x, int y) {
         o.append(size_t(best.tabs), '\t');
         append_step(o, best.dx);
     }
-    for (int i = best.again_from; i >= 0 && i < best.again_to; ++i) o += glyph(code_of(w.st.cells[y * kCols + i]));
+    for (int i = best.again_from; i >= 0 && i < best.again_to; ++i) append_glyph(o, code_of(w.st.cells[y * kCols + i]));
     w.st.x = x;
     w.st.y = y;
 }
@@ -317,14 +344,20 @@ void write_run(Work& w, int x, int y, int n) {
     uint16_t v = t[y * kCols + x];
     move(w, x, y);
     sgr(w, pen_for(w, v, x, y));
-    const std::string& g = glyph(code_of(v));
-    if (n > 1 && repeats(w, v) && 3 + digits(n - 1) < int(g.size()) * (n - 1)) {
-        w.out += g;
+    const Glyph& g = glyphs[code_of(v)];
+    if (n > 1 && repeats(w, v) && 3 + digits(n - 1) < g.size * (n - 1)) {
+        w.out.append(g.bytes, g.size);
         w.out += "\x1b[";
         num(w.out, n - 1);
         w.out += 'b';
     } else {
-        for (int i = 0; i < n; ++i) w.out += g;
+        if (g.size == 1) {
+            w.out.append(size_t(n), g.bytes[0]);
+        } else {
+            size_t at = w.out.size();
+            w.out.resize(at + size_t(n) * g.size);
+            for (int i = 0; i < n; ++i) std::memcpy(&w.out[at + size_t(i) * g.size], g.bytes, g.size);
+        }
     }
     for (int i = 0; i < n; ++i) w.st.cells[y * kCols + x + i] = v;
     // With autowrap off the cursor stays on the last column of the terminal.
@@ -379,29 +412,42 @@ bool row_same(const Cells& a, const Cells& b, int y) {
     return std::memcmp(&a[y * kCols], &b[y * kCols], kCols * sizeof(uint16_t)) == 0;
 }
 
+// The cells one drawing pass is for: every changed cell, or the changed
+// cells of one group when the screen is drawn pen by pen.
+struct Pass {
+    const uint8_t* group = nullptr;
+    uint8_t id = 0;
+    const uint8_t* rows = nullptr;  // for each row, a bit for each group it has cells of
+};
+
+bool wanted(const Work& w, const Pass& p, int o) { return changed(w, o) && (!p.group || p.group[o] == p.id); }
+
 // A changed last column after unchanged cells, as the right side of a
 // frame, is drawn after the rows, top to bottom: the cursor stays on the
 // last column, so each cell there costs one line feed to reach.
-bool deferred(const Work& w, int y) {
+bool deferred(const Work& w, const Pass& p, int y) {
     int o = y * kCols + kCols - 1;
-    return w.opt->fills_terminal && changed(w, o) && !changed(w, o - 1) && !changed(w, o - 2);
+    return w.opt->fills_terminal && wanted(w, p, o) && !changed(w, o - 1) && !changed(w, o - 2);
 }
 
-void draw_rows(Work& w) {
+void draw_rows(Work& w, const Pass& pass = {}) {
     const Cells& t = *w.target;
     bool column[kRows] = {};
     int columns = 0;
-    for (int y = 0; y < kRows; ++y) columns += column[y] = deferred(w, y);
+    for (int y = 0; y < kRows; ++y) columns += column[y] = deferred(w, pass, y);
     if (columns < 3) std::fill(column, column + kRows, false);
     for (int y = 0; y < kRows; ++y) {
-        if (w.out.size() >= w.limit) return;
-        if (row_same(t, w.st.cells, y)) continue;
+        if (w.out.size() >= w.limit) {
+            w.cut = true;
+            return;
+        }
+        if ((pass.rows && !(pass.rows[y] >> pass.id & 1)) || row_same(t, w.st.cells, y)) continue;
         int last = -1;
         for (int i = column[y] ? kCols - 2 : kCols - 1; i >= 0 && last < 0; --i)
-            if (changed(w, y * kCols + i)) last = i;
+            if (wanted(w, pass, y * kCols + i)) last = i;
         int x = 0;
         while (x <= last) {
-            while (x <= last && !changed(w, y * kCols + x)) ++x;
+            while (x <= last && !wanted(w, pass, y * kCols + x)) ++x;
             if (x > last) break;
             if (try_erase_line(w, x, y)) break;
             uint16_t v = t[y * kCols + x];
@@ -409,7 +455,7 @@ void draw_rows(Work& w) {
             if (repeats(w, v) || is_blank(v)) {
                 int end = x + 1;
                 while (end <= last && t[y * kCols + end] == v) ++end;
-                while (end - 1 > x && !changed(w, y * kCols + end - 1)) --end;
+                while (end - 1 > x && !wanted(w, pass, y * kCols + end - 1)) --end;
                 n = end - x;
             }
             if (!try_erase_chars(w, x, y, n, x + n > last)) write_run(w, x, y, n);
@@ -420,17 +466,79 @@ void draw_rows(Work& w) {
         if (column[y] && changed(w, y * kCols + kCols - 1)) write_run(w, kCols - 1, y, 1);
 }
 
-int blank_background(const Cells& t) {
-    int count[8] = {};
-    for (uint16_t v : t)
-        if (is_blank(v)) ++count[(v >> 4) & 7];
-    return int(std::max_element(count, count + 8) - count);
+// Screens with a box and its shadow change pen twice on every row; drawn
+// pen by pen, each pen is set once and the rows are reached by short
+// moves. A blank goes with a neighbour it fits, so that it is drawn with
+// the text beside it. Returns false, drawing nothing, when the changed
+// cells use too many pens for it to pay.
+constexpr int kMostPens = 8, kPenChangesTried = 6;
+constexpr size_t kSmallChange = 100;
+
+bool draw_by_pen(Work& w) {
+    const Cells& t = *w.target;
+    uint8_t group[kCells];
+    uint8_t rows[kRows] = {};
+    int pens[kMostPens];
+    int count = 0;
+    auto id_of = [&](int pen) {
+        for (int i = 0; i < count; ++i)
+            if (pens[i] == pen) return i;
+        if (count == kMostPens) return -1;
+        pens[count] = pen;
+        return count++;
+    };
+    for (int y = 0; y < kRows; ++y) {
+        if (row_same(t, w.st.cells, y)) continue;
+        int prev = -1;
+        for (int x = 0; x < kCols; ++x) {
+            int o = y * kCols + x;
+            if (!changed(w, o)) continue;
+            uint16_t v = t[o];
+            int pen = -1;
+            if (!is_blank(v)) {
+                pen = pen_of(v);
+            } else if (fits(w, prev, v)) {
+                pen = prev;
+            } else {
+                for (int i = x + 1; i < kCols && pen < 0; ++i)
+                    if (changed(w, y * kCols + i) && !is_blank(t[y * kCols + i])) pen = pen_of(t[y * kCols + i]);
+                if (!fits(w, pen, v)) pen = w.opt->monochrome ? pen_of(v) : 0x07 | pen_of(v);
+            }
+            int id = id_of(pen);
+            if (id < 0) return false;
+            group[o] = uint8_t(id);
+            rows[y] = uint8_t(rows[y] | 1 << id);
+            prev = pen;
+        }
+    }
+    // The current pen's group goes first, which saves setting it again.
+    int first = 0;
+    for (int i = 0; i < count; ++i)
+        if (pens[i] == w.st.pen) first = i;
+    draw_rows(w, Pass{group, uint8_t(first), rows});
+    for (int i = 0; i < count; ++i)
+        if (i != first) draw_rows(w, Pass{group, uint8_t(i), rows});
+    return true;
 }
 
-// Clears the whole terminal in the most used background.
+// Clears the whole terminal in the most used background. The pen is the
+// one most glyphs on that background are drawn in, so that drawing them
+// needs no other.
 void clear(Work& w) {
-    int bg = w.opt->fills_terminal ? blank_background(*w.target) : 0;
-    int pen = w.opt->monochrome ? 0 : (0x07 | bg << 4);
+    int blanks[8] = {}, glyphs_in[256] = {};
+    for (uint16_t v : *w.target) {
+        if (is_blank(v))
+            ++blanks[(v >> 4) & 7];
+        else
+            ++glyphs_in[pen_of(v)];
+    }
+    int bg = w.opt->fills_terminal ? int(std::max_element(blanks, blanks + 8) - blanks) : 0;
+    int pen = 0;
+    if (!w.opt->monochrome) {
+        pen = 0x07 | bg << 4;
+        for (int p = 0; p < 256; ++p)
+            if (((p >> 4) & 7) == bg && glyphs_in[p] > glyphs_in[pen]) pen = p;
+    }
     sgr(w, pen);
     w.out += "\x1b[2J";
     w.st.cells.fill(erased(w, pen));
@@ -455,7 +563,9 @@ int changed_cells(const ShownScreen& st, const Cells& t) {
 // its cells changed (a frame line with a new title) still counts.
 constexpr int kParts = 4, kPartCells = kCols / kParts;
 
-// A quarter row read as five 64-bit words, mixed; equal hashes are checked.
+// A quarter row read as five 64-bit words, mixed. Quarters are compared
+// by their hashes alone: a collision could only mislead the estimate of
+// a scroll, and drawing each candidate decides.
 uint64_t part_hash(const Cells& c, int y, int p) {
     uint64_t h = 0;
     for (int i = 0; i < kPartCells / 4; ++i) {
@@ -466,70 +576,86 @@ uint64_t part_hash(const Cells& c, int y, int p) {
     return h ^ (h >> 29);
 }
 
-// Numbers the distinct quarter rows of the target and the shown screen,
-// so that comparing two quarters is comparing two numbers: equal hashes
-// are checked once, when a quarter is first numbered.
-struct QuarterIds {
-    static constexpr int kSlots = 512;  // over twice the quarters of two screens
-    uint64_t hash[kSlots];
-    const uint16_t* cells[kSlots] = {};
-    int id[kSlots];
-    int next = 0;
+// The bytes of glyphs a cell costs to draw, nothing for a blank.
+const std::array<uint8_t, 256> draw_cost = [] {
+    std::array<uint8_t, 256> t = glyph_bytes;
+    t[0x20] = 0;
+    return t;
+}();
 
-    int of(const Cells& c, int y, int p) {
-        uint64_t h = part_hash(c, y, p);
-        const uint16_t* q = &c[y * kCols + p * kPartCells];
-        for (unsigned slot = unsigned(h) % kSlots;; slot = (slot + 1) % kSlots) {
-            if (!cells[slot]) {
-                hash[slot] = h, cells[slot] = q, id[slot] = next;
-                return next++;
-            }
-            if (hash[slot] == h && std::memcmp(cells[slot], q, kPartCells * sizeof(uint16_t)) == 0) return id[slot];
+// What the scroll search needs of the target, worked out once a frame
+// and only as far as it is asked: its quarters and what each is worth in
+// place (its glyphs and a move).
+struct TargetParts {
+    const Cells* t;
+    bool hashed = false;
+    uint64_t hash[kRows][kParts];
+    int worth_of[kRows][kParts];
+
+    explicit TargetParts(const Cells& target) : t(&target) {}
+
+    void hash_all() {
+        if (hashed) return;
+        for (int y = 0; y < kRows; ++y)
+            for (int p = 0; p < kParts; ++p) hash[y][p] = part_hash(*t, y, p), worth_of[y][p] = -1;
+        hashed = true;
+    }
+    int worth(int y, int p) {
+        int& b = worth_of[y][p];
+        if (b < 0) {
+            b = 2;
+            const uint16_t* q = &(*t)[y * kCols + p * kPartCells];
+            for (int i = 0; i < kPartCells; ++i) b += draw_cost[q[i] >> 8];
         }
+        return b;
     }
 };
 
 // Shifts of a block of rows by k that would save the most bytes, judged
 // by the glyphs of the quarter rows they bring into place less those
-// they move away, the best few; drawing each decides.
-std::vector<Scroll> scroll_candidates(const ShownScreen& st, const Cells& t) {
+// they move away, the best few; drawing each decides. Only shifts that
+// bring some changed quarter into place are weighed.
+constexpr int kLeastGain = 16, kShiftsWeighed = 3;
+
+std::vector<Scroll> scroll_candidates(const ShownScreen& st, const Cells& t, TargetParts& tp) {
     std::vector<Scroll> found;
+    bool same[kRows];
     int changed_rows = 0;
-    for (int y = 0; y < kRows; ++y) changed_rows += !row_same(t, st.cells, y);
+    for (int y = 0; y < kRows; ++y) changed_rows += !(same[y] = row_same(t, st.cells, y));
     if (changed_rows < 2) return found;
-    QuarterIds ids;
-    int it[kRows][kParts], is[kRows][kParts];
-    int worth[kRows][kParts];  // a quarter of the target in place: its glyph bytes and a move
-    int away[kRows] = {};      // what a row loses when none of its quarters stay in place
+    tp.hash_all();
+    uint64_t is[kRows][kParts];
+    for (int y = 0; y < kRows; ++y)
+        for (int p = 0; p < kParts; ++p) is[y][p] = same[y] ? tp.hash[y][p] : part_hash(st.cells, y, p);
+    // The most each shift could bring into place, from the changed
+    // quarters that show something: blank ones are cheaply erased.
+    int most[2 * kRows] = {};
     for (int y = 0; y < kRows; ++y)
         for (int p = 0; p < kParts; ++p) {
-            it[y][p] = ids.of(t, y, p);
-            is[y][p] = ids.of(st.cells, y, p);
-            int b = 2;
-            for (int i = 0; i < kPartCells; ++i) {
-                uint16_t v = t[y * kCols + p * kPartCells + i];
-                b += is_blank(v) ? 0 : glyph_bytes[code_of(v)];
-            }
-            worth[y][p] = b;
-            if (it[y][p] == is[y][p]) away[y] -= b;
+            if (is[y][p] == tp.hash[y][p]) continue;
+            int worth = tp.worth(y, p);
+            if (worth <= 2) continue;
+            for (int y2 = 0; y2 < kRows; ++y2)
+                if (is[y2][p] == tp.hash[y][p]) most[y2 - y + kRows] += worth;
         }
-    // The gain of target row y taken from shown row y2, for every pair:
-    // the quarters that move into place less those moved away from it.
-    int pair_gain[kRows][kRows];
-    for (int y = 0; y < kRows; ++y)
-        for (int y2 = 0; y2 < kRows; ++y2) {
-            int g = away[y];
-            for (int p = 0; p < kParts; ++p)
-                if (it[y][p] == is[y2][p]) g += worth[y][p];
-            pair_gain[y][y2] = g;
-        }
-    for (int k = -(kRows - 1); k <= kRows - 1; ++k) {
-        if (k == 0) continue;
-        // The block of rows with the largest sum of gains (Kadane).
+    // Only the shifts that could bring the most are weighed in full.
+    int ks[2 * kRows], nk = 0;
+    for (int k = -(kRows - 1); k <= kRows - 1; ++k)
+        if (k != 0 && most[k + kRows] >= kLeastGain) ks[nk++] = k;
+    std::sort(ks, ks + nk, [&](int a, int b) { return most[a + kRows] > most[b + kRows]; });
+    for (int i = 0; i < std::min(nk, kShiftsWeighed); ++i) {
+        int k = ks[i];
+        // The block of rows with the largest sum of gains (Kadane), the
+        // gain of target row y being that of taking shown row y + k: the
+        // quarters it brings into place less those it moves away.
         Scroll best{0, 0, k, 0};
         int start = -1, gain = 0;
-        for (int y = 0; y < kRows; ++y) {
-            int g = y + k >= 0 && y + k < kRows ? pair_gain[y][y + k] : -1 << 20;
+        for (int y = std::max(0, -k); y < kRows && y + k < kRows; ++y) {
+            int g = 0;
+            for (int p = 0; p < kParts; ++p) {
+                bool brought = tp.hash[y][p] == is[y + k][p], kept = tp.hash[y][p] == is[y][p];
+                if (brought != kept) g += brought ? tp.worth(y, p) : -tp.worth(y, p);
+            }
             if (start < 0 || gain <= 0) start = y, gain = 0;
             gain += g;
             if (gain > best.gain) {
@@ -538,7 +664,7 @@ std::vector<Scroll> scroll_candidates(const ShownScreen& st, const Cells& t) {
                 best.bottom = k > 0 ? y + k : y;
             }
         }
-        if (best.gain >= 8) found.push_back(best);
+        if (best.gain >= kLeastGain) found.push_back(best);
     }
     std::sort(found.begin(), found.end(), [](const Scroll& a, const Scroll& b) { return a.gain > b.gain; });
     if (found.size() > 2) found.resize(2);
@@ -547,27 +673,53 @@ std::vector<Scroll> scroll_candidates(const ShownScreen& st, const Cells& t) {
 
 // Scrolls rows top..bottom inside a scroll region: LF at its bottom
 // margin moves them up, RI at its top margin down.
+// The rows brought in are erased in the pen's background, so in colour
+// the pen takes the background most used by the blanks to go there (on
+// the first of them, which stands for the rest).
 void scroll(Work& w, const Scroll& s) {
     int pen = w.st.pen;
-    if (!can_erase(w, pen)) sgr(w, pen < 0 ? 0x07 : pen & ~(kReverse | kUnderline));
-    std::string& o = w.out;
     int n = s.by > 0 ? s.by : -s.by;
+    if (!w.opt->monochrome) {
+        int first = s.by > 0 ? s.bottom - n + 1 : s.top;
+        int count[8] = {};
+        const Cells& t = *w.target;
+        for (int i = first * kCols; i < (first + 1) * kCols; ++i)
+            if (is_blank(t[i])) ++count[(t[i] >> 4) & 7];
+        int bg = int(std::max_element(count, count + 8) - count);
+        if (pen < 0 || count[bg] > count[(pen >> 4) & 7]) sgr(w, ((pen < 0 ? 0x07 : pen) & 0x8F) | bg << 4);
+    } else if (!can_erase(w, pen)) {
+        sgr(w, pen < 0 ? 0x07 : pen & ~(kReverse | kUnderline));
+    }
+    std::string& o = w.out;
     if (s.top == 0 && s.bottom == kRows - 1 && !w.opt->linux_console) {
         // The whole screen needs no region, and SU and SD leave the cursor.
         csi_n(o, n, s.by > 0 ? 'S' : 'T');
+    } else if (!w.opt->linux_console) {
+        // Deleting the lines that go and inserting as many where the
+        // block ends moves it without a region, which would put the
+        // cursor home, far from the rows brought in. Some terminals put
+        // the cursor at the start of the row on DL and IL, others leave
+        // it: it is at the start already.
+        bool up = s.by > 0, to_bottom = s.bottom == kRows - 1;
+        int gone = up ? s.top : s.bottom - n + 1, gap = up ? s.bottom - n + 1 : s.top;
+        if (up || !to_bottom) {
+            move(w, 0, gone);
+            csi_n(o, n, 'M');
+        }
+        if (!up || !to_bottom) {
+            move(w, 0, gap);
+            csi_n(o, n, 'L');
+        }
     } else {
+        // The console knows no SU and SD: line feeds at the bottom of a
+        // region, reverse line feeds at its top.
         o += "\x1b[";
         num(o, s.top + 1);
         o += ';';
         num(o, s.bottom + 1);
         o += 'r';
-        if (w.opt->linux_console) {
-            // The console knows no SU and SD.
-            cup(o, 0, s.by > 0 ? s.bottom : s.top);
-            for (int i = 0; i < n; ++i) o += s.by > 0 ? "\n" : "\x1bM";
-        } else {
-            csi_n(o, n, s.by > 0 ? 'S' : 'T');
-        }
+        cup(o, 0, s.by > 0 ? s.bottom : s.top);
+        for (int i = 0; i < n; ++i) o += s.by > 0 ? "\n" : "\x1bM";
         o += "\x1b[r";  // which also puts the cursor home
         w.st.x = w.st.y = 0;
     }
@@ -643,20 +795,66 @@ std::string render(ShownScreen& shown, const uint8_t* frame, CursorShape shape,
         best.st.known = true;
         finish(best);
     } else {
-        finish(best);
-        if (!best.out.empty() && options.fills_terminal) {
-            for (const Scroll& s : scroll_candidates(shown, target)) {
-                Work w{shown, {}, &target, &options, best.out.size()};
-                scroll(w, s);
-                finish(w);
-                if (w.out.size() < best.out.size()) best = std::move(w);
+        int changed_rows = 0;
+        for (int y = 0; y < kRows; ++y) changed_rows += !row_same(target, shown.cells, y);
+        bool many = changed_rows * kCols >= kClearTried && changed_cells(shown, target) >= kClearTried;
+        // The scrolls go first: where one wins, the plain drawing tried
+        // after it stops as soon as it has lost, instead of drawing every
+        // moved row. A second scroll is tried after the best first one, as
+        // when a box's top moves down and its bottom up.
+        // Each way is kept as it stood before drawing too, for the
+        // drawing pen by pen to start from the winner.
+        bool have = false;
+        Work best_start = best;
+        auto better = [&](const Work& w) { return !w.cut && (!have || w.out.size() < best.out.size()); };
+        auto offer = [&](Work& w, Work& start) {
+            if (better(w)) best = std::move(w), best_start = std::move(start), have = true;
+        };
+        auto limit = [&] { return have ? best.out.size() : SIZE_MAX; };
+        if (changed_rows > 0 && options.fills_terminal) {
+            TargetParts parts(target);
+            Work start{shown, {}, &target, &options};
+            for (int round = 0; round < 2; ++round) {
+                bool found = false;
+                for (const Scroll& s : scroll_candidates(start.st, target, parts)) {
+                    Work w = start;
+                    w.limit = limit();
+                    scroll(w, s);
+                    Work unfinished = w;
+                    finish(w);
+                    if (better(w)) {
+                        offer(w, unfinished);
+                        found = true;
+                    }
+                }
+                // A small change leaves a second scroll little to save.
+                if (!found || best.out.size() <= 2 * kSmallChange) break;
+                start = best_start;
             }
         }
-        if (changed_cells(shown, target) >= kClearTried) {
-            Work w{shown, {}, &target, &options, best.out.size()};
-            clear(w);
+        {
+            Work start{shown, {}, &target, &options, limit()};
+            Work w = start;
             finish(w);
-            if (w.out.size() < best.out.size()) best = std::move(w);
+            offer(w, start);
+        }
+        if (many) {
+            Work start{shown, {}, &target, &options, limit()};
+            clear(start);
+            Work w = start;
+            finish(w);
+            offer(w, start);
+        }
+        // Drawing pen by pen saves only where the pen changed: on a small
+        // change it is cheap to try, on a large one only worth it where
+        // the pen changed often.
+        if (best.pens >= kPenChangesTried || (best.pens >= 2 && best.out.size() <= kSmallChange)) {
+            Work w = best_start;
+            w.limit = limit();
+            if (draw_by_pen(w)) {
+                if (cursor_on) place_cursor(w, shape, cursor_x, cursor_y);
+                if (better(w)) best = std::move(w);
+            }
         }
     }
     shown = best.st;

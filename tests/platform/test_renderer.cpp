@@ -208,7 +208,7 @@ TEST(Renderer, BenchmarkFramesCostNoMoreThanTheReference) {
     ShownScreen shown;
     size_t total = 0;
     for (const Frame& f : frames) total += render(shown, f.data(), CursorShape::hidden, 0, 0, RenderOptions{}).size();
-    EXPECT_LE(total, 12366u);
+    EXPECT_LE(total, 6200u);
 }
 
 #if VRD_HAVE_VTERM
@@ -427,6 +427,117 @@ TEST(RendererEmulated, LargerTerminalKeepsTheRestPlain) {
                 ASSERT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&c.bg) || colour_index(c.bg) == 0) << x << "," << y;
             }
     }
+}
+
+#endif
+
+#if VRD_HAVE_VTERM
+
+namespace {
+
+// A framed screen of distinct text rows, as a list shows them.
+Frame text_rows(const char* word, uint8_t attr) {
+    Frame f = blank_frame(attr);
+    for (int y = 0; y < kRows; ++y) {
+        put(f, 0, y, 0xBA, attr);
+        put(f, kCols - 1, y, 0xBA, attr);
+        std::string line = std::string(word) + " " + std::to_string(y) + " 146.00000  67.0  CH " + std::to_string(y);
+        text(f, 3, y, line.c_str(), attr);
+    }
+    return f;
+}
+
+size_t count_of(const std::string& s, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+// Rows moved inside a block are scrolled by deleting and inserting lines
+// (the console, by a scroll region), the rows outside staying as they
+// are, up and down, reaching the bottom row or not.
+TEST(RendererEmulated, BlocksOfRowsScrollInPlace) {
+    struct Case {
+        int top, bottom, by;
+    } cases[] = {{7, 22, 1}, {7, 22, -1}, {3, 24, 2}, {3, 24, -2}, {0, 20, -1}, {5, 15, 3}};
+    for (bool console : {false, true})
+        for (const Case& c : cases) {
+            RenderOptions opt;
+            opt.linux_console = console;
+            opt.repeat = !console;
+            Frame before = text_rows("row", 0x1F);
+            Frame after = before;
+            for (int y = c.top; y <= c.bottom; ++y) {
+                int from = y + c.by;
+                if (from >= c.top && from <= c.bottom)
+                    std::copy_n(&before[from * kCols * 2], kCols * 2, &after[y * kCols * 2]);
+                else
+                    std::copy_n(&text_rows("new", 0x1F)[y * kCols * 2], kCols * 2, &after[y * kCols * 2]);
+            }
+            Emulator e;
+            ShownScreen shown;
+            e.feed(render(shown, before.data(), CursorShape::hidden, 0, 0, opt));
+            std::string out = render(shown, after.data(), CursorShape::hidden, 0, 0, opt);
+            e.feed(out);
+            std::string where = std::to_string(c.top) + ".." + std::to_string(c.bottom) + " by " + std::to_string(c.by);
+            EXPECT_TRUE(shows(e, after)) << where << " console " << console;
+            EXPECT_EQ(out.find("\x1b[r") != std::string::npos, console) << where;
+            int n = c.by > 0 ? c.by : -c.by;
+            std::string lines = "\x1b[" + (n > 1 ? std::to_string(n) : "") + (c.by > 0 ? "M" : "L");
+            EXPECT_EQ(out.find(lines) != std::string::npos, !console) << where;
+            EXPECT_LT(out.size(), 100u * size_t(n)) << where;
+        }
+}
+
+// A box whose top border moves down a row while its bottom border moves
+// up one, as when a menu bar and a legend line appear, keeps both
+// borders: two scrolls, where one would leave a border line to draw.
+TEST(RendererEmulated, TopDownAndBottomUpAreTwoScrolls) {
+    Frame before = text_rows("row", 0x1F);
+    for (int y : {0, kRows - 1})
+        for (int x = 0; x < kCols; ++x) put(before, x, y, 0xCD, 0x1F);
+    Frame after = blank_frame(0x2F);
+    std::copy_n(&before[0], 21 * kCols * 2, &after[kCols * 2]);
+    std::copy_n(&text_rows("new", 0x1F)[22 * kCols * 2], kCols * 2, &after[22 * kCols * 2]);
+    std::copy_n(&before[24 * kCols * 2], kCols * 2, &after[23 * kCols * 2]);
+    text(after, 2, 24, "F1:Help  F2:Select", 0x2F);
+    Emulator e;
+    ShownScreen shown;
+    e.feed(render(shown, before.data(), CursorShape::hidden, 0, 0, RenderOptions{}));
+    std::string out = render(shown, after.data(), CursorShape::hidden, 0, 0, RenderOptions{});
+    e.feed(out);
+    EXPECT_TRUE(shows(e, after));
+    EXPECT_LT(out.size(), 200u);  // a border line alone is 240
+}
+
+// A menu box with a shadow beside it changes pen twice on every row when
+// drawn row by row; pen by pen, each pen is set about once.
+TEST(RendererEmulated, BoxWithShadowIsDrawnPenByPen) {
+    Frame before = text_rows("row", 0x1F);
+    Frame after = before;
+    for (int y = 1; y <= 12; ++y) {
+        for (int x = 0; x < 22; ++x) {
+            uint8_t code = y == 1 || y == 12 ? 0xC4 : x == 0 || x == 21 ? 0xB3 : ' ';
+            put(after, x, y, code, 0x3F);
+        }
+        if (y > 1 && y < 12) text(after, 2, y, "Item", 0x3F);
+        for (int x = 22; x < 24; ++x) after[2 * (y * kCols + x) + 1] = 0x01;  // the shadow
+    }
+    for (int x = 2; x < 24; ++x) after[2 * (13 * kCols + x) + 1] = 0x01;
+    Emulator e;
+    ShownScreen shown;
+    e.feed(render(shown, before.data(), CursorShape::hidden, 0, 0, RenderOptions{}));
+    std::string out = render(shown, after.data(), CursorShape::hidden, 0, 0, RenderOptions{});
+    e.feed(out);
+    EXPECT_TRUE(shows(e, after));
+    size_t pens = 0;
+    for (size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+        size_t end = out.find_first_not_of("0123456789;", at + 2);
+        pens += end != std::string::npos && out[end] == 'm';
+    }
+    EXPECT_LE(pens, 4u) << count_of(out, "\x1b[");
 }
 
 #endif
