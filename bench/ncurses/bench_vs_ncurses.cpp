@@ -121,6 +121,30 @@ void frames_ncurses(Figures& f, FILE* out, const std::vector<uint8_t>& data, siz
     delscreen(s);
 }
 
+// The same single-cell figure for ncurses: each frame drawn on a fresh
+// screen, then the one cell changed.
+size_t worst_one_cell_ncurses(FILE* out, const std::vector<uint8_t>& data, size_t frames) {
+    size_t worst = 0;
+    for (size_t f = 0; f < frames; ++f) {
+        std::vector<uint8_t> frame(data.begin() + long(f * kFrameBytes), data.begin() + long((f + 1) * kFrameBytes));
+        SCREEN* s = open_curses(out);
+        if (!s) return 0;
+        put_frame(stdscr, frame.data());
+        wnoutrefresh(stdscr);
+        doupdate();
+        uint8_t& code = frame[2 * (12 * kCols + 40)];
+        code = code == 'X' ? 'Y' : 'X';
+        size_t before = sink_size(out);
+        put_frame(stdscr, frame.data());
+        wnoutrefresh(stdscr);
+        doupdate();
+        worst = std::max(worst, sink_size(out) - before);
+        endwin();
+        delscreen(s);
+    }
+    return worst;
+}
+
 RenderOptions ours_options(bool repeat_any) {
     RenderOptions opt;
     opt.repeat_any = repeat_any;
@@ -209,6 +233,7 @@ int main(int argc, char** argv) {
         round_ours(kitty, data, frames, true);
     }
     frames_ncurses(theirs, sink, data, frames, keep);
+    const size_t theirs_cell = worst_one_cell_ncurses(sink, data, frames);
     frames_ours(ours, data, frames, false, keep);
     frames_ours(kitty, data, frames, true, keep);
     std::fclose(sink);
@@ -221,16 +246,19 @@ int main(int argc, char** argv) {
     double ours_us = ours.us / n, theirs_us = theirs.us / n;
     std::printf("%zu frames of %s\n", frames, path.c_str());
     double kitty_us = kitty.us / n;
-    std::printf("%-16s %10s %12s %10s %12s %10s\n", "", "bytes", "bytes/frame", "us/frame", "bytes ratio", "time ratio");
+    std::printf("%-22s %10s %12s %10s %12s %10s\n", "", "bytes", "bytes/frame", "us/frame", "bytes ratio", "time ratio");
     auto row = [&](const char* name, const Figures& f, double us) {
-        std::printf("%-16s %10zu %12.1f %10.2f %12.3f %10.3f\n", name, f.bytes, double(f.bytes) / n, us,
+        std::printf("%-22s %10zu %12.1f %10.2f %12.3f %10.3f\n", name, f.bytes, double(f.bytes) / n, us,
                     double(f.bytes) / double(theirs.bytes), us / theirs_us);
     };
     row("ncurses", theirs, theirs_us);
-    row("vrd72m", ours, ours_us);
-    // Where the terminal answered the kitty protocol, REP repeats any glyph.
-    row("vrd72m (kitty)", kitty, kitty_us);
-    std::printf("one changed cell, worst over the frames: %zu bytes\n", worst_one_cell(data, frames));
+    // REP of ASCII only: tmux, and terminals that name no version.
+    row("vrd72m (tmux, others)", ours, ours_us);
+    // xterm (by its version answer) and the kitty protocol's terminals
+    // repeat any glyph.
+    row("vrd72m (xterm, kitty)", kitty, kitty_us);
+    std::printf("one changed cell, worst over the frames: %zu bytes (ncurses %zu)\n", worst_one_cell(data, frames),
+                theirs_cell);
     if (table) {
         std::printf("%6s %8s %8s %8s %8s\n", "frame", "ncurses", "vrd72m", "ratio", "kitty");
         for (size_t i = 0; i < frames && i < theirs.per_frame.size(); ++i)
