@@ -691,10 +691,13 @@ void scroll(Work& w, const Scroll& s) {
         sgr(w, pen < 0 ? 0x07 : pen & ~(kReverse | kUnderline));
     }
     std::string& o = w.out;
-    if (s.top == 0 && s.bottom == kRows - 1 && !w.opt->linux_console) {
+    // Rows moving up from the bottom one would bring in the terminal's
+    // rows below the screen, if it has any: a region keeps them out.
+    const bool region = w.opt->linux_console || (w.opt->rows_below && s.by > 0 && s.bottom == kRows - 1);
+    if (s.top == 0 && s.bottom == kRows - 1 && !region) {
         // The whole screen needs no region, and SU and SD leave the cursor.
         csi_n(o, n, s.by > 0 ? 'S' : 'T');
-    } else if (!w.opt->linux_console) {
+    } else if (!region) {
         // Deleting the lines that go and inserting as many where the
         // block ends moves it without a region, which would put the
         // cursor home, far from the rows brought in. Some terminals put
@@ -712,7 +715,8 @@ void scroll(Work& w, const Scroll& s) {
         }
     } else {
         // The console knows no SU and SD: line feeds at the bottom of a
-        // region, reverse line feeds at its top.
+        // region, reverse line feeds at its top (also where the rows
+        // below must stay out).
         o += "\x1b[";
         num(o, s.top + 1);
         o += ';';

@@ -25,6 +25,9 @@ struct RenderOptions {
     // The terminal is exactly 80 columns wide, so erasing to the end of a
     // line, clearing in colour and scrolling stay inside the screen.
     bool fills_terminal = true;
+    // The terminal has rows below the screen's 25, which a scroll of the
+    // rows up to the bottom one would bring in.
+    bool rows_below = false;
 };
 
 // What the terminal shows, as far as the renderer knows. A default-made

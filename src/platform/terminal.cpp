@@ -220,6 +220,7 @@ void handle_resize() {
         g.rows = ws.ws_row;
     }
     g.options.fills_terminal = g.cols == kCols;
+    g.options.rows_below = g.rows > kRows;
     g.shown = ShownScreen{};
     g.too_small = g.cols < kCols || g.rows < kRows;
     if (g.too_small) {

@@ -491,6 +491,34 @@ TEST(RendererEmulated, BlocksOfRowsScrollInPlace) {
         }
 }
 
+// On a terminal with rows below the program's 25, a scroll up of rows
+// that reach the bottom row must not pull those rows in.
+TEST(RendererEmulated, ScrollsOnATallerTerminalLeaveTheRowsBelowOut) {
+    struct Case {
+        int top, bottom, by;
+    } cases[] = {{0, 24, 1}, {0, 24, 2}, {3, 24, 2}, {0, 24, -1}, {3, 24, -2}, {7, 22, 1}};
+    for (const Case& c : cases) {
+        RenderOptions opt;
+        opt.rows_below = true;
+        Frame before = text_rows("row", 0x1F);
+        Frame after = before;
+        for (int y = c.top; y <= c.bottom; ++y) {
+            int from = y + c.by;
+            if (from >= c.top && from <= c.bottom)
+                std::copy_n(&before[from * kCols * 2], kCols * 2, &after[y * kCols * 2]);
+            else
+                std::copy_n(&blank_frame(0x4F)[y * kCols * 2], kCols * 2, &after[y * kCols * 2]);
+        }
+        Emulator e(kCols, kRows + 5);
+        ShownScreen shown;
+        e.feed(render(shown, before.data(), CursorShape::hidden, 0, 0, opt));
+        e.feed("\x1b[26;1H\x1b[42mbelow\x1b[K\x1b[27;1Hbelow\x1b[K\x1b[m");  // what else the terminal shows
+        shown.pen = -1;
+        e.feed(render(shown, after.data(), CursorShape::hidden, 0, 0, opt));
+        EXPECT_TRUE(shows(e, after)) << c.top << ".." << c.bottom << " by " << c.by;
+    }
+}
+
 // A box whose top border moves down a row while its bottom border moves
 // up one, as when a menu bar and a legend line appear, keeps both
 // borders: two scrolls, where one would leave a border line to draw.
