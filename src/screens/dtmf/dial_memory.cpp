@@ -160,12 +160,7 @@ void dial_memory_screen() {
         r.text = cell_text;
         r.store = store_cell;
     }
-    Form form;
-    form.rows = rows;
-    form.window = win_sub_screen;
-    form.attr = colour_window;
-    form.draw = draw;
-    form.moves = kMoves;
+    Form form = window_form(rows, win_sub_screen, draw, kMoves);
     PickList at{kCells, cell_at(g_dtmf_cursor.dial_column % 4, g_dtmf_cursor.dial_row % kHalfRows)};
     win_open(win_sub_save);
     run_form(form, at);

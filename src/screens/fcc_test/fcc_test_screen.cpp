@@ -156,12 +156,7 @@ void fcc_test_screen() {
             r.choose = change_offset;
         }
     }
-    Form form;
-    form.rows = rows;
-    form.window = win_edit_screen;
-    form.attr = colour_window;
-    form.draw = draw;
-    form.moves = kMoves;
+    Form form = window_form(rows, win_edit_screen, draw, kMoves);
     PickList at{kCells, cell_of(g_fcc_test_cursor.entry % kTestEntries, g_fcc_test_cursor.field % 2)};
     win_open(win_edit_save);
     run_form(form, at);

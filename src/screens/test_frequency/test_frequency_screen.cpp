@@ -177,13 +177,7 @@ void test_frequency_screen() {
         r.text = cell_text;
         r.store = store_cell;
     }
-    Form form;
-    form.rows = rows;
-    form.window = kScreenWindow;
-    form.attr = colour_window;
-    form.draw = draw_form;
-    form.moves = kMoves;
-    form.context = &l;
+    Form form = window_form(rows, kScreenWindow, draw_form, kMoves, &l);
     PickList cell{kCells, (at.entry % kTestEntries) * 2 + at.column % 2};
     win_open(kSaveWindow);
     run_form(form, cell);
