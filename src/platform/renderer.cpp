@@ -242,35 +242,28 @@ int again_bytes(const Work& w, int from, int to, int y, int limit) {
 // stops (every eight columns, as terminals start) and a step, or by
 // writing cells again.
 void horizontal(const Work& w, Path& best, Path lead, int lead_bytes, int from, int x, int y) {
-    int dx = x - from;
-    Path p = lead;
-    p.dx = dx;
-    consider(best, p, lead_bytes + (dx == 0 ? 0 : step_bytes(dx)));
-    if (dx > 0) {
-        int n = again_bytes(w, from, x, y, best.cost - lead_bytes);
-        if (n >= 0) {
-            p = lead;
-            p.again_from = from, p.again_to = x;
-            consider(best, p, lead_bytes + n);
+    // From column `start`, reached by `base` in `base_bytes`: a step, or
+    // the cells up to x written again.
+    auto from_column = [&](const Path& base, int base_bytes, int start) {
+        const int d = x - start;
+        Path p = base;
+        p.dx = d;
+        consider(best, p, base_bytes + (d == 0 ? 0 : step_bytes(d)));
+        if (d > 0) {
+            int n = again_bytes(w, start, x, y, best.cost - base_bytes);
+            if (n >= 0) {
+                p = base;
+                p.again_from = start, p.again_to = x;
+                consider(best, p, base_bytes + n);
+            }
         }
-    }
+    };
+    from_column(lead, lead_bytes, from);
     for (int stop = (x / 8) * 8; stop <= (x / 8 + 1) * 8 && stop < kCols; stop += 8) {
         if (stop <= from || stop == 0) continue;
         Path t = lead;
         t.tabs = stop / 8 - from / 8;
-        int t_bytes = lead_bytes + t.tabs;
-        int d = x - stop;
-        p = t;
-        p.dx = d;
-        consider(best, p, t_bytes + (d == 0 ? 0 : step_bytes(d)));
-        if (d > 0) {
-            int n = again_bytes(w, stop, x, y, best.cost - t_bytes);
-            if (n >= 0) {
-                p = t;
-                p.again_from = stop, p.again_to = x;
-                consider(best, p, t_bytes + n);
-            }
-        }
+        from_column(t, lead_bytes + t.tabs, stop);
     }
 }
 
