@@ -99,8 +99,7 @@ void release(Released& r) {
     write_config_file();
     help_buffer_release();
     release_pool();
-    std::memcpy(r.windows, g_screen.windows, sizeof r.windows);
-    std::memset(g_screen.windows, 0, sizeof g_screen.windows);
+    win_hand_over(r.windows);
     std::memcpy(r.screen, plat::screen(), sizeof r.screen);
     cur_restore_shape();
     cur_goto(0, 0);
@@ -109,8 +108,7 @@ void release(Released& r) {
 // The windows, the texts and the help buffer come back. Without the
 // texts the program cannot go on: it ends as when the user quits.
 void take_back(Released& r) {
-    std::memcpy(g_screen.windows, r.windows, sizeof r.windows);
-    g_screen.open_bound = kWindowCount;
+    win_take_back(r.windows);
     cur_hide();
     if (memory_check() != 0 || load_language(g_settings.install_dir, false) != load_ok || !help_buffer_reserve()) {
         g_keys.quit = 1;

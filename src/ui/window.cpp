@@ -266,6 +266,19 @@ void win_release_all() {
     while (g_spares > 0) delete[] g_spare[--g_spares];
 }
 
+void win_hand_over(uint8_t* (&out)[kWindowCount]) {
+    std::memcpy(out, g_screen.windows, sizeof g_screen.windows);
+    std::memset(g_screen.windows, 0, sizeof g_screen.windows);
+    g_screen.open_bound = 0;
+    while (g_spares > 0) delete[] g_spare[--g_spares];
+}
+
+void win_take_back(uint8_t* const (&in)[kWindowCount]) {
+    std::memcpy(g_screen.windows, in, sizeof g_screen.windows);
+    g_screen.open_bound = kWindowCount;
+    lower_open_bound();
+}
+
 void win_fill_chars(int n, uint8_t ch) {
     uint8_t* p = target(n, 0, 0, kCellsWithExtra);
     if (!p) return;

@@ -36,6 +36,11 @@ void win_close(int n);
 void win_discard(int n);
 void win_copy(int dst, int src);
 void win_release_all();
+// While another program runs in the program's place: the open windows'
+// buffers are handed out (none is open meanwhile) and taken back as they
+// were afterwards.
+void win_hand_over(uint8_t* (&out)[kWindowCount]);
+void win_take_back(uint8_t* const (&in)[kWindowCount]);
 bool win_is_open(int n);
 uint8_t* win_buffer(int n);  // nullptr when the window is not open
 
