@@ -30,9 +30,11 @@ constexpr KeyRow kMobileRows[] = {
     {268, key_slot, 6},  {259, key_keypad_bit, 0}, {261, key_keypad, 0},
 };
 
+static_assert(std::size(kMobileRows) == kMostKeyRows && std::size(kPortableRows) <= kMostKeyRows);
+
 // The function rows' slots in row order, taken from the rows.
 struct RowSlots {
-    uint8_t slot[std::size(kMobileRows)] = {};
+    uint8_t slot[kMostKeyRows] = {};
     size_t count = 0;
 };
 

@@ -42,6 +42,7 @@ struct KeyRow {
 };
 
 std::span<const KeyRow> key_rows(bool mobile);
+constexpr int kMostKeyRows = 13;  // the mobiles' rows
 
 // The slot that each function row of the key list edits, by kind; the
 // portables' slots 7 and 8 are the two rows of the two-key screen, and

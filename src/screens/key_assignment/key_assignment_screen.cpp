@@ -125,7 +125,7 @@ uint8_t pick_three_way(uint8_t value) {
 
 // ---- the rows of the three screens ------------------------------------------
 
-constexpr int kMaxRows = 13;  // the mobiles' rows
+constexpr int kMaxRows = kMostKeyRows;
 
 // Help topics of the mobile rows; rows 8 and 9 differ on trunked radios.
 constexpr uint16_t kMobileTopics[] = {114, 104, 105, 106, 115, 107, 116, 117, 121, 122, 120, 111, 113};
