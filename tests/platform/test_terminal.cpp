@@ -53,6 +53,17 @@ int first_event() {
     return e.kind == KeyEvent::flags ? 100 + e.shift : e.word & 0xFF;
 }
 
+// Draws READY and ends with the first event as its exit status.
+int open_draw_and_return_first_event() {
+    std::string error;
+    if (!term::open(error)) return 254;
+    std::vector<uint8_t> s = screen_with("READY");
+    term::draw(s.data(), CursorShape::hidden, 0, 0);
+    int result = first_event();
+    term::close();
+    return result;
+}
+
 int open_draw_and_read_key() {
     std::string error;
     if (!term::open(error)) return 254;
@@ -177,15 +188,7 @@ TEST(LinuxConsole, ShiftStateAsBiosFlags) {
 }
 
 TEST(TerminalPty, LoneEscAfterItsTimeout) {
-    Child c = start([] {
-        std::string error;
-        if (!term::open(error)) return 254;
-        std::vector<uint8_t> s = screen_with("READY");
-        term::draw(s.data(), CursorShape::hidden, 0, 0);
-        int result = first_event();
-        term::close();
-        return result;
-    }, "legacy");
+    Child c = start(open_draw_and_return_first_event, "legacy");
     ASSERT_TRUE(c.wait_for("READY"));
     EXPECT_EQ(c.seen.find("\x1b[?u"), std::string::npos);  // forced: no query
     c.send("\x1b");
@@ -316,15 +319,7 @@ TEST(TerminalPty, CrashRestoresTheTerminal) {
 // A stop gives the terminal back in its own modes on the main screen; on
 // continuing the program takes it over again and draws the whole screen.
 TEST(TerminalPty, StopGivesTheTerminalBackAndContinueTakesItOverAgain) {
-    Child c = vrd::start_on_pty([] {
-        std::string error;
-        if (!term::open(error)) return 254;
-        std::vector<uint8_t> s = screen_with("READY");
-        term::draw(s.data(), CursorShape::hidden, 0, 0);
-        int result = first_event();
-        term::close();
-        return result;
-    }, "kitty", true);
+    Child c = vrd::start_on_pty(open_draw_and_return_first_event, "kitty", true);
     ASSERT_GT(c.job, 0);
     ASSERT_TRUE(c.wait_for("READY"));
     termios modes{};
@@ -383,15 +378,7 @@ TEST(TerminalPty, SmallTerminalShowsANoticeAndIsRedrawnWhenItGrows) {
 // Under the notice the screen cannot be seen, so keys typed then are
 // dropped; a modifier still held counts again when the screen comes back.
 TEST(TerminalPty, KeysUnderTheTooSmallNoticeAreDropped) {
-    Child c = start([] {
-        std::string error;
-        if (!term::open(error)) return 254;
-        std::vector<uint8_t> s = screen_with("READY");
-        term::draw(s.data(), CursorShape::hidden, 0, 0);
-        int result = first_event();
-        term::close();
-        return result;
-    }, "kitty");
+    Child c = start(open_draw_and_return_first_event, "kitty");
     ASSERT_TRUE(c.wait_for("READY"));
     winsize small{};
     small.ws_col = 79;
