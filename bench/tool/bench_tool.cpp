@@ -38,9 +38,9 @@ void fill(uint8_t m, int n, std::mt19937& rng) {
         if (add_channel(g, c) != 0) break;
         uint8_t* r = g_image.bytes + channel_record_offset(g, c);
         uint8_t code = 0;
-        (void)tool::store_typed_frequency(f, step_set_rx, r + channel_rx_freq, code);
+        (void)tool::store_typed_frequency(f, step_set_rx, r + channel_rx_freq, code, false);
         r[channel_rx_step] = code;
-        (void)tool::store_typed_frequency(f, step_set_tx, r + channel_tx_freq, code);
+        (void)tool::store_typed_frequency(f, step_set_tx, r + channel_tx_freq, code, false);
         r[channel_tx_step] = code;
         std::snprintf(reinterpret_cast<char*>(r + channel_name), kNameSize, "CH %u", unsigned(rng() % 1000));
         g_image.set_word(uint16_t(r - g_image.bytes + channel_tx_tone), uint16_t(670 + rng() % 1000));

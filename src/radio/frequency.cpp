@@ -109,12 +109,16 @@ void check_frequency(char* text) {
 }
 
 uint8_t encode_frequency(const char* text, uint8_t step_set, uint8_t* field) {
+    return encode_frequency(text, step_set, field, g_edit.step_option != 0);
+}
+
+uint8_t encode_frequency(const char* text, uint8_t step_set, uint8_t* field, bool finest) {
     double v = decimal_value(text);
     if (!(v > 0.0 && v < kEncodeLimitMhz)) return 0;
     long n = long(v * 1000000.0 + 0.1);
     uint8_t type = band_type();
     int kmax = step_set == step_set_rx ? 7 : 4;
-    int kmin = vhf(type) ? (g_edit.step_option ? 0 : 1) : 2;
+    int kmin = vhf(type) ? (finest ? 0 : 1) : 2;
     uint8_t code = 0;
     for (int k = kmax; k >= kmin && code == 0; --k)
         if (n % long(kSteps[k].hz) == 0) code = uint8_t(kSteps[k].code);

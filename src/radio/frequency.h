@@ -46,6 +46,9 @@ void check_frequency(char* text);
 // coarse step first. 0 for an empty text, zero, or a value outside
 // 0..1000 MHz, which the 8 digits cannot hold; field is then untouched.
 uint8_t encode_frequency(const char* text, uint8_t step_set, uint8_t* field);
+// The same with the finest VHF step allowed or not, whatever the step word
+// of this run says.
+uint8_t encode_frequency(const char* text, uint8_t step_set, uint8_t* field, bool finest);
 
 // Stores a typed frequency: into channel c of group g (table false) or
 // test entry `c` (table true); which 0 receive, 1 transmit; length is the

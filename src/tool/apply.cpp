@@ -133,11 +133,9 @@ void store_frequency_part(Ctx& ctx, const YAML::Node& map, const char* key, cons
         return;
     }
     // A step code of the finest step asks for it, as the step word would.
-    const uint8_t option = g_edit.step_option;
-    if (st && !is_raw(st) && step_text.size() == 1 && step_text[0] == kSteps[0].code) g_edit.step_option = 1;
+    const bool finest = g_edit.step_option || (st && !is_raw(st) && step_text.size() == 1 && step_text[0] == kSteps[0].code);
     uint8_t code = 0;
-    const std::string err = store_typed_frequency(text, set, field, code);
-    g_edit.step_option = option;
+    const std::string err = store_typed_frequency(text, set, field, code, finest);
     if (!err.empty()) {
         ctx.fail(f, std::string(key) + ": " + err);
         return;
@@ -352,7 +350,7 @@ void store_base(Ctx& ctx, const YAML::Node& root) {
 
 }  // namespace
 
-std::string store_typed_frequency(const std::string& text, uint8_t set, uint8_t* field, uint8_t& code) {
+std::string store_typed_frequency(const std::string& text, uint8_t set, uint8_t* field, uint8_t& code, bool finest) {
     char* end = nullptr;
     const double v = std::strtod(text.c_str(), &end);
     if (text.empty() || *end != '\0' || text.find_first_not_of("0123456789.") != std::string::npos)
@@ -360,13 +358,13 @@ std::string store_typed_frequency(const std::string& text, uint8_t set, uint8_t*
     const BandBounds b = band_bounds(image_model_index(), band_type());
     if (v < b.low || v > b.high) return text + " MHz is outside the band's bounds (" + mhz(b.low) + " to " + mhz(b.high) + " MHz)";
     uint8_t packed[kFrequencySize];
-    code = encode_frequency(text.c_str(), set, packed);
+    code = encode_frequency(text.c_str(), set, packed, finest);
     char back[kFrequencyText + 1];
     if (code == 0 || !format_frequency(packed, back) || std::fabs(std::strtod(back, nullptr) - v) > 0.0000005) {
         const BandEntry* band = band_entry(band_type());
-        const bool finest = band && band->kind == band_vhf && !g_edit.step_option && long(v * 1000000.0 + 0.1) % kSteps[0].hz == 0;
+        const bool on_finest = band && band->kind == band_vhf && !finest && long(v * 1000000.0 + 0.1) % kSteps[0].hz == 0;
         return text + " MHz lies on no channel step of the band" +
-               (finest ? std::string(" (the finest step needs --step, or its step code \"/\")") : "");
+               (on_finest ? std::string(" (the finest step needs --step, or its step code \"/\")") : "");
     }
     std::memcpy(field, packed, kFrequencySize);
     return "";

@@ -322,9 +322,9 @@ std::string prepare(const Wanted& w, Prepared& p) {
     std::memset(p.rx, kUnset, sizeof p.rx);
     std::memset(p.tx, kUnset, sizeof p.tx);
     if (w.rx.empty() || w.rx == "none") return "a channel needs a receive frequency";
-    if (std::string e = store_typed_frequency(w.rx, step_set_rx, p.rx, p.rx_step); !e.empty()) return "receive " + e;
+    if (std::string e = store_typed_frequency(w.rx, step_set_rx, p.rx, p.rx_step, g_edit.step_option != 0); !e.empty()) return "receive " + e;
     if (w.tx != "none")
-        if (std::string e = store_typed_frequency(w.tx, step_set_tx, p.tx, p.tx_step); !e.empty()) return "transmit " + e;
+        if (std::string e = store_typed_frequency(w.tx, step_set_tx, p.tx, p.tx_step, g_edit.step_option != 0); !e.empty()) return "transmit " + e;
     if (!w.rx_tone.empty())
         if (std::string e = tone_of_text(w.rx_tone, p.rx_tone); !e.empty()) return "receive tone " + e;
     if (!w.tx_tone.empty())

@@ -290,11 +290,8 @@ bool frequency_as_screens_store(const uint8_t* field, uint8_t step, uint8_t step
     const double mhz = decimal_value(text);
     const BandBounds b = band_bounds(image_model_index(), band_type());
     if (mhz < b.low || mhz > b.high) return false;
-    const uint8_t option = g_edit.step_option;
-    g_edit.step_option = step == kSteps[0].code ? 1 : 0;
     uint8_t again[kFrequencySize];
-    const uint8_t code = encode_frequency(text, step_set, again);
-    g_edit.step_option = option;
+    const uint8_t code = encode_frequency(text, step_set, again, step == kSteps[0].code);
     return code != 0 && code == step && std::memcmp(again, field, kFrequencySize) == 0;
 }
 

@@ -66,7 +66,7 @@ bool frequency_as_screens_store(const uint8_t* field, uint8_t step, uint8_t step
 // A typed frequency (MHz) stored into a field as the screens store it:
 // within the band's bounds, on a channel step; code is its step code.
 // Empty on success, else the rule broken (the field is then untouched).
-std::string store_typed_frequency(const std::string& text, uint8_t step_set, uint8_t* field, uint8_t& code);
+std::string store_typed_frequency(const std::string& text, uint8_t step_set, uint8_t* field, uint8_t& code, bool finest);
 
 // Whether the group and channel tables are whole and agree with each
 // other; otherwise the reason.
