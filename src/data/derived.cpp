@@ -2,6 +2,8 @@
 
 #include "data/image.h"
 
+#include <cstring>
+
 namespace vrd {
 namespace {
 
@@ -31,6 +33,15 @@ void copy_first_tone_set(unsigned parts) {
         uint8_t& b = g_image.byte(kHeaderToneBits);
         b = uint8_t((b & 0xF0) | tones | reset << 2);
     }
+}
+
+void first_tone_set_copy(uint8_t (&header)[kToneCopyBytes]) {
+    uint8_t* at = g_image.bytes + kToneCopyFirst;
+    uint8_t held[kToneCopyBytes];
+    std::memcpy(held, at, kToneCopyBytes);
+    copy_first_tone_set(tone_copy_all);
+    std::memcpy(header, at, kToneCopyBytes);
+    std::memcpy(at, held, kToneCopyBytes);
 }
 
 uint8_t dial_used_value(int e) {

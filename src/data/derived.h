@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "data/image_map.h"
+
 namespace vrd {
 
 // The parts of the first tone set that the header copies, each kept in
@@ -23,6 +25,12 @@ enum ToneCopy : unsigned {
 // Copies the parts named into the header from tone set 1; the high four
 // bits of the tone bits byte are left as they are.
 void copy_first_tone_set(unsigned parts);
+
+// The header's bytes from the tone bits to the end of the time, as all of
+// tone set 1 copied would leave them; the image is not changed.
+constexpr int kToneCopyFirst = kHeaderToneBits.at;
+constexpr int kToneCopyBytes = kHeaderToneTime.at + 2 - kToneCopyFirst;
+void first_tone_set_copy(uint8_t (&header)[kToneCopyBytes]);
 
 // Byte 0 of dial memory entry e (0-based): e + 1 while the entry has a
 // name or a number, else unset.

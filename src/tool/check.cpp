@@ -130,10 +130,8 @@ void check_test_table(std::vector<Finding>& out) {
 // keep in step with the set. The tone bits are left out: a first tone that
 // pushes the second one aside changes the set but not its copy.
 void check_tone_set_copy(std::vector<Finding>& out) {
-    constexpr int kFirst = kHeaderToneANominal.at, kSize = kHeaderToneTime.at + 2 - kFirst;
-    uint8_t held[kSize];
-    std::memcpy(held, g_image.bytes + kFirst, kSize);
-    copy_first_tone_set(tone_copy_a | tone_copy_b | tone_copy_time);
+    uint8_t derived[kToneCopyBytes];
+    first_tone_set_copy(derived);
     struct Part {
         const char* what;
         int at, size;
@@ -141,9 +139,8 @@ void check_tone_set_copy(std::vector<Finding>& out) {
     static constexpr Part kParts[] = {{"tone A", kHeaderToneANominal.at, 6}, {"tone B", kHeaderToneBNominal.at, 6},
                                       {"time", kHeaderToneTime.at, 2}};
     for (const Part& p : kParts)
-        if (std::memcmp(held + p.at - kFirst, g_image.bytes + p.at, size_t(p.size)) != 0)
+        if (std::memcmp(derived + p.at - kToneCopyFirst, g_image.bytes + p.at, size_t(p.size)) != 0)
             out.push_back({"header options", std::string("the header's copy of tone set 1 (") + p.what + ") differs from the set"});
-    std::memcpy(g_image.bytes + kFirst, held, kSize);
 }
 
 }  // namespace

@@ -220,16 +220,13 @@ void put_test_table(Out& out) {
 
 // The header's copies of tone set 1 that differ from what the set gives.
 void put_tone_set_copies(Out& out, const std::string& where) {
-    constexpr int kFirst = kHeaderToneBits.at, kSize = kHeaderToneTime.at + 2 - kFirst;
-    uint8_t held[kSize];
-    std::memcpy(held, g_image.bytes + kFirst, kSize);
-    copy_first_tone_set(tone_copy_all);
-    uint8_t derived[kSize];
-    std::memcpy(derived, g_image.bytes + kFirst, kSize);
-    std::memcpy(g_image.bytes + kFirst, held, kSize);
+    uint8_t derived[kToneCopyBytes];
+    first_tone_set_copy(derived);
+    const uint8_t* held = g_image.bytes + kToneCopyFirst;
     for (const Field& f : tone_set_copies()) {
         bool differs = false;
-        for (int i = 0; i < f.size; ++i) differs = differs || ((held[f.at - kFirst + i] ^ derived[f.at - kFirst + i]) & f.mask) != 0;
+        for (int i = 0; i < f.size; ++i)
+            differs = differs || ((held[f.at - kToneCopyFirst + i] ^ derived[f.at - kToneCopyFirst + i]) & f.mask) != 0;
         if (differs) put_field(out, 1, f, 0, where);
         else cover(f.at, f.size, f.mask);
     }
