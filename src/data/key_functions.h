@@ -56,6 +56,7 @@ constexpr int kTwoKeyLabels[2] = {272, 273};
 // The keypad rows' bytes of the keypad list (keys 0 to 9, * and #).
 constexpr int kKeypadRows = 12;
 constexpr int keypad_byte(int row) { return row < 10 ? row : row + 4; }
+constexpr const char* kKeypadKeyNames[kKeypadRows] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "*", "#"};
 
 // Whether a stored code is one the row offers: an offered entry has it.
 // On the keypad both the row and the byte index are passed to the rule,

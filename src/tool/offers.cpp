@@ -79,12 +79,11 @@ std::vector<std::string> slot_reasons() {
 }
 
 std::vector<std::string> keypad_reasons() {
-    static const char* const kKeys[kKeypadRows] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "*", "#"};
     std::vector<std::string> out;
     for (int r = 0; r < kKeypadRows; ++r) {
         const uint8_t code = g_image.bytes[kKeypadList + keypad_byte(r)];
         if (!code_offered(code, r, list_keypad))
-            out.push_back(std::string("key ") + kKeys[r] + " holds " + code_text(code) + ", which the keypad does not offer");
+            out.push_back(std::string("key ") + kKeypadKeyNames[r] + " holds " + code_text(code) + ", which the keypad does not offer");
     }
     return out;
 }

@@ -94,9 +94,8 @@ std::vector<std::string> plan_lines(const std::string& file) {
             for (int k = 0; k < 2; ++k)
                 key_line(kTwoKeyLabels[k], "two keys " + std::to_string(k + 1), function_text(two[k], names));
         } else if (r.kind == key_keypad && keypad) {
-            static const char* const kPadKeys[kKeypadRows] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "*", "#"};
             for (int k = 0; k < kKeypadRows; ++k)
-                key_line(-1, std::string("keypad ") + kPadKeys[k],
+                key_line(-1, std::string("keypad ") + kKeypadKeyNames[k],
                          function_text(g_image.bytes[kKeypadList + keypad_byte(k)], names));
         }
     }
