@@ -94,66 +94,9 @@ uint8_t channel() { return g_edit.channel_index; }
 int first_shown() { return g_edit.channel_index - g_edit.list_row; }
 int cursor_y() { return kFirstListRow + g_edit.list_row; }
 const Column& current_column() { return kColumnTable[g_edit.list_column]; }
+uint16_t record_at(uint8_t c) { return channel_record_offset(group(), c); }
 
 // ---- What a key reuses from the keys before
-//
-// The channels of the shown group, looked up in one pass over the
-// directory and kept while the directory, its size word and the group stay
-// the same: the lookups of a key then cost the same however many channels
-// the groups hold.
-struct GroupRows {
-    bool built = false;
-    uint8_t group = 0;
-    uint16_t pages = 0;
-    uint8_t directory[kMaxChannels * kEntrySize] = {};
-    uint16_t records[kMaxChannels] = {};
-    bool exists = false;
-    int above = -1;  // channel_at_or_above holds below this channel; -1 not yet known
-};
-
-GroupRows g_rows;
-
-const GroupRows& group_rows() {
-    GroupRows& r = g_rows;
-    const uint8_t* directory = g_image.bytes + kEntryTable;
-    const uint16_t pages = g_image.word(uint16_t(kDirectory + 2));
-    if (r.built && r.group == group() && r.pages == pages &&
-        std::memcmp(r.directory, directory, sizeof r.directory) == 0)
-        return r;
-    r.built = true;
-    r.group = group();
-    r.pages = pages;
-    std::memcpy(r.directory, directory, sizeof r.directory);
-    channel_record_offsets(r.group, 0, kMaxChannels, r.records);
-    r.exists = group_exists(r.group) != 0;
-    r.above = -1;
-    return r;
-}
-
-uint16_t record_at(uint8_t c) { return group_rows().records[c]; }
-
-bool empty_row(uint8_t c) {
-    const uint16_t at = record_at(c);
-    return at == 0 || frequency_unset(g_image.bytes + at + channel_rx_freq);
-}
-
-// channel_at_or_above is true below the group's highest channel and false
-// from it on, so the border is found once by halving.
-bool shown_channel_at_or_above(uint8_t c) {
-    group_rows();
-    if (g_rows.above < 0) {
-        int low = 0, high = kMaxChannels;
-        while (low < high) {
-            const int mid = (low + high) / 2;
-            if (channel_at_or_above(g_rows.group, uint8_t(mid)))
-                low = mid + 1;
-            else
-                high = mid;
-        }
-        g_rows.above = low;
-    }
-    return c < g_rows.above;
-}
 
 // The row text of each channel record, with the record and bitmap bit it
 // was made from: a row is formatted again only when its record changed.
@@ -277,10 +220,10 @@ void redraw_current_row() {
 // Legend set and variant for the current column and row.
 void draw_legend_for_column(int n) {
     const uint8_t c = channel();
-    const bool empty = empty_row(c);
+    const bool empty = row_is_empty(group(), c) != 0;
     int variant = 0;
-    if (group_rows().exists) {
-        variant = shown_channel_at_or_above(c) ? 12 : 13;
+    if (group_exists(group())) {
+        variant = channel_at_or_above(group(), c) ? 12 : 13;
     }
     if (!empty) variant = 2;
     int set = 1;
@@ -415,7 +358,7 @@ void draw_choice(int n, uint8_t attr) {
     const Column& col = current_column();
     char cell[kCellText];
     char shown[kCellText + 4];
-    if (empty_row(channel())) {
+    if (row_is_empty(group(), channel())) {
         std::snprintf(shown, sizeof shown, "%*s", col.blank_width, "");
     } else {
         format_cell(col.field, group(), channel(), cell);
@@ -430,7 +373,7 @@ void draw_choice(int n, uint8_t attr) {
 // The choice cells as form rows: F2 and Shift-F2 change the value of a
 // row that is not empty, Enter moves on, the keys of the main cycle return
 // to it, any other key is ignored.
-Offer choice_offer(const Form&, int) { return empty_row(channel()) ? offer_no : offer_yes; }
+Offer choice_offer(const Form&, int) { return row_is_empty(group(), channel()) ? offer_no : offer_yes; }
 
 void choose_choice(const Form&, int row, int16_t cmd) {
     step_choice_cell(row + kFirstChoiceColumn, group(), channel(), cmd);
@@ -661,7 +604,8 @@ void show_base_screen(void (*bar_line)(int n)) {
 void draw_list_rows(int n, int first) {
     clear_marks_not_counting();
     first = std::clamp(first, 0, kLastFirstShown);
-    const uint16_t* records = group_rows().records + first;
+    uint16_t records[kListRows];
+    channel_record_offsets(group(), first, kListRows, records);
     for (int r = 0; r < kListRows; ++r) draw_row_at(n, r, uint8_t(first + r), records[r]);
 }
 
