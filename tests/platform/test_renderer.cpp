@@ -455,6 +455,22 @@ size_t count_of(const std::string& s, const std::string& what) {
 
 }  // namespace
 
+namespace {
+
+// Rows top..bottom of before moved up by `by` (down when negative), the
+// rows brought in taken from fill.
+Frame scrolled(const Frame& before, int top, int bottom, int by, const Frame& fill) {
+    Frame after = before;
+    for (int y = top; y <= bottom; ++y) {
+        const int from = y + by;
+        const bool kept = from >= top && from <= bottom;
+        std::copy_n(&(kept ? before : fill)[(kept ? from : y) * kCols * 2], kCols * 2, &after[y * kCols * 2]);
+    }
+    return after;
+}
+
+}  // namespace
+
 // Rows moved inside a block are scrolled by deleting and inserting lines
 // (the console, by a scroll region), the rows outside staying as they
 // are, up and down, reaching the bottom row or not.
@@ -468,14 +484,7 @@ TEST(RendererEmulated, BlocksOfRowsScrollInPlace) {
             opt.linux_console = console;
             opt.repeat = !console;
             Frame before = text_rows("row", 0x1F);
-            Frame after = before;
-            for (int y = c.top; y <= c.bottom; ++y) {
-                int from = y + c.by;
-                if (from >= c.top && from <= c.bottom)
-                    std::copy_n(&before[from * kCols * 2], kCols * 2, &after[y * kCols * 2]);
-                else
-                    std::copy_n(&text_rows("new", 0x1F)[y * kCols * 2], kCols * 2, &after[y * kCols * 2]);
-            }
+            Frame after = scrolled(before, c.top, c.bottom, c.by, text_rows("new", 0x1F));
             Emulator e;
             ShownScreen shown;
             e.feed(render(shown, before.data(), CursorShape::hidden, 0, 0, opt));
@@ -501,14 +510,7 @@ TEST(RendererEmulated, ScrollsOnATallerTerminalLeaveTheRowsBelowOut) {
         RenderOptions opt;
         opt.rows_below = true;
         Frame before = text_rows("row", 0x1F);
-        Frame after = before;
-        for (int y = c.top; y <= c.bottom; ++y) {
-            int from = y + c.by;
-            if (from >= c.top && from <= c.bottom)
-                std::copy_n(&before[from * kCols * 2], kCols * 2, &after[y * kCols * 2]);
-            else
-                std::copy_n(&blank_frame(0x4F)[y * kCols * 2], kCols * 2, &after[y * kCols * 2]);
-        }
+        Frame after = scrolled(before, c.top, c.bottom, c.by, blank_frame(0x4F));
         Emulator e(kCols, kRows + 5);
         ShownScreen shown;
         e.feed(render(shown, before.data(), CursorShape::hidden, 0, 0, opt));
