@@ -54,7 +54,8 @@ const Damage kDamages[] = {
 
 // The keys after the open: a first frequency on channel 250, a channel
 // copy to group 2, a group copy to group 2 and to group 9, the same from
-// the detail screen, a first frequency in a new group, the gaps.
+// the detail screen, a first frequency in a new group, the gaps, copies
+// within the group.
 const char* const kOperations[] = {
     "End \"150\" Enter",
     "S-F3 Left \"2\" Enter Enter Esc",
@@ -63,6 +64,7 @@ const char* const kOperations[] = {
     "F7 F7 \"146.52\" Enter",
     "F8 \"146.52\" Enter Up S-F3 Enter Enter Esc",
     "S-F9 Down S-F10 End S-F9",
+    "S-F3 \"80\" Enter Esc Down Down S-F3 \"1\" Enter Esc",
 };
 
 struct DamagedTables : ProgramRun {
