@@ -111,6 +111,8 @@ void set_restore(bool kitty) {
     if (kitty) s += "\x1b[<u";  // the keyboard flags belong to the alternate screen
     s += "\x1b[0m\x1b[?25h";
     s += g.options.linux_console ? "\x1b[?0c" : "\x1b[0 q";
+    // xterm's meta key goes back to its own setting (see kMetaSendsEscape).
+    if (!g.options.linux_console) s += "\x1b[?1036l";
     s += "\x1b[?7h\x1b[?1049l";
     g_active = 0;
     std::memcpy(g_restore, s.data(), s.size());
@@ -232,11 +234,22 @@ void handle_resize() {
     redraw();
 }
 
+// xterm's default sends Alt with a letter as an 8-bit meta character,
+// which nothing can tell from a typed accented letter; asked, it sends ESC
+// and the letter, as the other terminals do. The Linux console knows no
+// such mode.
+constexpr const char* kMetaSendsEscape = "\x1b[?1036h";
+
+void enter_modes() {
+    if (!g.options.linux_console) write_all(kMetaSendsEscape);
+}
+
 // Raw mode, the alternate screen and the keyboard protocol; the screen
 // is drawn whole afterwards.
 void take_over() {
     tcsetattr(g.fd, TCSANOW, &g_raw);
     write_all(g.decoder.mode == KeyMode::kitty ? "\x1b[?1049h\x1b[>11u" : "\x1b[?1049h");
+    enter_modes();
     g_resized = 1;
 }
 
@@ -349,6 +362,7 @@ bool open(std::string& error) {
     install_handlers();
     key_queue_reset();
     write_all("\x1b[?1049h");
+    enter_modes();
     KeyMode forced = KeyMode::legacy;
     if (!forced_keyboard(forced)) {
         write_all(g.options.linux_console ? "\x1b[?u\x1b[c" : "\x1b[?u\x1b[>0q\x1b[c");

@@ -98,9 +98,12 @@ TEST(TerminalPty, KittyAnswerTurnsTheProtocolOnAndCloseTurnsItOffFirst) {
     EXPECT_TRUE(before(c.seen, "\x1b[?25h", "\x1b[?1049l"));
 }
 
+// xterm's default sends Alt-x as an 8-bit meta character; the program asks
+// for ESC x on the alternate screen and gives the setting back on leaving.
 TEST(TerminalPty, LegacyTerminalGetsModifiersAroundTheKey) {
     Child c = start(open_draw_and_read_key);
     ASSERT_TRUE(c.wait_for("\x1b[c"));
+    EXPECT_TRUE(before(c.seen, "\x1b[?1049h", "\x1b[?1036h"));
     c.send("\x1b[?62;c");
     ASSERT_TRUE(c.wait_for("READY"));
     c.send("\x12");  // Ctrl-R
@@ -110,6 +113,7 @@ TEST(TerminalPty, LegacyTerminalGetsModifiersAroundTheKey) {
     EXPECT_EQ(c.seen.find("\x1b[>11u"), std::string::npos);
     EXPECT_EQ(c.seen.find("\x1b[<u"), std::string::npos);
     EXPECT_NE(c.seen.find("\x1b[?1049l"), std::string::npos);
+    EXPECT_TRUE(before(c.seen, "\x1b[?1036l", "\x1b[?1049l"));
 }
 
 // xterm, which names itself in the version answer, gets a frame line as
@@ -227,7 +231,7 @@ TEST(TerminalPty, StopShowsTheLastScreenBeforeLeavingTheAlternateScreen) {
     int status = c.finish();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    const size_t restore = c.seen.find("\x1b[0m\x1b[?25h\x1b[0 q\x1b[?7h\x1b[?1049l", drawn);
+    const size_t restore = c.seen.find("\x1b[0m\x1b[?25h\x1b[0 q\x1b[?1036l\x1b[?7h\x1b[?1049l", drawn);
     ASSERT_NE(restore, std::string::npos);
     EXPECT_GT(restore, drawn) << "nothing drawn after READY";
 #if VRD_HAVE_VTERM
@@ -334,10 +338,13 @@ TEST(TerminalPty, StopGivesTheTerminalBackAndContinueTakesItOverAgain) {
     tcgetattr(c.master, &modes);
     EXPECT_TRUE(modes.c_lflag & ICANON) << "stopped with the terminal raw";
 
+    EXPECT_TRUE(before(c.seen, "\x1b[?1036l", "\x1b[?1049l")) << "xterm's meta key given back";
+
     c.seen.clear();
     kill(c.job, SIGCONT);
     ASSERT_TRUE(c.wait_for("READY"));
     EXPECT_TRUE(before(c.seen, "\x1b[?1049h", "READY"));
+    EXPECT_TRUE(before(c.seen, "\x1b[?1036h", "READY")) << "xterm's meta key asked for again";
     EXPECT_TRUE(before(c.seen, "\x1b[>11u", "READY"));
     tcgetattr(c.master, &modes);
     EXPECT_FALSE(modes.c_lflag & ICANON);
