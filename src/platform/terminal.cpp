@@ -379,11 +379,14 @@ void close() {
     write_all(std::string_view(g_restore, g_restore_len));
     g_active = 0;
     // Late answers are read and dropped while the terminal is still raw,
-    // so that nothing is echoed or left for the shell.
+    // so that nothing is echoed or left for the shell. A terminal that has
+    // given the last answer asked for (the device attributes) owes none:
+    // only what is already there is read.
+    const bool answer_owed = g.query_sent && !g.decoder.attributes_reply;
     long long end = now_ms() + kDrainMaxMs;
     while (now_ms() < end) {
         pollfd p{g.fd, POLLIN, 0};
-        if (poll(&p, 1, kDrainQuietMs) <= 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL))) break;
+        if (poll(&p, 1, answer_owed ? kDrainQuietMs : 0) <= 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL))) break;
         char buf[256];
         if (read(g.fd, buf, sizeof buf) <= 0) break;
     }

@@ -172,6 +172,35 @@ TEST(TerminalPty, SilentTerminalIsDrawnAtOnceAndALateAnswerStillCounts) {
 
 // The Linux console's shift state, as TIOCLINUX reports it, read as the
 // BIOS flags (this machine has no console to ask, so the mapping itself).
+// Closing listens for late answers only while one is owed: a terminal
+// that has answered the device attributes is given back at once, a silent
+// one gets the wait. The exit status is how long close took, in ms.
+TEST(TerminalPty, CloseWaitsForLateAnswersOnlyWhileOneIsOwed) {
+    const auto close_time = [] {
+        std::string error;
+        if (!term::open(error)) return 254;
+        std::vector<uint8_t> s = screen_with("READY");
+        term::draw(s.data(), CursorShape::hidden, 0, 0);
+        first_event();
+        const auto t0 = std::chrono::steady_clock::now();
+        term::close();
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+        return int(std::min<long long>(ms, 200));
+    };
+    for (const bool answers : {true, false}) {
+        SCOPED_TRACE(answers ? "answering terminal" : "silent terminal");
+        Child c = start(close_time);
+        ASSERT_TRUE(c.wait_for("\x1b[c"));
+        if (answers) c.send("\x1b[?62;c");
+        ASSERT_TRUE(c.wait_for("READY"));
+        c.send("q");
+        const int status = c.finish();
+        ASSERT_TRUE(WIFEXITED(status));
+        if (answers) EXPECT_LT(WEXITSTATUS(status), 5);
+        else EXPECT_GE(WEXITSTATUS(status), 30);
+    }
+}
+
 TEST(LinuxConsole, ShiftStateAsBiosFlags) {
     struct {
         uint8_t state, flags;
