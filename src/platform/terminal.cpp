@@ -165,11 +165,19 @@ void write_all(std::string_view s) {
     }
 }
 
+// Ctrl-Z, which raw mode keeps from the terminal driver, suspends the
+// program as SIGTSTP does, as terminal programs do; no screen uses it.
+constexpr uint16_t kCtrlZ = 0x2C1A;
+
 // While the too-small notice hides the screen, keys typed would act
 // unseen, so they are dropped.
 void push(const std::vector<KeyEvent>& events) {
-    if (g.too_small) return;
     for (const KeyEvent& e : events) {
+        if (e.kind == KeyEvent::key && e.word == kCtrlZ) {
+            g_stop_asked = 1;
+            continue;
+        }
+        if (g.too_small) continue;
         if (e.kind == KeyEvent::flags) g.queued_shift = e.shift;
         key_queue_push(e);
     }

@@ -383,6 +383,48 @@ TEST(TerminalPty, StopGivesTheTerminalBackAndContinueTakesItOverAgain) {
     EXPECT_EQ(WEXITSTATUS(status), 'x');
 }
 
+// Ctrl-Z typed, as the legacy byte or kitty's event, stops the program as
+// SIGTSTP does; the key itself reaches no screen.
+TEST(TerminalPty, CtrlZSuspendsAsTheStopSignalDoes) {
+    struct Case {
+        const char* keyboard;
+        const char* ctrl_z;
+    };
+    for (const Case& k : {Case{"legacy", "\x1a"}, Case{"kitty", "\x1b[122;5u"}}) {
+        SCOPED_TRACE(k.keyboard);
+        // Draws READY and ends with the low byte of the first key.
+        const auto first_key = [] {
+            std::string error;
+            if (!term::open(error)) return 254;
+            std::vector<uint8_t> s = screen_with("READY");
+            term::draw(s.data(), CursorShape::hidden, 0, 0);
+            for (int i = 0; i < 200; ++i) {
+                term::pump_input(50);
+                auto& events = key_queue().events;
+                while (!events.empty() && events.front().kind != KeyEvent::key) events.pop_front();
+                if (!events.empty()) break;
+            }
+            const int result = key_queue_empty() ? 255 : key_queue().events.front().word & 0xFF;
+            term::close();
+            return result;
+        };
+        Child c = vrd::start_on_pty(first_key, k.keyboard, true);
+        ASSERT_GT(c.job, 0);
+        ASSERT_TRUE(c.wait_for("READY"));
+        c.seen.clear();
+        c.send(k.ctrl_z);
+        ASSERT_TRUE(vrd::wait_for_state(c.job, 'T'));
+        c.wait_for("\x1b[?1049l");
+        c.seen.clear();
+        kill(c.job, SIGCONT);
+        ASSERT_TRUE(c.wait_for("READY"));
+        c.send(std::string(k.keyboard) == "kitty" ? "\x1b[120u" : "x");
+        int status = c.finish();
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 'x');
+    }
+}
+
 TEST(TerminalPty, SmallTerminalShowsANoticeAndIsRedrawnWhenItGrows) {
     Child c = start([] {
         std::string error;
