@@ -173,12 +173,13 @@ TEST_F(Startup, ShortConfigurationChangesNothing) {
         std::function<void()> make;
         bool box;                 // the critical-error box is shown
         bool root_reads = false;  // skipped when run as root
+        bool kept = false;        // not a file the shutdown may replace
     };
     const Case cases[] = {
         {"short", [&] { write_all(file, "short"); }, false},
         {"one byte short", [&] { write_all(file, std::string(109, '\x7A')); }, false},
         {"empty", [&] { write_all(file, ""); }, false},
-        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, false},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, false, false, true},
         {"unreadable",
          [&] {
              write_all(file, std::string(110, '\x7A'));
@@ -199,6 +200,10 @@ TEST_F(Startup, ShortConfigurationChangesNothing) {
         EXPECT_EQ(g_settings.colour_mode, 1);
         EXPECT_EQ(g_colours.live.screen, 15);  // the monochrome set
         EXPECT_STREQ(g_settings.data_dir, ".");
+        if (c.kept) {
+            EXPECT_TRUE(fs::is_fifo(file));
+            continue;
+        }
         EXPECT_TRUE(fs::is_regular_file(file));
         EXPECT_EQ(fs::file_size(file), 110u);
     }
