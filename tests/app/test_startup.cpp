@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "data/config_file.h"
@@ -247,6 +248,28 @@ TEST_F(Startup, DamagedConfigurationFieldsAreSkippedOneByOne) {
         EXPECT_STREQ(g_settings.companion_dir, "~/tools");
         EXPECT_EQ(g_edit.mobile, 1) << "the remembered QM-614";
     }
+}
+
+// Saves that a kill cut short left temporaries where the program writes:
+// start-up removes those of ended writers here and in the data directory,
+// before anything is saved; a live writer's stays.
+TEST_F(Startup, LeftOverTemporariesOfEndedWritersAreRemoved) {
+    std::string record(110, '\0');
+    record.replace(12, 4, "data");
+    write_all(dir.path / "VRD72M.BK", record);
+    fs::create_directory(dir.path / "data");
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string gone = std::to_string(ended), alive = std::to_string(::getppid());
+    const fs::path left[] = {dir.path / (".VRD72M.TMP." + gone + ".2.tmp"),
+                             dir.path / "data" / (".VRD72M.DAT." + gone + ".1.tmp")};
+    const fs::path kept = dir.path / "data" / (".VRD72M.DAT." + alive + ".1.tmp");
+    for (const fs::path& p : left) write_all(p, std::string(32818, '\xFF'));
+    write_all(kept, "a live writer's");
+    run("snap");
+    for (const fs::path& p : left) EXPECT_FALSE(fs::exists(p)) << p;
+    EXPECT_TRUE(fs::exists(kept));
 }
 
 TEST_F(Startup, ACustomSetThatHidesTextGivesWayToTheDefaultSet) {
