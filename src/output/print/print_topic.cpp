@@ -100,6 +100,23 @@ bool ask(int window, uint8_t attr, int message, int max, int title) {
     return confirm(window + 1, attr, line, nullptr, nullptr, title) == 1;
 }
 
+// Prints the topic under the wait box; false when the sink stopped taking
+// the pages, which is then asked about as a printer that is not ready.
+bool print_job(int window, const PrintTopic& topic) {
+    win_open(window + 1);
+    box_wait(msg(kMsgPrinting1), msg(kMsgPrinting2));
+    print_topic(topic);
+    const bool delivered = plat::printer_close();
+    if (delivered) {
+        char done[32], key[40];
+        message_cut(done, sizeof done, kMsgCompleted, 22);
+        message_cut(key, sizeof key, kMsgAnyKey, 30);
+        box_pause(done, key);
+    }
+    win_close(window + 1);
+    return delivered;
+}
+
 }  // namespace
 
 bool printer_ready() { return plat::printer_open(); }
@@ -128,18 +145,7 @@ void print_topic_dialog(int window, const PrintTopic& topic) {
     win_open(window);
     bool print = ask(window, colour_window, kMsgQuestion, 30, title_none);
     while (print) {
-        if (printer_ready()) {
-            win_open(window + 1);
-            box_wait(msg(kMsgPrinting1), msg(kMsgPrinting2));
-            print_topic(topic);
-            plat::printer_close();
-            char done[32], key[40];
-            message_cut(done, sizeof done, kMsgCompleted, 22);
-            message_cut(key, sizeof key, kMsgAnyKey, 30);
-            box_pause(done, key);
-            win_close(window + 1);
-            break;
-        }
+        if (printer_ready() && print_job(window, topic)) break;
         beep(1);
         print = ask(window, colour_error, kMsgNotReady, 24, title_error);
     }
