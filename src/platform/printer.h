@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace vrd::plat {
 
@@ -23,6 +24,11 @@ void printer_send(const uint8_t* bytes, size_t count);
 // waited for. True when every byte was delivered (and the command ended
 // well).
 bool printer_close();
+
+// The first line a print command wrote on its standard error during the
+// last job (control characters as blanks), empty when it wrote none. The
+// command's output never reaches the terminal.
+std::string printer_error();
 
 // Test hook: how long a pipe or FIFO may take no bytes before the job is
 // given up (milliseconds; 0 restores the default).

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -131,6 +132,53 @@ TEST_F(Printer, FilesAreAppendedToAndCommandsMustSucceed) {
     std::stringstream got;
     got << in.rdbuf();
     EXPECT_EQ(got.str(), "page\fpage\f");
+}
+
+// A print command's standard error and output never reach the program's
+// own (the terminal); the first line of its complaint is kept for the
+// not-ready question.
+TEST_F(Printer, ACommandsOutputIsKeptFromTheTerminalAndItsFirstErrorLineTold) {
+    const std::string captured = (dir.path / "stderr").string();
+    const int saved_out = ::dup(STDOUT_FILENO), saved_err = ::dup(STDERR_FILENO);
+    const int to_file = ::open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(to_file, 0);
+    ::dup2(to_file, STDOUT_FILENO);
+    ::dup2(to_file, STDERR_FILENO);
+    struct Case {
+        const char* command;
+        bool delivered;
+        const char* error;
+    } cases[] = {
+        {"|cat >/dev/null; echo 'request id is lp-7'; exit 0", true, ""},
+        {"|cat >/dev/null; printf '\\n  lp: no such printer\\tnow\\nmore\\n' >&2; exit 1", false, "lp: no such printer now"},
+        {"|cat </dev/null; echo 'gone' >&2; exit 3", false, "gone"},
+    };
+    struct Result {
+        bool opened, delivered;
+        std::string error;
+    };
+    std::vector<Result> results;
+    for (const Case& c : cases) {
+        ::setenv("VRD72M_PRINTER", c.command, 1);
+        Result r{printer_open(), false, ""};
+        send(std::string(20000, 'x'));
+        r.delivered = printer_close();
+        r.error = printer_error();
+        results.push_back(r);
+    }
+    // Back to the test's own output before anything is reported.
+    ::dup2(saved_out, STDOUT_FILENO);
+    ::dup2(saved_err, STDERR_FILENO);
+    ::close(saved_out);
+    ::close(saved_err);
+    ::close(to_file);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].command);
+        EXPECT_TRUE(results[i].opened);
+        EXPECT_EQ(results[i].delivered, cases[i].delivered);
+        EXPECT_EQ(results[i].error, cases[i].error);
+    }
+    EXPECT_EQ(fs::file_size(captured), 0u);
 }
 
 }  // namespace

@@ -144,6 +144,36 @@ struct LateReader {
 // A FIFO that nobody reads is not ready at once; one whose reader stops
 // taking the pages (here past its one page of buffer) is asked about the
 // same way after the stall time, and nothing is said to be printed.
+// A print command that fails is a printer that is not ready, and the
+// question says what the command said; one that works gets the completed
+// box alone, with the wait box gone.
+TEST_F(PrintRun, AFailingCommandIsNotReadyWithItsErrorAndAWorkingOneEndsInOneBox) {
+    topic_of(2);
+    setenv("VRD72M_PRINTER", "|cat >/dev/null; echo 'lp: The printer does not exist.' >&2; exit 1", 1);
+    run("Enter Alt Left Enter F5 \"y\" snap \"n\"");
+    bool asked = false, told = false;
+    for (const std::string& line : snap(1)) {
+        asked = asked || line.find("Printer off line. Retry?") != std::string::npos;
+        told = told || line.find("lp: The printer does not exist.") != std::string::npos;
+    }
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(told);
+
+    setenv("VRD72M_PRINTER", ("|cat > '" + sink + "'").c_str(), 1);
+    run("Enter Alt Left Enter F5 \"y\" snap Enter");
+    bool completed = false;
+    for (const std::string& line : snap(1)) {
+        completed = completed || line.find("Printing completed.") != std::string::npos;
+        // Two boxes' corners on one row: the wait box left under the other.
+        for (const char* corner : {"\u2554", "\u255a"}) {
+            const size_t first = line.find(corner);
+            EXPECT_TRUE(first == std::string::npos || line.find(corner, first + 1) == std::string::npos) << line;
+        }
+    }
+    EXPECT_TRUE(completed);
+    EXPECT_FALSE(printed().empty());
+}
+
 TEST_F(PrintRun, AFifoThatIsNotReadIsAPrinterNotReady) {
     topic_of(600);
     const std::string fifo = (dir.path / "lp.fifo").string();
