@@ -141,6 +141,23 @@ TEST_F(SetupRun, ColourModeChoices) {
     EXPECT_EQ(bk(10), 0) << "the hot letter of the custom colours";
 }
 
+// Leaving the editor with text as its own background keeps it open on
+// that colour; the set it then leaves is the one the next start uses.
+TEST_F(SetupRun, AColourWhoseTextCannotBeSeenIsNotLeftBehind) {
+    std::string to_blue_on_blue = kEditor;
+    for (int i = 0; i < 14; ++i) to_blue_on_blue += "S-Tab ";
+    for (const char* leave : {"Esc", "Alt"}) {
+        SCOPED_TRACE(leave);
+        fs::remove(dir.path / "VRD72M.BK");
+        run(to_blue_on_blue + "Down " + leave + " snap Enter Tab Esc");
+        EXPECT_TRUE(shows("Screen: text cannot be seen"));
+        EXPECT_EQ(bk(0), 0x12) << "Tab reached the editor, on the screen colour";
+        EXPECT_EQ(bk(10), 0);
+        run("Enter");
+        EXPECT_EQ(plat::script::final_cell_attr(2, 20), 0x12) << "the next start shows the set";
+    }
+}
+
 TEST_F(SetupRun, AMonochromeDisplayCannotSetColours) {
     setenv("NO_COLOR", "1", 1);
     run(kSetupMenu + "Down Enter snap Enter");
