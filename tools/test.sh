@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test, plain and under the address and
-# undefined-behaviour sanitizers, and, where clang is there, each reader's
-# fuzz target for a few seconds.
+# Builds everything and runs every test, plain (with debug information),
+# as the optimised release a package is built from, and under the address
+# and undefined-behaviour sanitizers, all with warnings as errors; and,
+# where clang is there, each reader's fuzz target for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/setup.sh --tests
 # VRD_JOBS caps the parallel jobs on a machine shared with other work.
 jobs=${VRD_JOBS:-$(nproc)}
-for preset in default asan; do
+for preset in default release asan; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"

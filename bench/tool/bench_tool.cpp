@@ -63,7 +63,10 @@ int main() {
         const int n = i % 10 == 0 ? 250 : int(rng() % 40);
         fill(uint8_t(i % kModelCount), n, rng);
         channels += total_channels();
-        files.push_back((dir / ("R" + std::to_string(i) + ".DAT")).string());
+        std::string name = "R";
+        name += std::to_string(i);
+        name += ".DAT";
+        files.push_back((dir / name).string());
         tool::FileExtras e;
         tool::standard_header(e.header);
         if (!tool::write_data(files.back(), e).empty()) {

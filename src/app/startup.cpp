@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/connect.h"
 #include "app/handover.h"
 #include "app/program.h"
@@ -170,7 +171,7 @@ void shutdown() {
 
 // Start-up from the memory check to the main loop; returns how it ended
 // early, if it did.
-Exit start_up(const std::vector<std::string>& args) {
+Exit start_up(const std::vector<std::string>& args, const StartFile& file) {
     g_edit.handover_return = 0;
     g_screen.clock_off = 0;
     if (memory_check() != 0) return Exit::no_memory;
@@ -190,6 +191,7 @@ Exit start_up(const std::vector<std::string>& args) {
     build_menu_tables();
     g_program.startup_step = 21;
     begin_run();
+    open_start_file(file);
     build_menu_tables();
     g_settings.config_trunked = 0;
     return Exit::none;
@@ -212,6 +214,10 @@ int vrd_main(int argc, char** argv) {
         std::puts("vrd72m 3.01");
         return 0;
     }
+    // Told before the terminal is taken, so that the lines stay readable.
+    std::vector<std::string> told;
+    const StartFile file = read_start_words(options.args, told);
+    for (const std::string& t : told) std::fprintf(stderr, "vrd72m: %s\n", t.c_str());
     if (!plat::start(options, error)) {
         std::fprintf(stderr, "vrd72m: %s\n", error.c_str());
         return 2;
@@ -226,7 +232,7 @@ int vrd_main(int argc, char** argv) {
     prepare();
     Exit exit = Exit::none;
     try {
-        exit = start_up(options.args);
+        exit = start_up(options.args, file);
         if (exit == Exit::none) main_loop();
     } catch (const plat::InputEnded&) {
         // The key script is used up: the run ends as if the user quit.

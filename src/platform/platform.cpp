@@ -139,6 +139,11 @@ bool parse_options(int argc, char** argv, Options& out, std::string& error) {
     out = Options{};
     for (int i = 0; i < argc; ++i) {
         std::string_view word = argv[i] ? argv[i] : "";
+        // "-h" is the usual short form; no other word with one dash is an option.
+        if (i > 0 && word == "-h") {
+            out.help = true;
+            continue;
+        }
         if (i == 0 || word.substr(0, 2) != "--") {
             out.args.emplace_back(word);
             continue;
@@ -183,11 +188,14 @@ bool parse_options(int argc, char** argv, Options& out, std::string& error) {
 }
 
 std::string help_text() {
-    return "Usage: vrd72m [OPTIONS] [memmap] [step]\n"
+    return "Usage: vrd72m [OPTIONS] [memmap] [step] [FILE.DAT]\n"
            "\n"
            "Radio programming in a terminal of at least 80 x 25 characters.\n"
            "  memmap    adds the full memory map to the transfer menu\n"
            "  step      accepts the finest channel step on the VHF bands\n"
+           "            (memmap and step count as the first two words only)\n"
+           "  FILE.DAT  opens that data file at start, as File, Open does; its\n"
+           "            directory becomes the data directory\n"
            "\n"
            "Options:\n"
            "  --keys FILE     read the keyboard from a key script (\"-\": standard input);\n"
@@ -197,7 +205,7 @@ std::string help_text() {
            "                  character and attribute, row by row), for the renderer bench\n"
            "  --clock \"YYYY-MM-DD HH:MM:SS\"\n"
            "                  the clock stands still at that time\n"
-           "  --help          print this text\n"
+           "  -h, --help      print this text\n"
            "  --version       print the version\n"
            "\n"
            "Key scripts: tokens separated by white space, \"#\" starts a comment.\n"
@@ -221,7 +229,11 @@ std::string help_text() {
            "Environment:\n"
            "  VRD72M_KEYBOARD=kitty|legacy  force the keyboard decoder's mode\n"
            "  VRD72M_SERIAL_PORTS=N         the number of serial ports to assume\n"
-           "  NO_COLOR                      use the monochrome display\n";
+           "  NO_COLOR                      use the monochrome display\n"
+           "  VRD72M_PRINTER=FILE|\"|COMMAND\"\n"
+           "                                where F5 prints the help pages: a device or a\n"
+           "                                file (appended to), or a command that reads\n"
+           "                                them on its input (default \"|lp\")\n";
 }
 
 bool start(const Options& options, std::string& error) {

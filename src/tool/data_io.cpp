@@ -1,5 +1,7 @@
 #include "tool/data_io.h"
 
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -25,6 +27,49 @@ std::string reason(const plat::FileResult& r) {
     return r.err ? std::strerror(r.err) : "cannot be read";
 }
 
+// 32818 as "32,818".
+std::string grouped(size_t n) {
+    std::string digits = std::to_string(n), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+// Bytes as the signature is told: runs of letters and digits quoted, the
+// rest in hex, as in "VRD72M" FF FF FF FF.
+std::string bytes_told(const uint8_t* p, size_t n) {
+    std::string out;
+    bool quoted = false;
+    for (size_t i = 0; i < n; ++i) {
+        const bool plain = std::isalnum(p[i]) != 0;
+        if (plain != quoted) {
+            if (quoted) out += '"';
+            if (plain) out += out.empty() ? "\"" : " \"";
+            quoted = plain;
+        }
+        if (plain) {
+            out += char(p[i]);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%02X", p[i]);
+            if (!out.empty()) out += ' ';
+            out += hex;
+        }
+    }
+    if (quoted) out += '"';
+    return out;
+}
+
+std::string not_a_data_file(const std::vector<uint8_t>& bytes) {
+    const std::string expected = "a data file has " + grouped(kDataFileSize) +
+                                 " bytes and starts with \"VRD72M\" FF FF FF FF (or \"VRD72m\")";
+    if (bytes.size() < size_t(kDataFileSize))
+        return "not a data file: " + grouped(bytes.size()) + (bytes.size() == 1 ? " byte; " : " bytes; ") + expected;
+    return "not a data file: it starts with " + bytes_told(bytes.data(), 10) + "; " + expected;
+}
+
 }  // namespace
 
 std::string read_data(const std::string& path, FileExtras& extras) {
@@ -32,8 +77,7 @@ std::string read_data(const std::string& path, FileExtras& extras) {
     const plat::FileResult r = plat::read_file(path, bytes);
     if (!r.ok) return reason(r);
     if (bytes.size() > plat::kReadLimit) return "too large for a data file";
-    if (bytes.size() < size_t(kDataFileSize) || !signature_accepted(bytes.data()))
-        return "not a data file (" + std::to_string(kDataFileSize) + " bytes with the data file signature)";
+    if (bytes.size() < size_t(kDataFileSize) || !signature_accepted(bytes.data())) return not_a_data_file(bytes);
     std::memcpy(extras.header, bytes.data(), kHeaderSize);
     std::memcpy(g_image.bytes, bytes.data() + kHeaderSize, kImageSize);
     extras.trailer.assign(bytes.begin() + kDataFileSize, bytes.end());

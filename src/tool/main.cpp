@@ -3,12 +3,42 @@
 // on the same radio data core as the program's screens.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+
 #include "tool/commands.h"
+
+namespace {
+
+// A word where a command belongs that names none; CLI11 itself would only
+// say that a command is required. Empty when the words name commands.
+std::string unknown_command(CLI::App& app, int argc, char** argv) {
+    CLI::App* at = &app;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        const std::vector<CLI::App*> commands = at->get_subcommands([](CLI::App*) { return true; });
+        if (word.empty() || word[0] == '-' || commands.empty()) return "";
+        CLI::App* next = nullptr;
+        std::string names;
+        for (CLI::App* c : commands) {
+            if (c->get_name() == word) next = c;
+            names += (names.empty() ? "" : ", ") + c->get_name();
+        }
+        if (!next) {
+            const std::string of = at == &app ? "" : " of " + at->get_name();
+            return "no command \"" + word + "\"" + of + "; the commands are " + names + " (see --help)";
+        }
+        at = next;
+    }
+    return "";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace vrd::tool;
     CLI::App app{"vrdtool: the radio data of vrd72m data files as text, CSV, differences, checks and a printed plan"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", "vrdtool 3.01");
     int status = 0;
     std::string data, text, other, model = "QM-612", format = "list", csv, pdf;
     std::vector<std::string> files;
@@ -56,11 +86,15 @@ int main(int argc, char** argv) {
     check->add_option("FILE.DAT", files, "The data files")->required();
     check->callback([&] { status = check_command(files); });
 
-    CLI::App* print = app.add_subcommand("print", "The channel plan and key assignment as text, and as PDF with -o");
+    CLI::App* print = app.add_subcommand("print", "The channel plan and key assignment as text, or as PDF with -o");
     print->add_option("FILE.DAT", data, "The data file")->required();
-    print->add_option("-o", pdf, "Also write the plan as a PDF file");
+    print->add_option("-o", pdf, "Write the plan as a PDF file instead of text on standard output");
     print->callback([&] { status = print_command(data, pdf); });
 
+    if (const std::string why = unknown_command(app, argc, argv); !why.empty()) {
+        std::fprintf(stderr, "vrdtool: %s\n", why.c_str());
+        return 2;
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

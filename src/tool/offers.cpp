@@ -17,7 +17,7 @@ constexpr int kFirstPortItem = 13;
 bool mobile() { return g_edit.mobile != 0; }
 
 std::string code_text(uint8_t code) {
-    if (code >= 0x20 && code < 0x7F) return "\"" + std::string(1, char(code)) + "\"";
+    if (code >= 0x20 && code < 0x7F) return std::string{'"', char(code), '"'};
     char t[8];
     std::snprintf(t, sizeof t, "0x%02X", code);
     return t;

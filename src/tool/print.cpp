@@ -1,11 +1,13 @@
 // The channel plan of one radio for its owner: the model and band, the
 // key assignment, and every group with its channels, as text on standard
-// output and, when asked, as a PDF of the same lines.
+// output or, when asked, as a PDF of the same lines.
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -124,13 +126,39 @@ std::vector<std::string> plan_lines(const std::string& file) {
     return lines;
 }
 
-// A4 pages of the lines in a fixed-width face.
-bool write_pdf(const std::string& path, const std::vector<std::string>& lines) {
+// The PDF goes through a file of our own, so that a failure has the
+// system's reason.
+struct PdfOut {
+    std::FILE* file = nullptr;
+    int err = 0;
+};
+
+cairo_status_t write_to(void* closure, const unsigned char* data, unsigned int length) {
+    PdfOut& out = *static_cast<PdfOut*>(closure);
+    if (out.err) return CAIRO_STATUS_WRITE_ERROR;
+    if (std::fwrite(data, 1, length, out.file) != length) {
+        out.err = errno ? errno : EIO;
+        return CAIRO_STATUS_WRITE_ERROR;
+    }
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// A4 pages of the lines in a fixed-width face. Empty when written, else
+// why not.
+std::string write_pdf(const std::string& path, const std::vector<std::string>& lines) {
     constexpr double kWidth = 595, kHeight = 842, kMargin = 50, kSize = 9.5, kLead = 12;
-    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), kWidth, kHeight);
+    PdfOut out;
+    out.file = std::fopen(path.c_str(), "wb");
+    if (!out.file) return std::strerror(errno);
+    // Unbuffered, each failed write is seen with its reason where it happens.
+    std::setvbuf(out.file, nullptr, _IONBF, 0);
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(write_to, &out, kWidth, kHeight);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        const std::string why = cairo_status_to_string(cairo_surface_status(surface));
         cairo_surface_destroy(surface);
-        return false;
+        std::fclose(out.file);
+        if (plat::file_exists(path)) std::remove(path.c_str());
+        return why;
     }
     cairo_t* cr = cairo_create(surface);
     cairo_select_font_face(cr, "monospace", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
@@ -148,13 +176,18 @@ bool write_pdf(const std::string& path, const std::vector<std::string>& lines) {
     cairo_show_page(cr);
     cairo_destroy(cr);
     cairo_surface_finish(surface);
-    const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    std::string why;
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+        why = out.err ? std::strerror(out.err) : cairo_status_to_string(cairo_surface_status(surface));
     cairo_surface_destroy(surface);
+    if (std::fclose(out.file) != 0 && why.empty()) why = std::strerror(errno);
+    // Half a PDF is no plan; a device or pipe named by -o stays.
+    if (!why.empty() && plat::file_exists(path)) std::remove(path.c_str());
     // The font caches are given back, so that a leak check of the tool
     // sees only its own memory.
     cairo_debug_reset_static_data();
     FcFini();
-    return ok;
+    return why;
 }
 
 }  // namespace
@@ -166,9 +199,13 @@ int print_command(const std::string& data, const std::string& pdf) {
         return 2;
     }
     const std::vector<std::string> lines = plan_lines(data);
-    for (const std::string& l : lines) std::printf("%s\n", l.c_str());
-    if (!pdf.empty() && !write_pdf(pdf, lines)) {
-        std::fprintf(stderr, "vrdtool: %s: the PDF cannot be written\n", pdf.c_str());
+    // With -o the plan goes to the file only.
+    if (pdf.empty()) {
+        for (const std::string& l : lines) std::printf("%s\n", l.c_str());
+        return 0;
+    }
+    if (const std::string why = write_pdf(pdf, lines); !why.empty()) {
+        std::fprintf(stderr, "vrdtool: %s: the PDF cannot be written: %s\n", pdf.c_str(), why.c_str());
         return 2;
     }
     return 0;

@@ -45,6 +45,12 @@ TEST(Options, LayerWordsAreTakenOutBeforeTheProgramSeesItsArguments) {
 
     ASSERT_TRUE(parse({"vrd72m", "-", "-x"}, o, error));
     EXPECT_EQ(o.args, (Args{"vrd72m", "-", "-x"}));
+    EXPECT_FALSE(o.help);
+
+    // -h is --help, wherever it stands.
+    ASSERT_TRUE(parse({"vrd72m", "memmap", "-h"}, o, error));
+    EXPECT_TRUE(o.help);
+    EXPECT_EQ(o.args, (Args{"vrd72m", "memmap"}));
 }
 
 TEST(Options, MalformedOptionsAreErrors) {
@@ -79,7 +85,8 @@ TEST(Options, MalformedOptionsAreErrors) {
 TEST(Options, HelpListsTheKeyboardFallbacksAndTheEnvironment) {
     std::string help = help_text();
     for (const char* s : {"--keys", "--screen", "--frames", "--clock", "Alt-M", "Shift-F12", "tmux", "xterm",
-                          "VRD72M_KEYBOARD=kitty|legacy", "VRD72M_SERIAL_PORTS", "NO_COLOR", "KPEnter"})
+                          "VRD72M_KEYBOARD=kitty|legacy", "VRD72M_SERIAL_PORTS", "NO_COLOR", "KPEnter",
+                          "VRD72M_PRINTER", "-h, --help", "FILE.DAT"})
         EXPECT_NE(help.find(s), std::string::npos) << s;
 }
 

@@ -20,7 +20,7 @@ TEST(Print, PlanAsTextAndPdf) {
     const std::string d = dir.path.string();
     tool_test::image_with_channels(kDefaultModel);
     tool_test::save(d + "/R.DAT");
-    const tool_test::ToolRun r = tool_test::run_tool("print R.DAT -o plan.pdf", d);
+    const tool_test::ToolRun r = tool_test::run_tool("print R.DAT", d);
     ASSERT_EQ(r.status, 0) << r.err;
     const char* const lines[] = {
         "Model QM-612, VHF : 146 - 174MHz\n",
@@ -33,11 +33,29 @@ TEST(Print, PlanAsTextAndPdf) {
         "3 channels\n",
     };
     for (const char* l : lines) EXPECT_NE(r.out.find(l), std::string::npos) << l << "\n" << r.out;
+
+    // With -o the plan goes to the PDF alone; a file that cannot be
+    // written is told with the reason.
+    const tool_test::ToolRun o = tool_test::run_tool("print R.DAT -o plan.pdf", d);
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, "");
     std::ifstream pdf(dir.path / "plan.pdf", std::ios::binary);
     std::stringstream bytes;
     bytes << pdf.rdbuf();
     EXPECT_EQ(bytes.str().rfind("%PDF", 0), 0u);
-    EXPECT_EQ(tool_test::run_tool("print R.DAT -o /no/such/dir/plan.pdf", d).status, 2);
+    const struct {
+        const char* path;
+        const char* why;
+    } failing[] = {
+        {"/no/such/dir/plan.pdf", "No such file or directory"},
+        {"/dev/full", "No space left on device"},
+    };
+    for (const auto& f : failing) {
+        const tool_test::ToolRun e = tool_test::run_tool(std::string("print R.DAT -o ") + f.path, d);
+        EXPECT_EQ(e.status, 2) << f.path;
+        EXPECT_EQ(e.out, "") << f.path;
+        EXPECT_EQ(e.err, std::string("vrdtool: ") + f.path + ": the PDF cannot be written: " + f.why + "\n");
+    }
 
     // A portable's rows: the top knob and the two-key screen's rows too.
     tool_test::image_with_channels(4);  // QM-212

@@ -36,7 +36,11 @@ struct LegendTest : ::testing::Test {
     template <typename TextOf>
     void load(TextOf text_of) {
         std::string s;
-        for (int n = 0; n < kMessageCount; ++n) s += std::string(1, '\0') + text_of(n) + "\r\n";
+        for (int n = 0; n < kMessageCount; ++n) {
+            s += '\0';
+            s += text_of(n);
+            s += "\r\n";
+        }
         std::ofstream(dir_path() / "VRD72M.LNG", std::ios::binary) << s;
         ASSERT_EQ(load_language(g_settings.install_dir, false), load_ok);
     }

@@ -298,12 +298,34 @@ int file_action(int kind) {
     return t.carry_out();
 }
 
-void open_command() {
-    g_file_cmd.open_kind = 0;
-    run_file_command(command_open);
+namespace {
+
+// What follows an open that read a file.
+void after_open() {
     if (g_file_cmd.open_kind == 0) return;
     derived_flags_after_change(true);
     if (g_edit.trunked && g_tasks.hand_over) g_tasks.hand_over(3, g_file_cmd.open_kind);
+}
+
+}  // namespace
+
+void open_named_file(const char* name) {
+    g_file_cmd.open_kind = 0;
+    std::snprintf(g_chosen_name, sizeof g_chosen_name, "%s", name);
+    // The notice goes with the screen under it; the read's own boxes wait
+    // for their keys over it.
+    win_open(kDirSaveWindow);
+    const ActionRow& t = kActions[action_open];
+    box_wait(msg(t.notice1), msg(t.notice2));
+    t.carry_out();
+    win_close(kDirSaveWindow);
+    after_open();
+}
+
+void open_command() {
+    g_file_cmd.open_kind = 0;
+    run_file_command(command_open);
+    after_open();
 }
 
 void save_as_command() { run_file_command(command_save_as); }

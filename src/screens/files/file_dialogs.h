@@ -70,6 +70,12 @@ int file_action(int kind);
 // The save-under-a-new-name dialog (windows 24 and 25).
 void name_entry();
 
+// Opens name in the data directory as Open does once the name is chosen
+// and the question answered: its notice over the screen, the messages of
+// the read, and the hand-over of trunked data. Used for the data file
+// named on the command line.
+void open_named_file(const char* name);
+
 // The file menu's commands.
 void open_command();
 void save_as_command();

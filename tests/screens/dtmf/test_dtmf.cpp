@@ -80,7 +80,7 @@ TEST_F(DtmfTest, TypedRowsAreRoundedToWhatTheRadioHas) {
     for (const Case& c : cases) {
         g_dtmf_cursor.row = uint8_t(c.row);
         g_image.byte(kDtmfRow16Set) = 0x55;
-        EXPECT_TRUE(run("\"" + std::string(c.typed) + "\" Enter Esc"));
+        EXPECT_TRUE(run(std::string("\"") + c.typed + "\" Enter Esc"));
         const unsigned stored = c.row == 16 ? g_image.byte(kDtmfRow16)
                                 : c.row == 7 ? word(kDtmfRow7)
                                 : word(c.row == 13 ? kDtmfRow13 : c.row == 14 ? kDtmfRow14 : kDtmfRow15);

@@ -55,7 +55,7 @@ TEST_F(FccTestTest, EightHundredChannels) {
     band(9);
     for (const Case& c : cases) {
         g_fcc_test_cursor = {};
-        EXPECT_FALSE(run("\"" + std::string(c.typed) + "\" Enter Left"));
+        EXPECT_FALSE(run(std::string("\"") + c.typed + "\" Enter Left"));
         EXPECT_EQ(rx(), std::string("  STR:") + c.receive) << c.typed;
         EXPECT_EQ(tx(), std::string("  STR:") + c.transmit) << c.typed;
         EXPECT_EQ(text_at(24, 7, 3), c.shown) << c.typed;
@@ -78,7 +78,7 @@ TEST_F(FccTestTest, OutOfRangeChannelsAreLimitedWithABeep) {
     for (const Case& c : {Case{10, "0", "935.01250"}, Case{10, "400", "939.98750"}, Case{9, "999", "870.00000"}}) {
         band(c.band);
         g_fcc_test_cursor = {};
-        EXPECT_FALSE(run("\"" + std::string(c.typed) + "\" Enter Left"));
+        EXPECT_FALSE(run(std::string("\"") + c.typed + "\" Enter Left"));
         EXPECT_EQ(rx(), std::string("  STR:") + c.receive) << c.typed;
         EXPECT_EQ(bells(), 1) << c.typed;
     }

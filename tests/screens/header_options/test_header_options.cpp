@@ -30,7 +30,7 @@ TEST_F(HeaderOptionsTest, TypedTimesAreMillisecondsInStepsOfFifty) {
     };
     for (const Case& c : cases) {
         g_header_options_row = uint8_t(c.row);
-        EXPECT_TRUE(run("\"" + std::string(c.typed) + "\" Enter Esc"));
+        EXPECT_TRUE(run(std::string("\"") + c.typed + "\" Enter Esc"));
         EXPECT_EQ(word(c.row == 1 ? kHeaderRow1 : kHeaderRow2), c.stored) << c.typed;
         EXPECT_EQ(bells(), c.beeps) << c.typed;
         EXPECT_EQ(g_header_options_row, c.row + 1) << c.typed;

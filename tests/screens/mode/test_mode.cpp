@@ -82,7 +82,7 @@ TEST_F(ModeTest, TypedRows) {
         g_mode_cursor = {uint8_t(c.row), 0};
         set_mode(0);
         g_image.byte(kModeRow14) = 1;
-        run("\"" + std::string(c.typed) + "\" Enter Esc");
+        run(std::string("\"") + c.typed + "\" Enter Esc");
         const uint16_t stored = c.row == 14 ? g_image.byte(kModeRow14)
                                 : c.row == 1 ? word(kModeRow1)
                                 : word(c.row == 2 ? kModeRow2 : kModeRow3);

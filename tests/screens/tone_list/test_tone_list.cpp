@@ -35,7 +35,7 @@ TEST_F(ToneListTest, TypedTones) {
     for (const Case& c : cases) {
         g_image.set_word(uint16_t(kToneList), c.before);
         g_tone_list_cursor = {2, 1};
-        EXPECT_TRUE(run("\"" + std::string(c.typed) + "\" Enter Esc"));
+        EXPECT_TRUE(run(std::string("\"") + c.typed + "\" Enter Esc"));
         EXPECT_EQ(tone(0, 0), c.after) << c.typed;
         EXPECT_EQ(g_tone_list_cursor.column, 2) << c.typed;
     }

@@ -38,7 +38,7 @@ TEST_F(ToneSetTest, FrequenciesAndTheirLimits) {
     for (const Case& c : cases) {
         g_tone_set_cursor = {uint8_t(c.row), uint8_t(c.page)};
         g_image.fill(ImageRun{kHeaderToneANominal, 12}, 0);
-        EXPECT_TRUE(run("\"" + std::string(c.typed) + "\" Enter Esc"));
+        EXPECT_TRUE(run(std::string("\"") + c.typed + "\" Enter Esc"));
         const int base = 2 * (c.row - 4);
         EXPECT_EQ(set_word(c.page, tone_set_a + base), c.nominal) << c.typed;
         EXPECT_EQ(set_word(c.page, tone_set_a_upper + 2 * base), c.upper) << c.typed;
