@@ -77,6 +77,10 @@ OptionOffer alert_rows_offer() {
     return mobile() ? option_not_offered : option_locked;
 }
 
+OptionOffer top_knob_offer() { return offered_if(!mobile()); }
+
+OptionOffer auto_keypad_lock_offer() { return g_image.bit(kFourthSubScreenRow0) ? option_offered : option_locked; }
+
 uint8_t channel_number_most(bool mobile) { return mobile ? 16 : 4; }
 
 }  // namespace vrd

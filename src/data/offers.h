@@ -28,6 +28,11 @@ OptionOffer port3_inverted_offer();
 OptionOffer site_roaming_offer();
 OptionOffer alert_rows_offer();
 
+// The top knob of the key assignment (portables), and the automatic
+// keypad lock, which the keypad lock above it unlocks.
+OptionOffer top_knob_offer();
+OptionOffer auto_keypad_lock_offer();
+
 // The highest number byte a channel may hold (1 up to it, or 0xFF for
 // none): the portables number fewer channels than the mobiles.
 uint8_t channel_number_most(bool mobile);

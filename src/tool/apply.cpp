@@ -17,10 +17,9 @@
 #include "data/tables.h"
 #include "radio/fcc_channel.h"
 #include "radio/frequency.h"
-#include "tool/fields.h"
+#include "radio/setting_codec.h"
 #include "tool/image_text.h"
 #include "tool/new_image.h"
-#include "tool/offers.h"
 
 namespace vrd::tool {
 namespace {
@@ -79,19 +78,21 @@ void known_keys(Ctx& ctx, const YAML::Node& map, const std::set<std::string>& kn
     }
 }
 
-void store(Ctx& ctx, const Field& f, uint16_t base, const YAML::Node& n) {
+const Setting& channel_field(const char* name) { return *find_setting(channel_settings(), name); }
+
+void store(Ctx& ctx, const Setting& f, uint16_t base, const YAML::Node& n) {
     std::string s;
-    if (!scalar(ctx, n, f.key, s)) return;
-    const std::string err = store_field(f, g_image.bytes + base + f.at, s, is_raw(n));
-    if (!err.empty()) ctx.fail(n, std::string(f.key) + ": " + err);
+    if (!scalar(ctx, n, f.name, s)) return;
+    const std::string err = store_setting(f, g_image.bytes + base + f.at, s, is_raw(n));
+    if (!err.empty()) ctx.fail(n, std::string(f.name) + ": " + err);
 }
 
-void store_fields(Ctx& ctx, const YAML::Node& map, std::span<const Field> fields, uint16_t base, const std::string& where,
+void store_fields(Ctx& ctx, const YAML::Node& map, std::span<const Setting> fields, uint16_t base, const std::string& where,
                   std::set<std::string> also = {}) {
-    for (const Field& f : fields) also.insert(f.key);
+    for (const Setting& f : fields) also.insert(f.name);
     known_keys(ctx, map, also, where);
-    for (const Field& f : fields)
-        if (map[f.key]) store(ctx, f, base, map[f.key]);
+    for (const Setting& f : fields)
+        if (map[f.name]) store(ctx, f, base, map[f.name]);
 }
 
 void store_raw(Ctx& ctx, const YAML::Node& n, const std::string& key, uint8_t* at, int size) {
@@ -210,19 +211,19 @@ void store_channel(Ctx& ctx, const YAML::Node& ch, int g, int group_rec, const s
         return ctx.fail(ch["record"] ? ch["record"] : ch["channel"], here + ": its record is in use");
     uint8_t* r = g_image.bytes + channel_record_offset(uint8_t(g - 1), uint8_t(c - 1));
     const uint16_t at = uint16_t(r - g_image.bytes);
-    if (ch["name"]) store(ctx, text_field("name", ImageRun{channel_name, kNameSize}), at, ch["name"]);
+    if (ch["name"]) store(ctx, channel_field("name"), at, ch["name"]);
     store_pair(ctx, ch, r + channel_rx_freq, r + channel_tx_freq, r + channel_rx_step, r + channel_tx_step);
-    if (ch["receive_tone"]) store(ctx, {"receive_tone", kind_tone, channel_rx_tone, 2}, at, ch["receive_tone"]);
-    if (ch["transmit_tone"]) store(ctx, {"transmit_tone", kind_tone, channel_tx_tone, 2}, at, ch["transmit_tone"]);
+    if (ch["receive_tone"]) store(ctx, channel_field("receive_tone"), at, ch["receive_tone"]);
+    if (ch["transmit_tone"]) store(ctx, channel_field("transmit_tone"), at, ch["transmit_tone"]);
     if (ch["number"]) {
         if (!is_raw(ch["number"]) && ch["number"].IsScalar() && ch["number"].Scalar() == "none") r[channel_number_byte] = kUnset;
-        else store(ctx, {"number", kind_byte, channel_number_byte, 1}, at, ch["number"]);
+        else store(ctx, channel_field("number"), at, ch["number"]);
         if (const std::string why = number_not_offered(r[channel_number_byte]); !why.empty() && !is_raw(ch["number"]))
             ctx.fail(ch["number"], "number: " + std::to_string(r[channel_number_byte]) + " is " + why + " (" + model_label() + ")");
     }
-    if (ch["six_state"]) store(ctx, {"six_state", kind_byte, channel_six_state, 1}, at, ch["six_state"]);
-    if (ch["flag_byte"]) store(ctx, {"flag_byte", kind_byte, channel_flag_byte, 1}, at, ch["flag_byte"]);
-    if (ch["sub_value"]) store(ctx, {"sub_value", kind_byte, channel_sub_value, 1}, at, ch["sub_value"]);
+    if (ch["six_state"]) store(ctx, channel_field("six_state"), at, ch["six_state"]);
+    if (ch["flag_byte"]) store(ctx, channel_field("flag_byte"), at, ch["flag_byte"]);
+    if (ch["sub_value"]) store(ctx, channel_field("sub_value"), at, ch["sub_value"]);
     long flag = 0;
     if (ch["flag"] && number_in(ctx, ch["flag"], "flag", 0, 1, flag))
         channel_flag(uint8_t(g - 1), uint8_t(c - 1), flag ? flag_set : flag_clear);
@@ -259,7 +260,7 @@ void store_groups(Ctx& ctx, const YAML::Node& groups) {
         const uint16_t at = group_record_offset(uint8_t(g - 1));
         if (at == 0) continue;
         uint8_t* r = g_image.bytes + at;
-        if (gn["name"]) store(ctx, text_field("name", ImageRun{group_name, kNameSize}), at, gn["name"]);
+        if (gn["name"]) store(ctx, *find_setting(group_settings(), "name"), at, gn["name"]);
         long flag = 0;
         if (gn["flag"] && number_in(ctx, gn["flag"], "flag", 0, 1, flag)) group_flag(uint8_t(g - 1), flag ? flag_set : flag_clear);
         if (gn["reference"]) references.emplace_back(g, gn["reference"]);
@@ -284,14 +285,14 @@ void store_record_list(Ctx& ctx, const RecordList& l, const YAML::Node& list) {
             continue;
         }
         if (!number_in(ctx, e["entry"], "entry", 1, l.count, n)) continue;
-        store_fields(ctx, e, l.fields, uint16_t(l.base + l.size * (n - 1)), std::string(l.where) + " " + std::to_string(n),
+        store_fields(ctx, e, l.settings, uint16_t(l.base + l.size * (n - 1)), std::string(l.where) + " " + std::to_string(n),
                      {"entry"});
         // What the screens set along with these values, as they set it.
         if (std::strcmp(l.key, "dial_memory") == 0 && !e["used"]) mark_dial_used(int(n - 1));
         if (std::strcmp(l.key, "tone_sets") == 0 && n == 1) {
             unsigned parts = 0;
-            for (const Field& f : l.fields)
-                if (e[f.key]) parts |= f.copies;
+            for (const Setting& f : l.settings)
+                if (e[f.name]) parts |= f.copies;
             copy_first_tone_set(parts);
         }
     }
@@ -388,27 +389,27 @@ std::vector<TextError> apply_text(const std::string& text, FileExtras& extras, b
     }
     std::set<std::string> known = {"base", "header", "trailer", "marks", "tables_damaged", "flag_bitmaps", "groups",
                                    "test_frequencies", "rest"};
-    for (const Section& s : sections()) known.insert(s.key);
-    for (const RecordList& l : record_lists()) known.insert(l.key);
+    for (const Section& s : catalogue_sections()) known.insert(s.key);
+    for (const RecordList& l : catalogue_record_lists()) known.insert(l.key);
     known_keys(ctx, root, known, "the text");
 
     store_base(ctx, root);
     g_edit.step_option = finest_step ? 1 : 0;
     if (root["rest"]) store_rest(ctx, root["rest"]);
     std::set<std::string> copy_keys;
-    for (const Field& f : tone_set_copies()) copy_keys.insert(f.key);
-    for (const Section& s : sections())
+    for (const Setting& f : tone_set_copies()) copy_keys.insert(f.name);
+    for (const Section& s : catalogue_sections())
         if (std::strcmp(s.key, "mode_name") != 0 && root[s.key] && expect_map(ctx, root[s.key], s.key))
-            store_fields(ctx, root[s.key], s.fields, 0, s.key,
+            store_fields(ctx, root[s.key], s.settings, 0, s.key,
                          std::strcmp(s.key, "header_options") == 0 ? copy_keys : std::set<std::string>{});
     derive_flags();
     derived_flags_after_change(false);
-    for (const RecordList& l : record_lists())
+    for (const RecordList& l : catalogue_record_lists())
         if (root[l.key]) store_record_list(ctx, l, root[l.key]);
     // A copy the text gives differs from tone set 1 and wins over it.
     if (const YAML::Node h = root["header_options"]; h && h.IsMap())
-        for (const Field& f : tone_set_copies())
-            if (h[f.key]) store(ctx, f, 0, h[f.key]);
+        for (const Setting& f : tone_set_copies())
+            if (h[f.name]) store(ctx, f, 0, h[f.name]);
     if (root["flag_bitmaps"]) store_raw(ctx, root["flag_bitmaps"], "flag_bitmaps", g_image.run(kFlagBitmaps), kFlagBitmaps.size);
     if (root["groups"]) store_groups(ctx, root["groups"]);
     if (const YAML::Node marks = root["marks"]; marks && expect_map(ctx, marks, "marks")) {
@@ -423,19 +424,19 @@ std::vector<TextError> apply_text(const std::string& text, FileExtras& extras, b
                             &g_image.byte(kDefaultChannel), false);
     }
     if (root["test_frequencies"]) store_test_table(ctx, root["test_frequencies"]);
-    for (const Section& s : sections())
+    for (const Section& s : catalogue_sections())
         if (std::strcmp(s.key, "mode_name") == 0 && root[s.key] && expect_map(ctx, root[s.key], s.key))
-            store_fields(ctx, root[s.key], s.fields, 0, s.key);
+            store_fields(ctx, root[s.key], s.settings, 0, s.key);
 
     // A readable value is one the screens could have stored: the model
     // must offer the field as the whole text leaves it.
-    for (const Section& s : sections()) {
+    for (const Section& s : catalogue_sections()) {
         const YAML::Node section = root[s.key];
         if (!section || !section.IsMap()) continue;
-        for (const Field& f : s.fields)
-            if (const YAML::Node n = section[f.key]; n && !is_raw(n))
-                if (const std::string why = not_offered(s.key, f); !why.empty())
-                    ctx.fail(n, std::string(f.key) + ": " + why + " (" + model_label() + ")");
+        for (const Setting& f : s.settings)
+            if (const YAML::Node n = section[f.name]; n && !is_raw(n))
+                if (const std::string why = not_offered(f); !why.empty())
+                    ctx.fail(n, std::string(f.name) + ": " + why + " (" + model_label() + ")");
     }
 
     standard_header(extras.header);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 
+#include "radio/setting_codec.h"
 #include "data/derived.h"
 #include "data/image.h"
 #include "data/model.h"
@@ -14,7 +15,6 @@
 #include "tool/commands.h"
 #include "tool/data_io.h"
 #include "tool/image_text.h"
-#include "tool/offers.h"
 
 namespace vrd::tool {
 namespace {
@@ -161,7 +161,7 @@ std::vector<Finding> check_image() {
     check_marks(out);
     check_test_table(out);
     check_tone_set_copy(out);
-    check_offers(out);
+    for (const OfferFinding& f : offer_findings()) out.push_back({f.where, f.what});
     return out;
 }
 

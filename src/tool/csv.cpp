@@ -16,7 +16,7 @@
 #include "radio/tone.h"
 #include "tool/commands.h"
 #include "tool/data_io.h"
-#include "tool/fields.h"
+#include "radio/setting_codec.h"
 #include "tool/image_text.h"
 
 namespace vrd::tool {
@@ -64,8 +64,15 @@ std::string tone_cell(const uint8_t* p) {
     return tone_readable(w, s) ? s : "";
 }
 
+const Setting& channel_name_setting() { return *find_setting(channel_settings(), "name"); }
+
+// The name as the list shows it; one no screen stored, up to its first
+// unset byte.
 std::string name_cell(const uint8_t* p) {
-    std::string s;
+    bool raw = false;
+    std::string s = setting_text(channel_name_setting(), p, raw);
+    if (!raw) return s;
+    s.clear();
     for (int i = 0; i < kNameSize && p[i] != kUnset; ++i) s += char(p[i]);
     return s;
 }
@@ -353,8 +360,7 @@ std::string store(const Wanted& w, const Prepared& p) {
     r[channel_rx_tone + 1] = uint8_t(p.rx_tone >> 8);
     r[channel_tx_tone] = uint8_t(p.tx_tone);
     r[channel_tx_tone + 1] = uint8_t(p.tx_tone >> 8);
-    std::memset(r + channel_name, kUnset, kNameSize);
-    std::memcpy(r + channel_name, w.name.data(), w.name.size());
+    store_typed_text(channel_name_setting(), r + channel_name, w.name.c_str());
     if (p.number >= 0) r[channel_number_byte] = uint8_t(p.number);
     if (p.flag >= 0) channel_flag(g, c, p.flag ? flag_set : flag_clear);
     return "";

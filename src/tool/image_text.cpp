@@ -10,14 +10,14 @@
 #include "data/defaults.h"
 #include "data/derived.h"
 #include "data/image.h"
+#include "data/key_functions.h"
 #include "data/model.h"
 #include "data/tables.h"
 #include "radio/decimal.h"
 #include "radio/fcc_channel.h"
 #include "radio/frequency.h"
-#include "tool/fields.h"
+#include "radio/setting_codec.h"
 #include "tool/new_image.h"
-#include "tool/offers.h"
 
 namespace vrd::tool {
 namespace {
@@ -51,12 +51,16 @@ struct Out {
     }
 };
 
-void put_field(Out& out, int depth, const Field& f, uint16_t base, const std::string& where, bool item = false) {
+const Setting& channel_field(const char* name) { return *find_setting(channel_settings(), name); }
+
+void put_field(Out& out, int depth, const Setting& f, uint16_t base, const std::string& where, bool item = false) {
     bool raw = false;
-    const std::string text = field_text(f, g_image.bytes + base + f.at, raw);
-    out.value(depth, f.key, text, where, raw, item);
-    out.items.back().quote = (f.kind == kind_text || f.kind == kind_code || f.kind == kind_dial) && !raw;
-    if (f.kind == kind_pair) {
+    const std::string text = setting_text(f, g_image.bytes + base + f.at, raw);
+    out.value(depth, f.name, text, where, raw, item);
+    out.items.back().quote = (f.kind == kind_text || f.kind == kind_keys || f.kind == kind_keypad || f.kind == kind_dial) && !raw;
+    if (f.kind == kind_keypad) {
+        for (int r = 0; r < kKeypadRows; ++r) cover(base + f.at + keypad_byte(r), 1);
+    } else if (f.kind == kind_pair) {
         cover(base + f.at, 1, f.mask);
         cover(base + f.at + 1, 1, uint8_t(f.mask << 4));
     } else {
@@ -172,7 +176,7 @@ void put_tables(Out& out) {
             uint8_t* rec = g_image.bytes + kGroupTable + kGroupRecordSize * e[entry_group_record];
             out.value(1, "group", std::to_string(g), where, false, true);
             out.value(2, "record", std::to_string(e[entry_group_record]), where);
-            put_field(out, 2, text_field("name", ImageRun{group_name, kNameSize}), uint16_t(rec - g_image.bytes), where);
+            put_field(out, 2, *find_setting(group_settings(), "name"), uint16_t(rec - g_image.bytes), where);
             out.value(2, "flag", std::to_string(group_flag(uint8_t(g - 1))), where);
             put_pair(out, 2, "reference", uint16_t(rec - g_image.bytes + group_ref_group),
                      uint16_t(rec - g_image.bytes + group_ref_channel), false, where);
@@ -184,18 +188,18 @@ void put_tables(Out& out) {
         const uint16_t at = uint16_t(rec - g_image.bytes);
         out.value(3, "channel", std::to_string(c), where, false, true);
         out.value(4, "record", std::to_string(e[entry_channel_record]), where);
-        put_field(out, 4, text_field("name", ImageRun{channel_name, kNameSize}), at, where);
+        put_field(out, 4, channel_field("name"), at, where);
         put_pair_frequencies(out, 4, rec + channel_rx_freq, rec + channel_tx_freq, rec + channel_rx_step, rec + channel_tx_step,
                              where);
-        put_field(out, 4, {"receive_tone", kind_tone, channel_rx_tone, 2}, at, where);
-        put_field(out, 4, {"transmit_tone", kind_tone, channel_tx_tone, 2}, at, where);
-        const Field number{"number", kind_byte, channel_number_byte, 1};
+        put_field(out, 4, channel_field("receive_tone"), at, where);
+        put_field(out, 4, channel_field("transmit_tone"), at, where);
+        const Setting& number = channel_field("number");
         if (rec[channel_number_byte] == kUnset) out.value(4, "number", "none", where);
         else if (number_not_offered(rec[channel_number_byte]).empty()) put_field(out, 4, number, at, where);
-        else out.value(4, "number", raw_field_text(number, rec + channel_number_byte), where, true);
-        put_field(out, 4, {"six_state", kind_byte, channel_six_state, 1}, at, where);
-        put_field(out, 4, {"flag_byte", kind_byte, channel_flag_byte, 1}, at, where);
-        put_field(out, 4, {"sub_value", kind_byte, channel_sub_value, 1}, at, where);
+        else out.value(4, "number", raw_setting_text(number, rec + channel_number_byte), where, true);
+        put_field(out, 4, channel_field("six_state"), at, where);
+        put_field(out, 4, channel_field("flag_byte"), at, where);
+        put_field(out, 4, channel_field("sub_value"), at, where);
         out.value(4, "flag", std::to_string(channel_flag(uint8_t(g - 1), uint8_t(c - 1))), where);
         uint8_t extra[kChannelRecordSize];
         const int a = kChannelExtraB - kChannelExtraA - 4;  // bytes 26..29
@@ -221,7 +225,7 @@ void put_tone_set_copies(Out& out, const std::string& where) {
     uint8_t derived[kToneCopyBytes];
     first_tone_set_copy(derived);
     const uint8_t* held = g_image.bytes + kToneCopyFirst;
-    for (const Field& f : tone_set_copies()) {
+    for (const Setting& f : tone_set_copies()) {
         bool differs = false;
         for (int i = 0; i < f.size; ++i)
             differs = differs || ((held[f.at - kToneCopyFirst + i] ^ derived[f.at - kToneCopyFirst + i]) & f.mask) != 0;
@@ -303,29 +307,29 @@ std::vector<Item> outline(const FileExtras& extras) {
     else out.value(0, "header", hex_text(extras.header, kHeaderSize), "file", true);
     if (!extras.trailer.empty()) out.value(0, "trailer", hex_text(extras.trailer.data(), int(extras.trailer.size())), "file", true);
 
-    for (const Section& s : sections()) {
+    for (const Section& s : catalogue_sections()) {
         if (std::strcmp(s.key, "mode_name") == 0) continue;
         out.section(0, s.key, s.where);
-        for (const Field& f : s.fields) {
+        for (const Setting& f : s.settings) {
             put_field(out, 1, f, 0, s.where);
             // What the model does not offer goes out as it is stored.
             Item& it = out.items.back();
-            if (!it.raw && !not_offered(s.key, f).empty()) {
+            if (!it.raw && !not_offered(f).empty()) {
                 it.raw = true;
                 it.quote = false;
-                it.value = raw_field_text(f, g_image.bytes + f.at);
+                it.value = raw_setting_text(f, g_image.bytes + f.at);
             }
         }
         if (std::strcmp(s.key, "header_options") == 0) put_tone_set_copies(out, s.where);
     }
-    for (const RecordList& l : record_lists()) {
+    for (const RecordList& l : catalogue_record_lists()) {
         out.section(0, l.key, l.where);
         const bool dial = std::strcmp(l.key, "dial_memory") == 0;
         for (int n = 0; n < l.count; ++n) {
             const std::string where = std::string(l.where) + " " + std::to_string(n + 1);
             const uint16_t base = uint16_t(l.base + l.size * n);
             out.value(1, "entry", std::to_string(n + 1), where, false, true);
-            for (const Field& f : l.fields) {
+            for (const Setting& f : l.settings) {
                 // The used byte follows the name and number unless damaged.
                 if (dial && f.at == dial_used && g_image.bytes[base + dial_used] == dial_used_value(n)) cover(base + f.at, 1);
                 else put_field(out, 2, f, base, where);
@@ -338,10 +342,10 @@ std::vector<Item> outline(const FileExtras& extras) {
     put_pair(out, 1, "default_channel", kDefaultGroup, kDefaultChannel, false, "marks");
     put_tables(out);
     put_test_table(out);
-    for (const Section& s : sections()) {
+    for (const Section& s : catalogue_sections()) {
         if (std::strcmp(s.key, "mode_name") != 0) continue;
         out.section(0, s.key, s.where);
-        for (const Field& f : s.fields) put_field(out, 1, f, 0, s.where);
+        for (const Setting& f : s.settings) put_field(out, 1, f, 0, s.where);
     }
     put_rest(out);
     return items;

@@ -20,8 +20,7 @@
 #include "tool/commands.h"
 #include "tool/data_io.h"
 #include "text/language.h"
-#include "tool/fields.h"
-#include "tool/offers.h"
+#include "radio/setting_codec.h"
 
 namespace vrd::tool {
 namespace {
@@ -31,6 +30,8 @@ constexpr uint8_t kUnset = 0xFF;
 std::string text_of(const uint8_t* p, int n) {
     std::string s;
     for (int i = 0; i < n && p[i] != kUnset; ++i) s += p[i] >= 0x20 && p[i] < 0x7F ? char(p[i]) : '?';
+    // Names are padded with spaces.
+    while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
 }
 
