@@ -39,7 +39,8 @@ constexpr Offering kMobilesOnly4{item_offer<4>}, kMobilesOnly5{item_offer<5>}, k
     kPort2Offer{item_offer<14>, port_2_why}, kPort3Offer{item_offer<15>, port_3_why}, kPortablesOnly20{item_offer<20>},
     kPortablesOnly21{item_offer<21>}, kMobilesOnly23{item_offer<23>}, kAlarmTimerOffer{ext_alarm_timer_offer},
     kPort3InvertedOffer{port3_inverted_offer}, kRoamingOffer{site_roaming_offer, conventional_why},
-    kAlertRowsOffer{alert_rows_offer}, kTopKnobOffer{top_knob_offer}, kAutoLockOffer{auto_keypad_lock_offer};
+    kAlertRowsOffer{alert_rows_offer}, kTopKnobOffer{top_knob_offer}, kAutoLockOffer{auto_keypad_lock_offer},
+    kSendPttIdOffer{send_ptt_id_offer}, kPttCodesOffer{ptt_codes_offer};
 
 // ---- the named values, as the screens show them ------------------------------
 
@@ -65,7 +66,7 @@ constexpr Choice kPortCodes[] = {{'0', "horn_alert", 610}, {'1', "option_unit", 
                                  {'6', "ext_switch", 750}, {kCodeUnset, "none", kMsgNone}};
 constexpr Choice kAuto[] = {{kCodeUnset, "auto", 702}};
 constexpr Choice kPttIdType[] = {{0, "dtmf", 338}, {1, "fleet_id", 714}, {2, "status", 715}};
-constexpr Choice kSendPttId[] = {{0, "off", 710}, {1, "begin_and_end", 712}, {2, "begin", 711}};
+constexpr Choice kSendPttId[] = {{0, "off", 710}, {2, "begin", 711}, {1, "begin_and_end", 712}};  // in F2 order
 constexpr Choice kSignalingMode[] = {{0, "fleet_id", 714}, {1, "dtmf", 338}, {2, "status", 715}, {3, "none", kMsgNone}};
 constexpr Choice kByteNone[] = {{0xFF, "none"}};
 constexpr Choice kWordNone[] = {{0xFFFF, "none"}};
@@ -217,8 +218,17 @@ constexpr ScreenRow sub_row(int label, uint16_t chapter, uint16_t topic, bool ty
     return {.label = label, .help_chapter = chapter, .help_topic = topic, .legend_set = typed ? 18 : 16,
             .legend_variant = typed ? 4 : 5};
 }
-constexpr ScreenRow alert(int row, bool typed = false) { return sub_row(189 + row, 1200, uint16_t(54 + row), typed); }
-constexpr ScreenRow ptt(int row) { return {.label = 195 + row, .help_chapter = 1201, .help_topic = uint16_t(59 + row)}; }
+constexpr ScreenRow alert(int row, bool typed = false) {
+    ScreenRow r = sub_row(189 + row, 1200, uint16_t(54 + row), typed);
+    r.align_left = row == 4;
+    return r;
+}
+// The codes' rows show the legend of a typed text (set 19 variant 0).
+constexpr ScreenRow ptt(int row) {
+    ScreenRow r = sub_row(195 + row, 1201, uint16_t(59 + row));
+    if (row == 2 || row == 3) r.legend_set = 19, r.legend_variant = 0;
+    return r;
+}
 constexpr ScreenRow control(int row) { return sub_row(202 + row, 1203, uint16_t(68 + row)); }
 constexpr ScreenRow lock(int row) { return sub_row(208 + row, 1204, uint16_t(73 + row)); }
 constexpr ScreenRow other(int row) { return sub_row(247 + row, 1207, uint16_t(100 + row)); }
@@ -232,9 +242,11 @@ constexpr Setting kFirstSubFields[] = {
 };
 constexpr Setting kSecondSubFields[] = {
     byte_row("ptt_id_type", kSecondSubScreenMode, kShowPttIdType, ptt(0)),
-    bits_row("send_ptt_id", kSecondSubScreenRow1, kShowSendPttId, ptt(1)),
-    {.name = "begin_of_tx_code", .kind = kind_text, .at = kSecondSubScreenRow2.at, .size = kSecondSubScreenRow2.size, .row = ptt(2)},
-    {.name = "end_of_tx_code", .kind = kind_text, .at = kSecondSubScreenRow3.at, .size = kSecondSubScreenRow3.size, .row = ptt(3)},
+    bits_row("send_ptt_id", kSecondSubScreenRow1, kShowSendPttId, ptt(1), kSendPttIdOffer),
+    {.name = "begin_of_tx_code", .kind = kind_text, .at = kSecondSubScreenRow2.at, .size = kSecondSubScreenRow2.size, .chars = chars_dtmf,
+     .offer = kPttCodesOffer, .row = ptt(2)},
+    {.name = "end_of_tx_code", .kind = kind_text, .at = kSecondSubScreenRow3.at, .size = kSecondSubScreenRow3.size, .chars = chars_dtmf,
+     .offer = kPttCodesOffer, .row = ptt(3)},
     bits_row("id_sidetone", kSecondSubScreenRow4, kShowNoSet, ptt(4)),
 };
 constexpr Setting kThirdSubFields[] = {

@@ -78,6 +78,7 @@ struct ScreenRow {
     int label = 0;
     uint16_t help_chapter = 0, help_topic = 0;
     int legend_set = -1, legend_variant = 0;
+    bool align_left = false;  // a number shown from the left of its field
 };
 
 struct Setting {

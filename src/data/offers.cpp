@@ -81,6 +81,10 @@ OptionOffer top_knob_offer() { return offered_if(!mobile()); }
 
 OptionOffer auto_keypad_lock_offer() { return g_image.bit(kFourthSubScreenRow0) ? option_offered : option_locked; }
 
+OptionOffer send_ptt_id_offer() { return g_image.byte(kSecondSubScreenMode) == 2 ? option_locked : option_offered; }
+
+OptionOffer ptt_codes_offer() { return g_image.byte(kSecondSubScreenMode) == 0 ? option_offered : option_locked; }
+
 uint8_t channel_number_most(bool mobile) { return mobile ? 16 : 4; }
 
 }  // namespace vrd

@@ -33,6 +33,10 @@ OptionOffer alert_rows_offer();
 OptionOffer top_knob_offer();
 OptionOffer auto_keypad_lock_offer();
 
+// The PTT ID rows that its type locks: sending it, and the two codes.
+OptionOffer send_ptt_id_offer();
+OptionOffer ptt_codes_offer();
+
 // The highest number byte a channel may hold (1 up to it, or 0xFF for
 // none): the portables number fewer channels than the mobiles.
 uint8_t channel_number_most(bool mobile);

@@ -183,7 +183,10 @@ int16_t run_form(const Form& form, PickList& at) {
         }
         const RowEnd end = run_form_row(form, at.row);
         const int16_t cmd = g_keys.cmd;
-        if (cmd == CMD_ESC || cmd == CMD_MENU || (form.leaves && form.leaves(cmd))) return cmd;
+        if (cmd == CMD_ESC || cmd == CMD_MENU || (form.leaves && form.leaves(cmd))) {
+            if (!form.leaving || form.leaving(form, cmd)) return cmd;
+            continue;
+        }
         if (end == row_done) {
             at.row = wrap_step(at.row, at.count, 1);
             continue;

@@ -13,6 +13,8 @@
 
 namespace vrd {
 
+struct Setting;
+
 // Where a row's value lies in the image: offset and length in bytes, and
 // for a toggle the bit within the byte.
 struct ImageField {
@@ -43,6 +45,7 @@ struct Form;
 enum UnchangedEntry : uint8_t { unchanged_skipped = 0, unchanged_stored_after_edit, unchanged_stored };
 
 struct FormRow {
+    const Setting* setting = nullptr;  // the catalogue's setting the row edits (ui/setting_row.h)
     int label = 0;  // message, 0 for none
     ImageField field = {};
     RowKind kind = row_typed;
@@ -51,7 +54,6 @@ struct FormRow {
     std::span<const uint8_t> codes = {};    // cycle rows: the codes in order
     std::span<const int> code_messages = {};  // and the message of each
     unsigned min = 0, max = 0, step = 1;  // step rows
-    int unit = 0;                         // step rows: unit text index after the value
     uint16_t help_chapter = 0, help_topic = 1000;
     int legend_set = -1;    // -1: the screen shows its own legend
     int legend_variant = 0;
@@ -78,6 +80,9 @@ struct Form {
     std::span<const PickMove> moves = {};
     // Commands that leave the form besides Esc and Alt alone.
     bool (*leaves)(int16_t cmd) = nullptr;
+    // Asked before the form closes on a leaving command: false keeps it
+    // open on its row.
+    bool (*leaving)(const Form& form, int16_t cmd) = nullptr;
     bool locked_beeps = false;  // F2 and Shift-F2 on a row not offered beep once
     // Sees every key read on a row outside the editor before the runner
     // acts on it, and may change cmd.

@@ -1,0 +1,169 @@
+#include "ui/setting_row.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "radio/setting_codec.h"
+#include "text/language.h"
+#include "ui/editor.h"
+#include "ui/format.h"
+#include "ui/keyboard.h"
+#include "ui/pick_list.h"
+
+namespace vrd {
+namespace {
+
+constexpr int kTextBytes = 41;
+
+bool numbered(const Setting& s) { return s.rules && s.rules->max > 0; }
+
+// A named value beside the numbers, outside their range ("auto" for
+// 0xFF): F2 steps through it and its answer letter stores it.
+const Choice* off_range_choice(const Setting& s) {
+    if (!numbered(s)) return nullptr;
+    for (const Choice& c : s.rules->choices)
+        if (c.value < s.rules->min || c.value > s.rules->max) return &c;
+    return nullptr;
+}
+
+int message_width(int message) { return message ? int(std::strlen(msg(message))) : 0; }
+
+const Setting& setting_of(const Form& form, int row) { return *form.rows[size_t(row)].setting; }
+
+void row_text(const Form& form, int row, char* out) {
+    setting_value_text(setting_of(form, row), form.image, form.rows[size_t(row)].width, out);
+}
+
+void step_row(const Form& form, int row, int16_t cmd) { step_setting(setting_of(form, row), form.image, cmd); }
+
+int row_store(const Form& form, int row, char* text, int) { return store_typed_setting(setting_of(form, row), form.image, text); }
+
+Offer row_offered(const Form& form, int row) {
+    constexpr Offer kOffers[] = {offer_yes, offer_no, offer_locked};
+    return kOffers[setting_of(form, row).offer.rule()];
+}
+
+int field_type(const Setting& s) {
+    switch (s.chars) {
+    case chars_dtmf: return field_dtmf;
+    case chars_digits: return field_digits;
+    case chars_printable: break;
+    }
+    return field_text;
+}
+
+}  // namespace
+
+int setting_width(const Setting& s) {
+    if (s.kind == kind_text) return s.size;
+    if (!s.rules) return 0;
+    int w = s.rules->width;
+    for (const Choice& c : s.rules->choices) w = std::max(w, message_width(c.message));
+    return w;
+}
+
+void setting_value_text(const Setting& s, const uint8_t* image, int width, char* out) {
+    const uint8_t* at = image + s.at;
+    out[0] = 0;
+    if (s.kind == kind_text) {
+        text_of_image(at, std::min<int>(s.size, kTextBytes - 1), out);
+        return;
+    }
+    if (!s.rules) return;
+    const unsigned v = setting_value(s, at);
+    const bool left = s.row.align_left || !numbered(s);
+    const char* format = left ? "%-*s" : "%*s";
+    if (const Choice* c = choice_of(s, v); c && c->message) {
+        std::snprintf(out, kTextBytes, format, numbered(s) ? width : 0, msg(c->message));
+        return;
+    }
+    std::string number;
+    if (!number_text(*s.rules, v, number)) number = std::to_string(v);
+    std::snprintf(out, kTextBytes, format, width, number.c_str());
+}
+
+void step_setting(const Setting& s, uint8_t* image, int16_t cmd) {
+    if (!s.rules) return;
+    uint8_t* at = image + s.at;
+    const unsigned v = setting_value(s, at);
+    const Rules& r = *s.rules;
+    if (numbered(s)) {
+        const Choice* off = off_range_choice(s);
+        put_setting_value(s, at, off ? step_value_with_off(v, r.min, r.max, off->value, r.step, cmd) : step_value(v, r.min, r.max, r.step, cmd));
+        return;
+    }
+    // Through the choices in their order; a value that is none of them
+    // counts as the first.
+    const int count = int(r.choices.size());
+    if (count == 0) return;
+    int now = 0;
+    for (int i = 0; i < count; ++i)
+        if (r.choices[size_t(i)].value == v) now = i;
+    put_setting_value(s, at, r.choices[size_t(wrap_step(now, count, cmd == CMD_F2 ? 1 : -1))].value);
+}
+
+int store_typed_setting(const Setting& s, uint8_t* image, const char* text) {
+    uint8_t* at = image + s.at;
+    if (s.kind == kind_text) {
+        char bytes[kTextBytes] = {};
+        const int n = text_length_upto(std::min<int>(s.size, kTextBytes - 1), text);
+        std::memcpy(bytes, text, size_t(n));
+        if (s.chars == chars_dtmf && !all_spaces(bytes, n) && has_space(bytes, s.size)) return 1;
+        store_typed_text(s, at, bytes);
+        return 0;
+    }
+    // The answer letter ends the editor at once with Enter.
+    if (const Choice* off = off_range_choice(s); off && off->message && upper_key(g_keys.key_char) == upper_key(uint8_t(msg(off->message)[0]))) {
+        put_setting_value(s, at, off->value);
+        return 0;
+    }
+    // The digits between the blanks; none is 0.
+    const char* from = text;
+    while (*from == ' ') ++from;
+    size_t n = std::strlen(from);
+    while (n > 0 && from[n - 1] == ' ') --n;
+    const std::string number = n == 0 ? std::string("0") : std::string(from, n);
+    bool clamped = false;
+    if (store_setting(s, at, number, false, policy_clamp, &clamped).empty() && clamped) beep(1);
+    return 0;
+}
+
+FormRow row_of(const Setting& s, int x, int y) {
+    FormRow r;
+    r.setting = &s;
+    r.label = s.row.label;
+    r.x = x;
+    r.y = y;
+    r.width = setting_width(s);
+    r.help_chapter = s.row.help_chapter;
+    r.help_topic = s.row.help_topic;
+    r.legend_set = s.row.legend_set;
+    r.legend_variant = s.row.legend_variant;
+    r.text = row_text;
+    if (s.offer.rule) r.offer = row_offered;
+    if (s.kind == kind_text) {
+        r.kind = row_typed;
+        r.type = field_type(s);
+        r.f2_chooses = s.chars != chars_printable;
+        r.store = row_store;
+    } else if (numbered(s)) {
+        r.kind = row_typed;
+        const bool answer = off_range_choice(s) != nullptr;
+        r.type = answer ? field_auto : field_whole;
+        r.f2_chooses = true;
+        r.unchanged = answer ? unchanged_stored_after_edit : unchanged_skipped;
+        r.store = row_store;
+        r.choose = step_row;
+    } else if (s.kind == kind_bits && s.rules && s.rules->choices.size() == 2 && (s.mask & (s.mask - 1)) == 0) {
+        r.kind = row_toggle;
+        r.field = {s.at, 1, s.mask};
+    } else {
+        r.kind = row_choice;
+        r.choose = step_row;
+    }
+    return r;
+}
+
+}  // namespace vrd
