@@ -48,7 +48,7 @@ constexpr uint16_t kCodeUnset = 0xFF;
 constexpr Choice kOnOffSet[] = {{0, "on", 664}, {1, "off", kMsgOff}};  // a set bit switches it off
 constexpr Choice kOffOn[] = {{0, "off", 671}, {1, "on", 672}};
 constexpr Choice kOffOnAck[] = {{0, "off", 733}, {1, "on", 734}};
-constexpr Choice kOffOnTone[] = {{0, "off"}, {1, "on"}};
+constexpr Choice kOffOnTone[] = {{0, "off", 742}, {1, "on", 741}};
 constexpr Choice kYesNo[] = {{0, "no", kMsgNo}, {1, "yes", kMsgYes}};
 constexpr Choice kNoSet[] = {{0, "yes", kMsgYes}, {1, "no", kMsgNo}};  // a set bit says no
 constexpr Choice kDisableEnable[] = {{0, "disable", 673}, {1, "enable", 674}};
@@ -70,20 +70,21 @@ constexpr Choice kSendPttId[] = {{0, "off", 710}, {2, "begin", 711}, {1, "begin_
 constexpr Choice kSignalingMode[] = {{0, "fleet_id", 714}, {1, "dtmf", 338}, {2, "status", 715}, {3, "none", kMsgNone}};
 constexpr Choice kByteNone[] = {{0xFF, "none"}};
 constexpr Choice kWordNone[] = {{0xFFFF, "none"}};
-constexpr Choice kWordOff[] = {{0xFFFF, "off"}};
+constexpr Choice kWordOff[] = {{0xFFFF, "off", kMsgOff}};
 constexpr Choice kTopKnob[] = {{0xA1, "channel", 321}, {0xA2, "volume", 322}, {'O', "no_function", 320}};
-constexpr Choice kScanType[] = {{'0', "mode_0"}, {'1', "mode_3"}, {kCodeUnset, "none"}};
-constexpr Choice kScanResume[] = {{'0', "mode_1"}, {'1', "mode_2"}, {'2', "mode_3"},
-                                  {'3', "mode_4"}, {'4', "mode_5"}, {'5', "mode_6"}};
-constexpr Choice kScanRange[] = {{'0', "all"}, {'1', "selected"}};
-constexpr Choice kFirstTone[] = {{'0', "a+b"}, {'1', "a+c"}, {'2', "b+c"}, {'3', "a"}, {'4', "b"}, {'5', "c"}};
-constexpr Choice kSecondTone[] = {{'0', "a+b"}, {'1', "a+c"}, {'2', "b+c"}, {'3', "a"},
-                                  {'4', "b"},   {'5', "c"},   {kCodeUnset, "none"}};
-constexpr Choice kResetMode[] = {{'0', "manual"}, {'1', "auto"}, {kCodeUnset, "no"}};
+constexpr Choice kScanType[] = {{'0', "mode_0", 679}, {'1', "mode_3", 682}, {kCodeUnset, "none", kMsgNone}};
+constexpr Choice kScanResume[] = {{'0', "mode_1", 680}, {'1', "mode_2", 681}, {'2', "mode_3", 682},
+                                  {'3', "mode_4", 683}, {'4', "mode_5", 684}, {'5', "mode_6", 685}};
+constexpr Choice kScanRange[] = {{'0', "all", 686}, {'1', "selected", 687}};
+constexpr Choice kFirstTone[] = {{'0', "a+b", 735}, {'1', "a+c", 736}, {'2', "b+c", 737},
+                                 {'3', "a", 738},   {'4', "b", 739},   {'5', "c", 740}};
+constexpr Choice kSecondTone[] = {{'0', "a+b", 735}, {'1', "a+c", 736}, {'2', "b+c", 737}, {'3', "a", 738},
+                                  {'4', "b", 739},   {'5', "c", 740},   {kCodeUnset, "none", kMsgNone}};
+constexpr Choice kResetMode[] = {{'0', "manual", 709}, {'1', "auto", 702}, {kCodeUnset, "no", kMsgNo}};
 constexpr Choice kFlagSet[] = {{0, "no"}, {0xFF, "yes"}};
 constexpr Choice kCodeMode[] = {{0, "off"}, {2, "decode"}, {3, "enc_dec"}};  // (1, 0) is no screen's
-constexpr Choice kCallType[] = {{0, "type_1"}, {1, "type_2"}};
-constexpr Choice kAutoManual[] = {{0, "auto"}, {1, "manual"}};
+constexpr Choice kCallType[] = {{0, "type_1", 675}, {1, "type_2", 676}};
+constexpr Choice kAutoManual[] = {{0, "auto", 702}, {1, "manual", 709}};
 constexpr uint16_t kDialSpeeds[] = {6, 8, 10, 15};
 constexpr uint16_t kDigitDelays[] = {0, 100, 500, 1000};
 
@@ -345,7 +346,7 @@ constexpr Setting kModeFields[] = {
     bits_row("alert_output", kModeRow8, kShowNormalInverted, mode(8), kAlertRowsOffer),
     bits_row("caller_display", kModeRow9, kShowNumberName, mode(9)),
     bits_row("auto_acknowledge", kModeRow11, kShowOffOnAck, mode(11)),
-    {.name = "dtmf_id", .kind = kind_text, .at = kModeRow13.at, .size = kModeRow13.size, .row = mode(13)},
+    {.name = "dtmf_id", .kind = kind_text, .at = kModeRow13.at, .size = kModeRow13.size, .chars = chars_dtmf, .row = mode(13)},
     byte_row("fleet_number", kModeRow14, kFleetNumber, mode(14)),
     word_row("id_number", kModeRow15, kIdNumber, mode(15)),
 };

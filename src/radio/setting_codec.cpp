@@ -79,6 +79,9 @@ bool text_readable(const Setting& s, const uint8_t* p, std::string& text) {
     }
     for (int i = len; i < n; ++i)
         if (p[i] != s.pad) return false;
+    // The screens store no blank before the unset bytes; only the defaults
+    // pad DTMF codes so.
+    if (s.pad == kUnset && s.chars != chars_dtmf && len > 0 && p[len - 1] == ' ') return false;
     for (int i = 0; i < len; ++i)
         if (p[i] == kUnset) return false;
     text.assign(reinterpret_cast<const char*>(p), size_t(len));

@@ -75,8 +75,9 @@ void setting_value_text(const Setting& s, const uint8_t* image, int width, char*
     const unsigned v = setting_value(s, at);
     const bool left = s.row.align_left || !numbered(s);
     const char* format = left ? "%-*s" : "%*s";
-    if (const Choice* c = choice_of(s, v); c && c->message) {
-        std::snprintf(out, kTextBytes, format, numbered(s) ? width : 0, msg(c->message));
+    // A named value without a message is shown blank.
+    if (const Choice* c = choice_of(s, v); c) {
+        std::snprintf(out, kTextBytes, format, numbered(s) ? width : 0, c->message ? msg(c->message) : "");
         return;
     }
     std::string number;
@@ -115,8 +116,8 @@ int store_typed_setting(const Setting& s, uint8_t* image, const char* text) {
         return 0;
     }
     // The answer letter ends the editor at once with Enter.
-    if (const Choice* off = off_range_choice(s); off && off->message && upper_key(g_keys.key_char) == upper_key(uint8_t(msg(off->message)[0]))) {
-        put_setting_value(s, at, off->value);
+    if (const Choice* answer = off_range_choice(s); answer && answer->message && upper_key(g_keys.key_char) == upper_key(uint8_t(msg(answer->message)[0]))) {
+        put_setting_value(s, at, answer->value);
         return 0;
     }
     // The digits between the blanks; none is 0.
@@ -124,6 +125,12 @@ int store_typed_setting(const Setting& s, uint8_t* image, const char* text) {
     while (*from == ' ') ++from;
     size_t n = std::strlen(from);
     while (n > 0 && from[n - 1] == ' ') --n;
+    // An emptied field is the named value shown blank, or 0.
+    const Choice* off = off_range_choice(s);
+    if (n == 0 && off && !off->message) {
+        put_setting_value(s, at, off->value);
+        return 0;
+    }
     const std::string number = n == 0 ? std::string("0") : std::string(from, n);
     bool clamped = false;
     if (store_setting(s, at, number, false, policy_clamp, &clamped).empty() && clamped) beep(1);

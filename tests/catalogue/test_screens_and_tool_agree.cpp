@@ -1,0 +1,230 @@
+// The two readers of the field catalogue agree: for every setting with a
+// value of its own, on a mobile and on a portable, at the edges of its
+// range, on each named value, on values no screen stores and on unset
+// bytes, the text a screen shows and the text vrdtool dumps name the same
+// value, and applying the dump stores the bytes the screen stores for the
+// text it shows (typed, or stepped with F2).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/catalogue.h"
+#include "data/image.h"
+#include "radio/setting_codec.h"
+#include "support/messages.h"
+#include "text/language.h"
+#include "data/settings.h"
+#include "tool/image_text.h"
+#include "tool/new_image.h"
+#include "ui/format.h"
+#include "ui/keyboard.h"
+#include "ui/setting_row.h"
+
+namespace vrd {
+namespace {
+
+// The shipped English texts, which the text names are spelled from.
+struct EnglishTexts {
+    LanguageDir language;
+    EnglishTexts() {
+        std::filesystem::copy_file(std::string(VRD_SOURCE_DIR) + "/share/VRD72M.LNG", language.dir.path / "VRD72M.LNG");
+        EXPECT_EQ(load_language(g_settings.install_dir, false), load_ok);
+    }
+};
+
+// A screen's text as the text names it: lower case, words joined by "_"
+// ("A+B" stays "a+b", but "Begin+End" may be "begin_and_end").
+std::string text_name(const char* shown) {
+    std::string s;
+    for (const char* p = shown; *p; ++p) s += *p == ' ' || *p == '-' ? '_' : char(std::tolower(static_cast<unsigned char>(*p)));
+    return s;
+}
+
+std::string joined(const std::string& name) {
+    const size_t plus = name.find('+');
+    return plus == std::string::npos ? name : name.substr(0, plus) + "_and_" + name.substr(plus + 1);
+}
+
+std::string trimmed(const char* text) {
+    std::string s = text;
+    s.erase(0, s.find_first_not_of(' '));
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+struct Place {
+    const Setting* setting;
+    uint16_t base;
+    std::string where;
+};
+
+std::vector<Place> places() {
+    std::vector<Place> out;
+    for (const Section& sec : catalogue_sections()) {
+        if (std::strcmp(sec.key, "model") == 0) continue;  // the model change writes it
+        for (const Setting& s : sec.settings) out.push_back({&s, 0, sec.where});
+    }
+    for (const RecordList& l : catalogue_record_lists())
+        for (const Setting& s : l.settings) out.push_back({&s, l.base, std::string(l.where) + " 1"});
+    return out;
+}
+
+bool sampled(const Setting& s) { return s.kind == kind_text || (s.rules && s.kind != kind_pair); }
+
+// The values to try, as bytes written into the setting.
+std::vector<std::vector<uint8_t>> samples(const Setting& s) {
+    std::vector<std::vector<uint8_t>> out;
+    if (s.kind == kind_text) {
+        const char one = s.chars == chars_printable ? 'A' : '7';
+        std::vector<uint8_t> unset(s.size, 0xFF), short_text(s.size, s.pad), full(s.size, uint8_t(one)), other_pad(s.size, 0xFF);
+        short_text[0] = uint8_t(one);
+        other_pad[0] = uint8_t(one);
+        if (s.pad == 0xFF) other_pad.assign(s.size, ' '), other_pad[0] = uint8_t(one);
+        return {unset, short_text, full, other_pad};
+    }
+    uint8_t scratch[2] = {};
+    const auto value = [&](unsigned v) {
+        std::memset(scratch, 0, sizeof scratch);
+        put_setting_value(s, scratch, v);
+        out.push_back({scratch, scratch + s.size});
+    };
+    const Rules& r = *s.rules;
+    for (const Choice& c : r.choices) value(c.value);
+    if (r.max > 0) {
+        value(r.min);
+        value(r.max);
+        if (r.min + r.step <= r.max) value(r.min + r.step);
+        if (r.step > 1) value(r.min + 1);  // off the step
+        value(r.max + r.step);
+    }
+    const unsigned most = s.kind == kind_bits ? unsigned(s.mask >> __builtin_ctz(s.mask)) : s.kind == kind_word ? 0xFFFFu : 0xFFu;
+    value(most);  // unset
+    for (unsigned v = 0; v <= most && v < 300; ++v)
+        if (!choice_of(s, v) && !(r.max > 0 && v >= r.min && v <= r.max)) {
+            value(v);  // a value no screen names
+            break;
+        }
+    return out;
+}
+
+// The masked bytes of the setting.
+std::vector<uint8_t> held(const Setting& s, const uint8_t* at) {
+    std::vector<uint8_t> b(at, at + s.size);
+    if (s.kind == kind_bits) b[0] &= s.mask;
+    return b;
+}
+
+void put_bytes(const Setting& s, uint8_t* at, const std::vector<uint8_t>& b) {
+    if (s.kind == kind_bits) at[0] = uint8_t((at[0] & ~s.mask) | (b[0] & s.mask));
+    else std::memcpy(at, b.data(), b.size());
+}
+
+// What the screen does to show `shown` again from another value: types
+// the text, or the number of a named number, or steps with F2 to it.
+void as_the_screen_stores(const Setting& s, uint8_t* image, const std::string& shown, int width) {
+    uint8_t* at = image + s.at;
+    const unsigned v = s.kind == kind_text ? 0 : setting_value(s, at);
+    const Choice* c = s.kind == kind_text ? nullptr : choice_of(s, v);
+    const bool numbered = s.kind != kind_text && s.rules->max > 0;
+    const bool typed = s.kind == kind_text || (numbered && (!c || !c->message || (v >= s.rules->min && v <= s.rules->max)));
+    if (typed) {
+        std::string text = shown;
+        // A named number is typed as its number; one shown blank, emptied.
+        if (c && c->message) text = std::to_string(v / s.rules->scale + s.rules->offset);
+        if (c && !c->message) text = "";
+        // From a value the screen shows otherwise.
+        if (s.kind == kind_text) std::memset(at, 'Z', s.size);
+        else put_setting_value(s, at, c && v == s.rules->min ? s.rules->max : s.rules->min);
+        g_keys.key_char = 0;
+        store_typed_setting(s, image, text.c_str());
+        return;
+    }
+    for (int i = 0; i < 1000; ++i) {
+        step_setting(s, image, CMD_F2);
+        char now[41];
+        setting_value_text(s, image, width, now);
+        if (shown == now) return;
+    }
+    ADD_FAILURE() << s.name << ": F2 never shows \"" << shown << "\"";
+}
+
+const tool::Item* dumped(const std::vector<tool::Item>& items, const Place& p) {
+    for (const tool::Item& it : items)
+        if (it.key == p.setting->name && it.where == p.where && !it.section) return &it;
+    return nullptr;
+}
+
+TEST(ScreensAndTool, EverySettingShowsAndStoresAlikeOnMobileAndPortable) {
+    EnglishTexts english;
+    int compared = 0, refused = 0;
+    for (const uint8_t model : {uint8_t(2), uint8_t(4)}) {  // QM-612 and QM-212
+        for (const Place& p : places()) {
+            const Setting& s = *p.setting;
+            if (!sampled(s)) continue;
+            for (const std::vector<uint8_t>& sample : samples(s)) {
+                tool::new_image(model);
+                uint8_t* at = g_image.bytes + p.base + s.at;
+                put_bytes(s, at, sample);
+                if (s.after) s.after(at);
+                const std::string label = std::string(p.where) + " " + s.name + " = " + hex_text(sample.data(), int(sample.size()));
+                tool::FileExtras extras;
+                tool::standard_header(extras.header);
+                const std::vector<tool::Item> items = tool::outline(extras);
+                const tool::Item* item = dumped(items, p);
+                ASSERT_NE(item, nullptr) << label;
+                const int width = setting_width(s);
+                char shown[41];
+                setting_value_text(s, g_image.bytes + p.base, width, shown);
+                if (item->raw) {
+                    ++refused;
+                    continue;
+                }
+                // The two-line text has a screen of its own lines.
+                if (s.kind == kind_text && s.size > 40) continue;
+                // Values the screens show but no key of theirs stores: the
+                // spaces the defaults pad DTMF codes with, a named value below
+                // the numbers (the time-out timer's off), and what is set along
+                // with another setting and shown on no screen.
+                const Choice* named = s.kind == kind_text ? nullptr : choice_of(s, setting_value(s, at));
+                const bool padded = s.chars == chars_dtmf && item->value != trimmed(shown);
+                const bool shown_only = padded || (named && named->value < s.rules->min && s.rules->max > 0) ||
+                                        (named && !named->message && s.rules->max == 0);
+                // The two texts name the same value.
+                if (s.kind == kind_text) {
+                    EXPECT_EQ(padded ? trimmed(item->value.c_str()) : item->value, trimmed(shown)) << label;
+                } else if (const Choice* c = choice_of(s, setting_value(s, at)); c) {
+                    EXPECT_EQ(item->value, c->name) << label;
+                    if (c->message) {
+                        const std::string name = text_name(msg(c->message));
+                        EXPECT_TRUE(name == c->name || joined(name) == c->name) << label << ": the screen shows " << msg(c->message);
+                    }
+                } else {
+                    char unit[16] = {};
+                    if (s.rules->unit_text) append_unit(unit, s.rules->unit_text);
+                    if (s.rules->unit_text) {
+                        EXPECT_STREQ(unit, s.rules->unit) << label;
+                    }
+                    EXPECT_EQ(item->value, trimmed(shown) + (s.rules->unit ? std::string(" ") + s.rules->unit : "")) << label;
+                }
+                if (shown_only) continue;
+                // Apply of the dump stores what the screen stores for its text.
+                const std::vector<uint8_t> expected = held(s, at);
+                Image screen = g_image;
+                as_the_screen_stores(s, screen.bytes + p.base, trimmed(shown) == "" ? "" : shown, width);
+                EXPECT_EQ(held(s, screen.bytes + p.base + s.at), expected) << label << ": the screen stores otherwise";
+                const std::vector<tool::TextError> errors = tool::apply_text(tool::yaml_of(items), extras);
+                ASSERT_TRUE(errors.empty()) << label << ": " << errors[0].message;
+                EXPECT_EQ(held(s, g_image.bytes + p.base + s.at), expected) << label << ": apply stores otherwise";
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 500);
+    EXPECT_GT(refused, 100);
+}
+
+}  // namespace
+}  // namespace vrd
