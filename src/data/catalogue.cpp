@@ -124,9 +124,11 @@ constexpr Rules kAlertTime = seconds_or_off(70, 0);
 constexpr Rules kFleetNumber{.choices = kByteNone, .min = 1, .max = 250, .offset = 99};
 constexpr Rules kIdNumber{.choices = kWordNone, .min = 1, .max = 4000, .offset = 999};
 // Typed seconds are cut to milliseconds on the step of 50.
-constexpr Rules kSampleTime{.min = 350, .max = 5000, .step = 50, .scale = 1000, .decimals = 2, .unit = "s", .round_down = true};
-constexpr Rules kHoldTime{.min = 500, .max = 5000, .step = 50, .scale = 1000, .decimals = 2, .unit = "s", .round_down = true};
-constexpr Rules kScanDelay{.max = 300, .unit = "s"};
+constexpr Rules kSampleTime{.min = 350, .max = 5000, .step = 50, .scale = 1000, .decimals = 2, .unit = "s", .round_down = true,
+                            .width = 4, .unit_text = kUnitSeconds};
+constexpr Rules kHoldTime{.min = 500, .max = 5000, .step = 50, .scale = 1000, .decimals = 2, .unit = "s", .round_down = true,
+                          .width = 4, .unit_text = kUnitSeconds};
+constexpr Rules kScanDelay{.max = 300, .unit = "s", .width = 3, .unit_text = kUnitSeconds};
 constexpr Rules kResetSeconds{.choices = kWordOff, .min = 1, .max = 300, .unit = "s", .zero_is_choice = true};
 // A typed speed or delay between the listed ones is reduced to the one below.
 constexpr Rules kDialSpeed{.min = 6, .max = 15, .unit = "dps", .round_down = true, .levels = kDialSpeeds};
@@ -280,16 +282,20 @@ constexpr Setting kKeyFields[] = {
     bits_field("keypad_not_in_use", kKeypadNotInUse),
 };
 
+// The header options' rows: label 325 + row, help chapter 122, topic 169 + row.
+constexpr ScreenRow header(int row) { return {.label = 325 + row, .help_chapter = 122, .help_topic = uint16_t(169 + row)}; }
+constexpr Offering kPriorityTimesOffer{priority_times_offer};
+
 constexpr Setting kHeaderFields[] = {
-    byte_shown("scan_type", kModeByte, kShowScanType),
-    word_shown("priority_sample_time", kHeaderRow1, kSampleTime),
-    word_shown("priority_hold_time", kHeaderRow2, kHoldTime),
-    byte_shown("scan_resume", kHeaderRow3, kShowScanResume),
-    word_shown("dropout_delay", kHeaderRow4, kScanDelay),
-    word_shown("dwell_time", kHeaderRow5, kScanDelay),
-    byte_shown("scan_range", kHeaderRow6, kShowScanRange),
-    bits_shown("talkback", kHeaderRow7, kShowOnOffSet),
-    bits_shown("scan_on_ignition", kHeaderRow8, kShowDisableEnable),
+    byte_row("scan_type", kModeByte, kShowScanType, header(0)),
+    word_row("priority_sample_time", kHeaderRow1, kSampleTime, header(1), kPriorityTimesOffer),
+    word_row("priority_hold_time", kHeaderRow2, kHoldTime, header(2), kPriorityTimesOffer),
+    byte_row("scan_resume", kHeaderRow3, kShowScanResume, header(3)),
+    word_row("dropout_delay", kHeaderRow4, kScanDelay, header(4)),
+    word_row("dwell_time", kHeaderRow5, kScanDelay, header(5)),
+    byte_row("scan_range", kHeaderRow6, kShowScanRange, header(6)),
+    bits_row("talkback", kHeaderRow7, kShowOnOffSet, header(7)),
+    bits_row("scan_on_ignition", kHeaderRow8, kShowDisableEnable, header(8)),
 };
 
 // The high four bits of the tone bits byte are no copy: they travel as
@@ -540,6 +546,12 @@ const Setting* find_setting(std::span<const Setting> list, const char* name) {
     for (const Setting& s : list)
         if (std::strcmp(s.name, name) == 0) return &s;
     return nullptr;
+}
+
+std::span<const Setting> section_settings(const char* key) {
+    for (const Section& sec : kSections)
+        if (std::strcmp(sec.key, key) == 0) return sec.settings;
+    return {};
 }
 
 const Setting* find_setting(const char* section, const char* name) {

@@ -122,6 +122,9 @@ struct RecordList {
 };
 
 std::span<const Section> catalogue_sections();
+
+// The settings of a section by its key; empty when there is none.
+std::span<const Setting> section_settings(const char* key);
 std::span<const RecordList> catalogue_record_lists();
 
 // The setting of a section, or of a list, by its name; null when there is none.

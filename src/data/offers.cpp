@@ -85,6 +85,8 @@ OptionOffer send_ptt_id_offer() { return g_image.byte(kSecondSubScreenMode) == 2
 
 OptionOffer ptt_codes_offer() { return g_image.byte(kSecondSubScreenMode) == 0 ? option_offered : option_locked; }
 
+OptionOffer priority_times_offer() { return g_image.byte(kModeByte) == kUnset ? option_locked : option_offered; }
+
 uint8_t channel_number_most(bool mobile) { return mobile ? 16 : 4; }
 
 }  // namespace vrd

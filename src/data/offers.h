@@ -37,6 +37,9 @@ OptionOffer auto_keypad_lock_offer();
 OptionOffer send_ptt_id_offer();
 OptionOffer ptt_codes_offer();
 
+// The header options' priority times, which a scan type of none locks.
+OptionOffer priority_times_offer();
+
 // The highest number byte a channel may hold (1 up to it, or 0xFF for
 // none): the portables number fewer channels than the mobiles.
 uint8_t channel_number_most(bool mobile);

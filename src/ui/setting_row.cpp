@@ -80,9 +80,9 @@ void setting_value_text(const Setting& s, const uint8_t* image, int width, char*
         std::snprintf(out, kTextBytes, format, numbered(s) ? width : 0, c->message ? msg(c->message) : "");
         return;
     }
+    // A value no screen stores is shown blank.
     std::string number;
-    if (!number_text(*s.rules, v, number)) number = std::to_string(v);
-    std::snprintf(out, kTextBytes, format, width, number.c_str());
+    if (number_text(*s.rules, v, number)) std::snprintf(out, kTextBytes, format, width, number.c_str());
 }
 
 void step_setting(const Setting& s, uint8_t* image, int16_t cmd) {
@@ -131,7 +131,8 @@ int store_typed_setting(const Setting& s, uint8_t* image, const char* text) {
         put_setting_value(s, at, off->value);
         return 0;
     }
-    const std::string number = n == 0 ? std::string("0") : std::string(from, n);
+    // A number may start with its point.
+    const std::string number = n == 0 ? std::string("0") : std::string(*from == '.' ? "0" : "") + std::string(from, n);
     bool clamped = false;
     if (store_setting(s, at, number, false, policy_clamp, &clamped).empty() && clamped) beep(1);
     return 0;
@@ -158,7 +159,7 @@ FormRow row_of(const Setting& s, int x, int y) {
     } else if (numbered(s)) {
         r.kind = row_typed;
         const bool answer = off_range_choice(s) != nullptr;
-        r.type = answer ? field_auto : field_whole;
+        r.type = answer ? field_auto : s.rules->decimals > 0 ? field_decimal : field_whole;
         r.f2_chooses = true;
         r.unchanged = answer ? unchanged_stored_after_edit : unchanged_skipped;
         r.store = row_store;

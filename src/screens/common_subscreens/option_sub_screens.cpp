@@ -55,12 +55,6 @@ const SubScreen kControlScreen{2, 201, "control_options", 10};
 const SubScreen kLockScreen{3, 207, "lock_options", 20};
 const SubScreen kOtherScreen{4, 246, "other_options", 26};
 
-std::span<const Setting> settings_of(const SubScreen& s) {
-    for (const Section& sec : catalogue_sections())
-        if (std::strcmp(sec.key, s.section) == 0) return sec.settings;
-    return {};
-}
-
 // ---- the common frame -------------------------------------------------------
 
 struct Running {
@@ -120,7 +114,7 @@ void previous_row(PickList& l) { l.row = wrap_step(l.row, l.count, -1); }
 constexpr PickMove kMoves[] = {{CMD_UP, previous_row}, {CMD_DOWN, next_row}};
 
 void run_sub_screen(const SubScreen& s, bool single) {
-    const std::span<const Setting> settings = settings_of(s);
+    const std::span<const Setting> settings = section_settings(s.section);
     Running run{&s, 0, 0, 0, 0, single};
     for (const Setting& setting : settings) {
         run.label_width = std::max(run.label_width, text_width(setting.row.label));
