@@ -443,6 +443,25 @@ constexpr RecordList kRecordLists[] = {
 // their names pad with spaces, as the list screen and the group dialog
 // store them.
 constexpr Setting kGroupFields[] = {text_field("name", ImageRun{group_name, kNameSize}, ' ')};
+// The channel options as the detail screen names them: the six-state
+// signaling, the four-state channel mode, the flag byte's bits and the sub
+// value's bits that no option holds. The bytes an earlier text gave whole
+// (six_state, flag_byte, sub_value) are still read, before the options.
+constexpr Choice kSignaling[] = {{0, "none", kMsgNone}, {1, "dtmf", 338},       {2, "tone_set_1", 447},
+                                 {3, "tone_set_2", 448}, {4, "tone_set_3", 449}, {5, "fleet_id", 714}};
+constexpr Choice kChannelMode[] = {{0, "type_3", 745}, {7, "no", kMsgNo}, {3, "type_1", 746}, {1, "type_2", 747}};  // in F2 order
+constexpr Choice kPower[] = {{0, "high", 605}, {1, "low", 608}};
+constexpr Choice kBandwidth[] = {{0, "wide", 659}, {1, "narrow", 658}};
+constexpr Choice kChannelPttId[] = {{3, "off", kMsgOff}, {2, "begin", 743}, {0, "begin_and_end", 744}};  // in F2 order
+constexpr Rules kShowSignaling = shown(kSignaling), kShowChannelMode = shown(kChannelMode), kShowPower = shown(kPower),
+                kShowBandwidth = shown(kBandwidth), kShowChannelPttId = shown(kChannelPttId);
+
+constexpr ScreenRow detail(int field) { return {.label = 458 + field, .help_chapter = 128, .help_topic = uint16_t(260 + field)}; }
+constexpr Setting flag_bits(const char* name, uint8_t mask, const Rules& r, int field) {
+    return {.name = name, .kind = kind_bits, .at = channel_flag_byte, .size = 1, .mask = mask, .rules = &r, .row = detail(field)};
+}
+
+constexpr size_t kFirstEarlierByte = 4;  // six_state, flag_byte, sub_value
 constexpr Setting kChannelFields[] = {
     text_field("name", ImageRun{channel_name, kNameSize}, ' '),
     {"receive_tone", kind_tone, channel_rx_tone, 2},
@@ -451,6 +470,16 @@ constexpr Setting kChannelFields[] = {
     {"six_state", kind_byte, channel_six_state, 1},
     {"flag_byte", kind_byte, channel_flag_byte, 1},
     {"sub_value", kind_byte, channel_sub_value, 1},
+    {.name = "signaling", .kind = kind_signaling, .at = channel_six_state, .size = 1, .rules = &kShowSignaling, .row = detail(5)},
+    {.name = "channel_mode", .kind = kind_mode, .at = channel_flag_byte, .size = 2, .mask = kChannelFlagBit4, .rules = &kShowChannelMode,
+     .row = detail(6)},
+    flag_bits("busy_lockout", kChannelFlagBit5, kShowNoSet, 7),
+    flag_bits("tx_power", 0x04, kShowPower, 8),
+    flag_bits("bandwidth", 0x01, kShowBandwidth, 9),
+    flag_bits("talk_around", kChannelFlagBit1, kShowNoSet, 13),
+    flag_bits("ptt_id", kChannelFlagBits67, kShowChannelPttId, 15),
+    flag_bits("receive_only", kChannelFlagBit3, kShowNoSet, 16),
+    {.name = "sub_bits", .kind = kind_bits, .at = channel_sub_value, .size = 1, .mask = 0xF0},
 };
 
 // ---- key functions by name -----------------------------------------------------
@@ -541,6 +570,8 @@ std::span<const RecordList> catalogue_record_lists() { return kRecordLists; }
 std::span<const Setting> tone_set_copies() { return kToneSetCopies; }
 std::span<const Setting> group_settings() { return kGroupFields; }
 std::span<const Setting> channel_settings() { return kChannelFields; }
+std::span<const Setting> earlier_channel_bytes() { return std::span<const Setting>(kChannelFields).subspan(kFirstEarlierByte, 3); }
+std::span<const Setting> channel_options() { return std::span<const Setting>(kChannelFields).subspan(kFirstEarlierByte + 3); }
 
 const Setting* find_setting(std::span<const Setting> list, const char* name) {
     for (const Setting& s : list)

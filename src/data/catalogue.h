@@ -33,6 +33,8 @@ enum Kind : uint8_t {
     kind_pair,     // two bits: the mask's in the first byte (low), mask << 4 in the next
     kind_keys,     // the key-function list: a function name per slot
     kind_keypad,   // the keypad list: a function name per key
+    kind_signaling,  // a channel's six-state option: its byte, and the tone set in the sub value while it is "1"
+    kind_mode,       // a channel's four-state option: the mask's bit of its byte (4), bits 2 and 3 of the next byte but one
 };
 
 // The characters a text setting holds.
@@ -139,6 +141,11 @@ std::span<const Setting> tone_set_copies();
 // The fields of a group record and of a channel record, by record offset.
 std::span<const Setting> group_settings();
 std::span<const Setting> channel_settings();
+
+// The channel options by the detail screen's names, in its order, and the
+// whole bytes an earlier text gave them in (read before the options).
+std::span<const Setting> channel_options();
+std::span<const Setting> earlier_channel_bytes();
 
 // Why the image's model does not offer the setting as the image now holds
 // it; empty when it does.

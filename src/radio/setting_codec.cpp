@@ -111,8 +111,42 @@ void put_word(uint8_t* p, uint16_t v) {
     p[1] = uint8_t(v >> 8);
 }
 
+// The six states of a channel's signaling: its option byte, and the tone
+// set of the sub value two bytes on while it is "1". The sub value's low
+// bits are the state's only while the option is "1"; elsewhere they must be
+// unset for a state to be read, so that the text holds them.
+constexpr int kSubAfterOption = channel_sub_value - channel_six_state;
+constexpr uint8_t kToneSetBits = 0x03;
+constexpr unsigned kNoState = 6;
+
+unsigned signaling_state(const uint8_t* at) {
+    const uint8_t sub = at[kSubAfterOption] & kToneSetBits;
+    switch (at[0]) {
+    case kUnset: return sub == kToneSetBits ? 0 : kNoState;
+    case '0': return sub == kToneSetBits ? 1 : kNoState;
+    case '1': return sub < 3 ? 2u + sub : kNoState;
+    case '2': return sub == kToneSetBits ? 5 : kNoState;
+    default: return kNoState;
+    }
+}
+
+void put_signaling(uint8_t* at, unsigned state) {
+    static constexpr uint8_t kOptions[] = {kUnset, '0', '1', '1', '1', '2'};
+    if (state >= kNoState) return;
+    at[0] = kOptions[state];
+    const uint8_t sub = state >= 2 && state <= 4 ? uint8_t(state - 2) : kToneSetBits;
+    at[kSubAfterOption] = uint8_t((at[kSubAfterOption] & ~kToneSetBits) | sub);
+}
+
+// A channel's channel mode: the flag bit gives 4, bits 2 and 3 of the sub
+// value the rest.
+constexpr int kSubAfterFlags = channel_sub_value - channel_flag_byte;
+constexpr uint8_t kModeSubBits = 0x0C;
+
 unsigned stored_value(const Setting& f, const uint8_t* at) {
     switch (f.kind) {
+    case kind_signaling: return signaling_state(at);
+    case kind_mode: return unsigned((at[0] & f.mask ? 4 : 0) | (at[kSubAfterFlags] & kModeSubBits) >> 2);
     case kind_word: return word_at(at);
     case kind_pair: return unsigned((at[0] & f.mask ? 1 : 0) | (at[1] & f.mask << 4 ? 2 : 0));
     case kind_bits: return unsigned((at[0] & f.mask) >> shift_of(f.mask));
@@ -122,6 +156,11 @@ unsigned stored_value(const Setting& f, const uint8_t* at) {
 
 void put_value(const Setting& f, uint8_t* at, unsigned v) {
     switch (f.kind) {
+    case kind_signaling: put_signaling(at, v); break;
+    case kind_mode:
+        at[0] = uint8_t(v & 4 ? at[0] | f.mask : at[0] & ~f.mask);
+        at[kSubAfterFlags] = uint8_t((at[kSubAfterFlags] & ~kModeSubBits) | (v & 3) << 2);
+        break;
     case kind_word: put_word(at, uint16_t(v)); break;
     case kind_pair:
         at[0] = uint8_t(v & 1 ? at[0] | f.mask : at[0] & ~f.mask);
@@ -530,6 +569,8 @@ std::string setting_text(const Setting& f, const uint8_t* at, bool& raw) {
         for (const ModelEntry& m : kModels)
             if (std::memcmp(at, m.code, kModelCode.size) == 0) return m.name;
         break;
+    case kind_signaling:
+    case kind_mode:
     case kind_hex: break;
     }
     raw = true;
@@ -538,18 +579,29 @@ std::string setting_text(const Setting& f, const uint8_t* at, bool& raw) {
 
 std::string raw_setting_text(const Setting& f, const uint8_t* at) {
     // Bits share their byte with other fields: their raw form is the number.
-    if ((f.kind == kind_bits || f.kind == kind_pair) && f.rules) return std::to_string(stored_value(f, at));
+    if ((f.kind == kind_bits || f.kind == kind_pair || f.kind == kind_mode) && f.rules) return std::to_string(stored_value(f, at));
+    if (f.kind == kind_signaling) {
+        const uint8_t both[2] = {at[0], uint8_t(at[kSubAfterOption] & kToneSetBits)};
+        return hex_text(both, 2);
+    }
     if (f.kind == kind_dial) return hex_text(at - kDialCountBefore, 1) + " " + hex_text(at, f.size);
     return hex_text(at, f.size);
 }
 
 std::string store_setting(const Setting& f, uint8_t* at, const std::string& text, bool raw, Policy policy, bool* clamped) {
-    if (raw && (f.kind == kind_bits || f.kind == kind_pair) && f.rules) {
+    if (raw && (f.kind == kind_bits || f.kind == kind_pair || f.kind == kind_mode) && f.rules) {
         long v = 0;
         const int sh = shift_of(f.mask);
-        std::string err = number_store(text, f.kind == kind_pair ? 3 : f.mask >> sh, v);
+        std::string err = number_store(text, f.kind == kind_pair ? 3 : f.kind == kind_mode ? 7 : f.mask >> sh, v);
         if (err.empty()) put_value(f, at, unsigned(v));
         return err;
+    }
+    if (raw && f.kind == kind_signaling) {
+        uint8_t both[2];
+        if (!parse_hex(text, both, 2) || both[1] > kToneSetBits) return "\"" + text + "\" is not the option byte and the tone set bits (0 to 3)";
+        at[0] = both[0];
+        at[kSubAfterOption] = uint8_t((at[kSubAfterOption] & ~kToneSetBits) | both[1]);
+        return "";
     }
     if (raw && f.kind == kind_dial) {
         uint8_t bytes[1 + kDialNumberBytes];
@@ -607,6 +659,8 @@ std::string store_setting(const Setting& f, uint8_t* at, const std::string& text
     case kind_pair:
         if ((err = number_store(text, 3, v)).empty()) put_value(f, at, unsigned(v));
         return err;
+    case kind_signaling:
+    case kind_mode:
     case kind_hex: return "takes hex bytes (!raw 41 42 ...)";
     }
     return "";

@@ -196,9 +196,8 @@ void store_extra(Ctx& ctx, const YAML::Node& n, uint8_t* a, int a_size, uint8_t*
 
 void store_channel(Ctx& ctx, const YAML::Node& ch, int g, int group_rec, const std::string& where) {
     if (!expect_map(ctx, ch, where)) return;
-    static const std::set<std::string> known = {"channel", "record", "name", "receive", "receive_step", "transmit",
-                                                "transmit_step", "receive_tone", "transmit_tone", "number", "six_state",
-                                                "flag_byte", "sub_value", "flag", "extra"};
+    std::set<std::string> known = {"channel", "record", "receive", "receive_step", "transmit", "transmit_step", "flag", "extra"};
+    for (const Setting& f : channel_settings()) known.insert(f.name);
     known_keys(ctx, ch, known, where);
     long c = 0, rec = -1;
     if (!ch["channel"]) return ctx.fail(ch, where + ": a channel needs its number (channel: N)");
@@ -221,9 +220,11 @@ void store_channel(Ctx& ctx, const YAML::Node& ch, int g, int group_rec, const s
         if (const std::string why = number_not_offered(r[channel_number_byte]); !why.empty() && !is_raw(ch["number"]))
             ctx.fail(ch["number"], "number: " + std::to_string(r[channel_number_byte]) + " is " + why + " (" + model_label() + ")");
     }
-    if (ch["six_state"]) store(ctx, channel_field("six_state"), at, ch["six_state"]);
-    if (ch["flag_byte"]) store(ctx, channel_field("flag_byte"), at, ch["flag_byte"]);
-    if (ch["sub_value"]) store(ctx, channel_field("sub_value"), at, ch["sub_value"]);
+    // The whole bytes an earlier text gave, then the options by name.
+    for (const Setting& f : earlier_channel_bytes())
+        if (ch[f.name]) store(ctx, f, at, ch[f.name]);
+    for (const Setting& f : channel_options())
+        if (ch[f.name]) store(ctx, f, at, ch[f.name]);
     long flag = 0;
     if (ch["flag"] && number_in(ctx, ch["flag"], "flag", 0, 1, flag))
         channel_flag(uint8_t(g - 1), uint8_t(c - 1), flag ? flag_set : flag_clear);

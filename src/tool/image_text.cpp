@@ -197,9 +197,7 @@ void put_tables(Out& out) {
         if (rec[channel_number_byte] == kUnset) out.value(4, "number", "none", where);
         else if (number_not_offered(rec[channel_number_byte]).empty()) put_field(out, 4, number, at, where);
         else out.value(4, "number", raw_setting_text(number, rec + channel_number_byte), where, true);
-        put_field(out, 4, channel_field("six_state"), at, where);
-        put_field(out, 4, channel_field("flag_byte"), at, where);
-        put_field(out, 4, channel_field("sub_value"), at, where);
+        for (const Setting& option : channel_options()) put_field(out, 4, option, at, where);
         out.value(4, "flag", std::to_string(channel_flag(uint8_t(g - 1), uint8_t(c - 1))), where);
         uint8_t extra[kChannelRecordSize];
         const int a = kChannelExtraB - kChannelExtraA - 4;  // bytes 26..29

@@ -17,6 +17,8 @@
 #include "support/messages.h"
 #include "text/language.h"
 #include "data/settings.h"
+#include "data/tables.h"
+#include "radio/frequency.h"
 #include "tool/image_text.h"
 #include "tool/new_image.h"
 #include "ui/format.h"
@@ -55,6 +57,8 @@ std::string trimmed(const char* text) {
     return s;
 }
 
+constexpr uint16_t kChannelRecordAt = kChannelTable;
+
 struct Place {
     const Setting* setting;
     uint16_t base;
@@ -69,8 +73,20 @@ std::vector<Place> places() {
     }
     for (const RecordList& l : catalogue_record_lists())
         for (const Setting& s : l.settings) out.push_back({&s, l.base, std::string(l.where) + " 1"});
+    for (const Setting& s : channel_options()) out.push_back({&s, kChannelRecordAt, "group 1 channel 1"});
     return out;
 }
+
+// The model's defaults with channel 1 of group 1, whose record is the first.
+void fresh_image(uint8_t model) {
+    tool::new_image(model);
+    ASSERT_EQ(add_channel(0, 0), 0);
+    uint8_t* r = g_image.bytes + channel_record_offset(0, 0);
+    ASSERT_EQ(r, g_image.bytes + kChannelRecordAt);
+    r[channel_rx_step] = encode_frequency(model == 2 ? "146.52000" : "151.00000", step_set_rx, r + channel_rx_freq);
+}
+
+int span_of(const Setting& s) { return s.kind == kind_signaling ? 3 : s.size; }
 
 bool sampled(const Setting& s) { return s.kind == kind_text || (s.rules && s.kind != kind_pair); }
 
@@ -85,11 +101,11 @@ std::vector<std::vector<uint8_t>> samples(const Setting& s) {
         if (s.pad == 0xFF) other_pad.assign(s.size, ' '), other_pad[0] = uint8_t(one);
         return {unset, short_text, full, other_pad};
     }
-    uint8_t scratch[2] = {};
+    uint8_t scratch[4] = {};
     const auto value = [&](unsigned v) {
         std::memset(scratch, 0, sizeof scratch);
         put_setting_value(s, scratch, v);
-        out.push_back({scratch, scratch + s.size});
+        out.push_back({scratch, scratch + span_of(s)});
     };
     const Rules& r = *s.rules;
     for (const Choice& c : r.choices) value(c.value);
@@ -110,15 +126,20 @@ std::vector<std::vector<uint8_t>> samples(const Setting& s) {
     return out;
 }
 
-// The masked bytes of the setting.
+// The masked bytes of the setting; a channel's signaling reaches the
+// sub value two bytes on, whose low bits alone are its.
 std::vector<uint8_t> held(const Setting& s, const uint8_t* at) {
-    std::vector<uint8_t> b(at, at + s.size);
+    std::vector<uint8_t> b(at, at + span_of(s));
     if (s.kind == kind_bits) b[0] &= s.mask;
+    if (s.kind == kind_signaling) b[1] = 0, b[2] &= 0x03;
+    if (s.kind == kind_mode) b[0] &= s.mask, b[1] &= 0x0C;
     return b;
 }
 
 void put_bytes(const Setting& s, uint8_t* at, const std::vector<uint8_t>& b) {
     if (s.kind == kind_bits) at[0] = uint8_t((at[0] & ~s.mask) | (b[0] & s.mask));
+    else if (s.kind == kind_signaling) at[0] = b[0], at[2] = uint8_t((at[2] & ~0x03) | (b[2] & 0x03));
+    else if (s.kind == kind_mode) at[0] = uint8_t((at[0] & ~s.mask) | (b[0] & s.mask)), at[1] = uint8_t((at[1] & ~0x0C) | (b[1] & 0x0C));
     else std::memcpy(at, b.data(), b.size());
 }
 
@@ -165,7 +186,7 @@ TEST(ScreensAndTool, EverySettingShowsAndStoresAlikeOnMobileAndPortable) {
             const Setting& s = *p.setting;
             if (!sampled(s)) continue;
             for (const std::vector<uint8_t>& sample : samples(s)) {
-                tool::new_image(model);
+                fresh_image(model);
                 uint8_t* at = g_image.bytes + p.base + s.at;
                 put_bytes(s, at, sample);
                 if (s.after) s.after(at);

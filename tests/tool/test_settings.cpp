@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/image.h"
+#include "data/tables.h"
 #include "tool/image_text.h"
 #include "tool/new_image.h"
 #include "tool/tool_support.h"
@@ -212,6 +213,56 @@ TEST(Settings, ToneSetsAndDialNumbersAsTheScreensStoreThem) {
         EXPECT_EQ(errors[0].column, b.column) << b.lines;
         EXPECT_EQ(errors[0].message.rfind(b.message, 0), 0u) << errors[0].message;
     }
+}
+
+}  // namespace
+}  // namespace vrd
+
+namespace vrd {
+namespace {
+
+// The channel options go by the detail screen's names and values, and
+// back into the bits of the option, flag and sub value bytes.
+TEST(Settings, ChannelOptionsByTheirNames) {
+    struct Case {
+        const char* line;
+        int byte;  // of the record
+        uint8_t mask;
+        uint8_t expected;
+    };
+    const Case cases[] = {
+        {"signaling: tone_set_2", channel_six_state, 0xFF, '1'},
+        {"signaling: tone_set_2", channel_sub_value, 0x03, 1},
+        {"signaling: fleet_id", channel_six_state, 0xFF, '2'},
+        {"signaling: !raw 31 03", channel_sub_value, 0x03, 3},  // "1" with no tone set, as a damaged record holds it
+        {"channel_mode: type_1", channel_flag_byte, 0x10, 0},
+        {"channel_mode: type_1", channel_sub_value, 0x0C, 0x0C},
+        {"channel_mode: no", channel_flag_byte, 0x10, 0x10},
+        {"tx_power: low", channel_flag_byte, 0x04, 0x04},
+        {"bandwidth: wide", channel_flag_byte, 0x01, 0},
+        {"busy_lockout: yes", channel_flag_byte, 0x20, 0},
+        {"ptt_id: begin", channel_flag_byte, 0xC0, 0x80},
+        {"ptt_id: !raw 1", channel_flag_byte, 0xC0, 0x40},
+        {"receive_only: yes", channel_flag_byte, 0x08, 0},
+        {"sub_bits: 5", channel_sub_value, 0xF0, 0x50},
+        {"flag_byte: 250\n        tx_power: low", channel_flag_byte, 0xFF, 0xFE},  // the earlier whole byte first
+    };
+    for (const Case& c : cases) {
+        const std::string text = "base: defaults\nmodel:\n  model: QM-612\ngroups:\n  - group: 1\n    channels:\n"
+                                 "      - channel: 1\n        receive: 146.52000\n        " +
+                                 std::string(c.line) + "\n";
+        tool::FileExtras extras;
+        const auto errors = tool::apply_text(text, extras);
+        ASSERT_TRUE(errors.empty()) << c.line << ": " << errors[0].message;
+        EXPECT_EQ(g_image.bytes[channel_record_offset(0, 0) + c.byte] & c.mask, c.expected) << c.line;
+        EXPECT_EQ(tool_test::round_trip_fault(extras), "") << c.line;
+    }
+    tool::FileExtras extras;
+    const auto errors = tool::apply_text("base: defaults\ngroups:\n  - group: 1\n    channels:\n      - channel: 1\n"
+                                         "        receive: 146.52000\n        tx_power: medium\n",
+                                         extras);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].message, "tx_power: \"medium\" is none of high, low");
 }
 
 }  // namespace
