@@ -40,7 +40,9 @@ constexpr Offering kMobilesOnly4{item_offer<4>}, kMobilesOnly5{item_offer<5>}, k
     kPortablesOnly21{item_offer<21>}, kMobilesOnly23{item_offer<23>}, kAlarmTimerOffer{ext_alarm_timer_offer},
     kPort3InvertedOffer{port3_inverted_offer}, kRoamingOffer{site_roaming_offer, conventional_why},
     kAlertRowsOffer{alert_rows_offer}, kTopKnobOffer{top_knob_offer}, kAutoLockOffer{auto_keypad_lock_offer},
-    kSendPttIdOffer{send_ptt_id_offer}, kPttCodesOffer{ptt_codes_offer};
+    kSendPttIdOffer{send_ptt_id_offer}, kPttCodesOffer{ptt_codes_offer}, kModeTimesOffer{mode_times_offer},
+    kCallTimesOffer{call_times_offer}, kDisplayNameOffer{display_name_offer}, kDtmfIdOffer{dtmf_id_offer},
+    kFleetIdOffer{fleet_id_offer};
 
 // ---- the named values, as the screens show them ------------------------------
 
@@ -116,13 +118,14 @@ constexpr Rules kPreAlert = seconds_or_off(10, 2), kPenalty = seconds_or_off(60,
 constexpr Rules kPowerOff{.choices = kOff, .max = 8, .unit = "hour", .unit_text = kUnitHours};
 constexpr Rules kAlertLevel{.choices = kOff, .max = 31, .width = 2};
 constexpr Rules kAlertDuration{.choices = kAuto, .max = 31, .width = 2};
-constexpr Rules kSendDelay{.choices = kOff, .max = 5000, .step = 100, .scale = 1000, .decimals = 1, .unit = "s"};
-constexpr Rules kResponseTime{.min = 1, .max = 60, .unit = "s"};
-constexpr Rules kRetryInterval{.min = 30, .max = 180, .unit = "s"};
-constexpr Rules kCallTime{.max = 255, .unit = "s"};
-constexpr Rules kAlertTime = seconds_or_off(70, 0);
-constexpr Rules kFleetNumber{.choices = kByteNone, .min = 1, .max = 250, .offset = 99};
-constexpr Rules kIdNumber{.choices = kWordNone, .min = 1, .max = 4000, .offset = 999};
+constexpr Rules kSendDelay{.choices = kOff, .max = 5000, .step = 100, .scale = 1000, .decimals = 1, .unit = "s", .width = 3,
+                           .unit_text = kUnitSeconds};
+constexpr Rules kResponseTime{.min = 1, .max = 60, .unit = "s", .width = 2, .unit_text = kUnitSeconds};
+constexpr Rules kRetryInterval{.min = 30, .max = 180, .unit = "s", .width = 3, .unit_text = kUnitSeconds};
+constexpr Rules kCallTime{.max = 255, .unit = "s", .width = 3, .unit_text = kUnitSeconds};
+constexpr Rules kAlertTime = seconds_or_off(70, 3);
+constexpr Rules kFleetNumber{.choices = kByteNone, .min = 1, .max = 250, .offset = 99, .width = 3};
+constexpr Rules kIdNumber{.choices = kWordNone, .min = 1, .max = 4000, .offset = 999, .width = 4};
 // Typed seconds are cut to milliseconds on the step of 50.
 constexpr Rules kSampleTime{.min = 350, .max = 5000, .step = 50, .scale = 1000, .decimals = 2, .unit = "s", .round_down = true,
                             .width = 4, .unit_text = kUnitSeconds};
@@ -343,18 +346,19 @@ constexpr ScreenRow mode(int row) { return {.label = 214 + row, .help_chapter = 
 constexpr Setting kModeFields[] = {
     bits_row("signaling_mode", kOptionMode, kShowSignalingMode, mode(12)),
     word_row("send_delay", kModeRow1, kSendDelay, mode(1)),
-    word_row("response_time", kModeRow2, kResponseTime, mode(2)),
-    word_row("retry_interval", kModeRow3, kRetryInterval, mode(3)),
-    word_row("call_time_1", kModeRow4, kCallTime, mode(4)),
-    word_row("call_time_2", kModeRow5, kCallTime, mode(5)),
+    word_row("response_time", kModeRow2, kResponseTime, mode(2), kModeTimesOffer),
+    word_row("retry_interval", kModeRow3, kRetryInterval, mode(3), kModeTimesOffer),
+    word_row("call_time_1", kModeRow4, kCallTime, mode(4), kCallTimesOffer),
+    word_row("call_time_2", kModeRow5, kCallTime, mode(5), kCallTimesOffer),
     byte_row("alert_time", kModeRow6, kAlertTime, mode(6), kAlertRowsOffer),
     byte_row("pre_alert_time", kModeRow7, kAlertTime, mode(7), kAlertRowsOffer),
     bits_row("alert_output", kModeRow8, kShowNormalInverted, mode(8), kAlertRowsOffer),
     bits_row("caller_display", kModeRow9, kShowNumberName, mode(9)),
     bits_row("auto_acknowledge", kModeRow11, kShowOffOnAck, mode(11)),
-    {.name = "dtmf_id", .kind = kind_text, .at = kModeRow13.at, .size = kModeRow13.size, .chars = chars_dtmf, .row = mode(13)},
-    byte_row("fleet_number", kModeRow14, kFleetNumber, mode(14)),
-    word_row("id_number", kModeRow15, kIdNumber, mode(15)),
+    {.name = "dtmf_id", .kind = kind_text, .at = kModeRow13.at, .size = kModeRow13.size, .chars = chars_dtmf,
+     .offer = kDtmfIdOffer, .row = mode(13)},
+    byte_row("fleet_number", kModeRow14, kFleetNumber, mode(14), kFleetIdOffer),
+    word_row("id_number", kModeRow15, kIdNumber, mode(15), kFleetIdOffer),
 };
 
 constexpr Setting kToneListFields[] = {
@@ -379,7 +383,8 @@ constexpr Setting kRadioFields[] = {
 // The mode sub-screen's row 10 lies inside the test frequency table, so
 // it comes after it in the text: a name given there wins.
 constexpr Setting kModeNameFields[] = {
-    {.name = "display_name", .kind = kind_text, .at = kModeRow10.at, .size = kModeRow10.size, .pad = ' ', .row = mode(10)}};
+    {.name = "display_name", .kind = kind_text, .at = kModeRow10.at, .size = kModeRow10.size, .pad = ' ', .offer = kDisplayNameOffer,
+     .row = mode(10)}};
 
 constexpr Section kSections[] = {
     {"model", "model", kModelFields},

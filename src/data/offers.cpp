@@ -13,6 +13,8 @@ constexpr uint8_t kAlertRowsCode = '6';  // item 14 that opens the mode sub-scre
 bool mobile() { return g_edit.mobile != 0; }
 
 OptionOffer offered_if(bool yes) { return yes ? option_offered : option_not_offered; }
+OptionOffer locked_unless(bool open) { return open ? option_offered : option_locked; }
+uint8_t option_mode() { return g_image.bits(kOptionMode); }
 
 // "0", "3" and "5" may each be held by one selection port only.
 bool shared(uint8_t code) { return code == '0' || code == '3' || code == '5'; }
@@ -84,6 +86,12 @@ OptionOffer auto_keypad_lock_offer() { return g_image.bit(kFourthSubScreenRow0) 
 OptionOffer send_ptt_id_offer() { return g_image.byte(kSecondSubScreenMode) == 2 ? option_locked : option_offered; }
 
 OptionOffer ptt_codes_offer() { return g_image.byte(kSecondSubScreenMode) == 0 ? option_offered : option_locked; }
+
+OptionOffer mode_times_offer() { return locked_unless(option_mode() != kOptionModeTwo); }
+OptionOffer call_times_offer() { return locked_unless(!g_image.bit(kModeRow11) && option_mode() != kOptionModeTwo); }
+OptionOffer display_name_offer() { return locked_unless(g_image.bit(kModeRow9)); }
+OptionOffer dtmf_id_offer() { return locked_unless(option_mode() == 1); }
+OptionOffer fleet_id_offer() { return locked_unless(option_mode() == 0); }
 
 OptionOffer priority_times_offer() { return g_image.byte(kModeByte) == kUnset ? option_locked : option_offered; }
 

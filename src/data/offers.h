@@ -37,6 +37,15 @@ OptionOffer auto_keypad_lock_offer();
 OptionOffer send_ptt_id_offer();
 OptionOffer ptt_codes_offer();
 
+// The mode sub-screen's rows that its mode (and the call time bit) lock:
+// the response and retry times, the call times, the display name, the
+// DTMF ID and the fleet and ID numbers.
+OptionOffer mode_times_offer();
+OptionOffer call_times_offer();
+OptionOffer display_name_offer();
+OptionOffer dtmf_id_offer();
+OptionOffer fleet_id_offer();
+
 // The header options' priority times, which a scan type of none locks.
 OptionOffer priority_times_offer();
 

@@ -158,7 +158,8 @@ FormRow row_of(const Setting& s, int x, int y) {
         r.store = row_store;
     } else if (numbered(s)) {
         r.kind = row_typed;
-        const bool answer = off_range_choice(s) != nullptr;
+        const Choice* off = off_range_choice(s);
+        const bool answer = off && off->message;
         r.type = answer ? field_auto : s.rules->decimals > 0 ? field_decimal : field_whole;
         r.f2_chooses = true;
         r.unchanged = answer ? unchanged_stored_after_edit : unchanged_skipped;

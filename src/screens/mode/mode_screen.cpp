@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "data/image.h"
-#include "data/offers.h"
+#include "data/catalogue.h"
 #include "screens/edit_lines/edit_lines.h"
 #include "text/language.h"
 #include "ui/boxes.h"
@@ -15,6 +15,7 @@
 #include "ui/form.h"
 #include "ui/format.h"
 #include "ui/keyboard.h"
+#include "ui/setting_row.h"
 #include "ui/window.h"
 #include "ui/window_table.h"
 
@@ -29,8 +30,21 @@ constexpr int kLabelX = 22, kFirstY = 5;
 constexpr int kChannelColumn = 4;  // row 0's channel number stands 4 after its group number
 constexpr uint16_t kHelpChapter = 1205;
 constexpr int kHelpTopicBase = 78;
-constexpr int kNameLength = 10, kIdLength = 16;
-constexpr uint8_t kSixCode = '6';  // common options item 14 that opens rows 6 to 8
+
+// The settings of rows 1 to 15, by their names in the catalogue; row 0 is
+// the default channel reference, a pair of numbers of the screen's own.
+constexpr const char* kRowSettings[kRows] = {
+    nullptr,          "send_delay",     "response_time", "retry_interval", "call_time_1", "call_time_2",
+    "alert_time",     "pre_alert_time", "alert_output",  "caller_display", "display_name", "auto_acknowledge",
+    "signaling_mode", "dtmf_id",        "fleet_number",  "id_number",
+};
+constexpr int kSendDelayRow = 1, kAlertRow = 6, kPreAlertRow = 7, kModeRow = 12;
+
+const Setting& setting_of_row(int row) {
+    const char* name = kRowSettings[row];
+    const Setting* s = find_setting("signaling_mode", name);
+    return s ? *s : *find_setting("mode_name", name);
+}
 
 int row_of(int cell) { return cell == 0 ? 0 : cell - 1; }
 int column_of(int cell) { return cell == 1 ? 1 : 0; }
@@ -38,213 +52,90 @@ int cell_of(int row, int column) { return row == 0 ? column : row + 1; }
 
 int mode() { return g_image.bits(kOptionMode); }
 bool bit9() { return g_image.bit(kModeRow11); }
-bool row6_open() { return g_image.byte(kCommonItem14) == kSixCode; }
-
-Offer offer_of(int row) {
-    switch (row) {
-    case 2:
-    case 3: return mode() != 2 ? offer_yes : offer_locked;
-    case 4:
-    case 5: return !bit9() && mode() != 2 ? offer_yes : offer_locked;
-    case 6:
-    case 7:
-    case 8: {
-        constexpr Offer kOffers[] = {offer_yes, offer_no, offer_locked};
-        return kOffers[alert_rows_offer()];
-    }
-    case 10: return g_image.bit(kModeRow9) ? offer_yes : offer_locked;
-    case 13: return mode() == 1 ? offer_yes : offer_locked;
-    case 14:
-    case 15: return mode() == 0 ? offer_yes : offer_locked;
-    default: return offer_yes;
-    }
-}
-
-Offer offer(const Form&, int cell) { return offer_of(row_of(cell)); }
-
-ImageWord seconds_word(int row) {
-    static const ImageWord kWords[] = {kModeRow2, kModeRow3, kModeRow4, kModeRow5};
-    return kWords[row - 2];
-}
-struct Range {
-    unsigned low, high;
-};
-Range seconds_range(int row) { return row == 2 ? Range{1, 60} : row == 3 ? Range{30, 180} : Range{0, 255}; }
-
-const char* mode_name(int m) {
-    static constexpr int kNames[] = {714, 338, 715, 669};
-    return msg(kNames[m & 3]);
-}
-
-// The value text of a row; row 0 gives the number of one column.
-void value_text(int row, int column, char* out) {
-    out[0] = 0;
-    switch (row) {
-    case 0: {
-        const uint8_t v = g_image.byte(column == 0 ? kDefaultGroup : kDefaultChannel);
-        if (v != 0xFF) std::snprintf(out, 41, "%3u", unsigned(v));
-        else std::snprintf(out, 41, "   ");
-        break;
-    }
-    case 1: {
-        const unsigned v = g_image.word(kModeRow1);
-        if (v == 0) std::snprintf(out, 41, "%s", msg(665));
-        else std::snprintf(out, 41, "%3.1f", v / 1000.0);
-        break;
-    }
-    case 2: std::snprintf(out, 41, "%2u", unsigned(g_image.word(seconds_word(row)))); break;
-    case 3:
-    case 4:
-    case 5: std::snprintf(out, 41, "%3u", unsigned(g_image.word(seconds_word(row)))); break;
-    case 6:
-    case 7: {
-        const unsigned v = g_image.byte(row == 6 ? kModeRow6 : kModeRow7);
-        if (v == 0) std::snprintf(out, 41, "%s", msg(665));
-        else std::snprintf(out, 41, "%3u", v);
-        break;
-    }
-    case 8: std::snprintf(out, 41, "%s", msg(g_image.bit(kModeRow8) ? 697 : 698)); break;
-    case 9: std::snprintf(out, 41, "%s", msg(g_image.bit(kModeRow9) ? 707 : 706)); break;
-    case 10: text_of_image(g_image.run(kModeRow10), kNameLength, out); break;
-    case 11: std::snprintf(out, 41, "%s", msg(bit9() ? 734 : 733)); break;
-    case 12: std::snprintf(out, 41, "%s", mode_name(mode())); break;
-    case 13: text_of_image(g_image.run(kModeRow13), kIdLength, out); break;
-    case 14: {
-        const unsigned v = g_image.byte(kModeRow14);
-        if (v >= 1 && v <= 250) std::snprintf(out, 41, "%3u", v + 99);
-        break;
-    }
-    case 15: {
-        const unsigned v = g_image.word(kModeRow15);
-        if (v >= 1 && v <= 4000) std::snprintf(out, 41, "%4u", v + 999);
-        break;
-    }
-    }
-}
-
-// What a row shows: its value, or "*" / "-" filling the field while it
-// cannot be edited.
-void shown_text(int row, int column, int width, char* out) {
-    const Offer o = offer_of(row);
-    if (o == offer_yes) {
-        value_text(row, column, out);
-        return;
-    }
-    std::memset(out, o == offer_no ? '-' : '*', size_t(width));
-    out[width] = 0;
-}
-
-void cell_text(const Form&, int cell, char* out) { value_text(row_of(cell), column_of(cell), out); }
-
-void step_mode(bool forward) {
-    // Without option 2 the mode runs 0, 3, 1 and a mode 2 stays as it is.
-    static constexpr int kPlain[] = {0, 3, 1};
-    static constexpr int kWithTwo[] = {0, 2, 3, 1};
-    const int* cycle = g_edit.option2 ? kWithTwo : kPlain;
-    const int count = g_edit.option2 ? 4 : 3;
-    const int* at = std::find(cycle, cycle + count, mode());
-    if (at == cycle + count) return;
-    g_image.set_bits(kOptionMode, uint8_t(cycle[wrap_step(int(at - cycle), count, forward ? 1 : -1)]));
-}
-
-void choose(const Form&, int cell, int16_t cmd) {
-    const int row = row_of(cell);
-    switch (row) {
-    case 0: {
-        uint8_t& v = g_image.byte(column_of(cell) == 0 ? kDefaultGroup : kDefaultChannel);
-        v = uint8_t(step_value_with_off(v, 1, 250, 0xFF, 1, cmd));
-        break;
-    }
-    case 1: g_image.set_word(kModeRow1, uint16_t(step_value(g_image.word(kModeRow1), 0, 5000, 100, cmd))); break;
-    case 2:
-    case 3:
-    case 4:
-    case 5: {
-        const Range r = seconds_range(row);
-        g_image.set_word(seconds_word(row), uint16_t(step_value(g_image.word(seconds_word(row)), r.low, r.high, 1, cmd)));
-        break;
-    }
-    case 6: {
-        const unsigned v = step_value(g_image.byte(kModeRow6), 0, 70, 1, cmd);
-        g_image.byte(kModeRow6) = uint8_t(v);
-        break;
-    }
-    case 7: g_image.byte(kModeRow7) = uint8_t(step_value(g_image.byte(kModeRow7), 0, g_image.byte(kModeRow6), 1, cmd)); break;
-    case 8: g_image.set_bit(kModeRow8, !g_image.bit(kModeRow8)); break;
-    case 9: g_image.set_bit(kModeRow9, !g_image.bit(kModeRow9)); break;
-    case 11: g_image.set_bit(kModeRow11, !bit9()); break;
-    case 12: step_mode(cmd == CMD_F2); break;
-    }
-}
+bool row6_open() { return g_image.byte(kCommonItem14) == '6'; }
 
 bool empty_text(const char* text) {
     const int n = int(std::strlen(text));
     return n == 0 || all_spaces(text, n);
 }
 
+// ---- the rows' own cases -----------------------------------------------------
+
+// Row 0: the group and the channel number of the default channel, 1 to 250
+// or none.
+uint8_t& reference_byte(int cell) { return g_image.byte(column_of(cell) == 0 ? kDefaultGroup : kDefaultChannel); }
+
+void reference_text(const Form&, int cell, char* out) {
+    const uint8_t v = reference_byte(cell);
+    if (v != 0xFF) std::snprintf(out, 41, "%3u", unsigned(v));
+    else std::snprintf(out, 41, "   ");
+}
+
+void step_reference(const Form&, int cell, int16_t cmd) {
+    uint8_t& v = reference_byte(cell);
+    v = uint8_t(step_value_with_off(v, 1, 250, 0xFF, 1, cmd));
+}
+
+int store_reference(const Form&, int cell, char* text, int) {
+    reference_byte(cell) = empty_text(text) ? 0xFF : uint8_t(number_in_range(text, 250, 1));
+    return 0;
+}
+
+// Typed seconds keep their milliseconds: the steps of 100 are the change
+// keys' alone.
+int store_send_delay(const Form&, int, char* text, int) {
+    double seconds = std::atof(text);
+    if (seconds > 5.0) {
+        seconds = 5.0;
+        beep(1);
+    }
+    g_image.set_word(kModeRow1, uint16_t(seconds * 1000 + 0.5));
+    return 0;
+}
+
 // Row 7 never stands above row 6.
-void set_alert(unsigned v) {
+int store_alert(const Form&, int, char* text, int) {
+    const unsigned v = number_in_range(text, 70, 0);
     g_image.byte(kModeRow6) = uint8_t(v);
     uint8_t& pre = g_image.byte(kModeRow7);
     if (pre != 0 && v < pre) {
         pre = uint8_t(v);
         beep(1);
     }
-}
-
-void store_run(ImageRun run, const char* text, uint8_t nul_as) {
-    uint8_t* bytes = g_image.run(run);
-    if (empty_text(text)) {
-        std::fill(bytes, bytes + run.size, 0xFF);
-        return;
-    }
-    const size_t n = std::min<size_t>(std::strlen(text), run.size);
-    for (size_t i = 0; i < run.size; ++i) bytes[i] = i < n ? uint8_t(text[i]) : nul_as;
-}
-
-int store(const Form&, int cell, char* text, int) {
-    const int row = row_of(cell);
-    switch (row) {
-    case 0: {
-        uint8_t& v = g_image.byte(column_of(cell) == 0 ? kDefaultGroup : kDefaultChannel);
-        v = empty_text(text) ? 0xFF : uint8_t(number_in_range(text, 250, 1));
-        break;
-    }
-    case 1: {
-        double seconds = std::atof(text);
-        if (seconds > 5.0) {
-            seconds = 5.0;
-            beep(1);
-        }
-        g_image.set_word(kModeRow1, uint16_t(seconds * 1000 + 0.5));
-        break;
-    }
-    case 2:
-    case 3:
-    case 4:
-    case 5: {
-        const Range r = seconds_range(row);
-        g_image.set_word(seconds_word(row), uint16_t(number_in_range(text, r.high, r.low)));
-        break;
-    }
-    case 6: set_alert(number_in_range(text, 70, 0)); break;
-    case 7: g_image.byte(kModeRow7) = uint8_t(number_in_range(text, g_image.byte(kModeRow6), 0)); break;
-    case 10:
-        store_run(kModeRow10, text, ' ');
-        blank_to_empty(g_image.run(kModeRow10), kNameLength);
-        break;
-    case 13:
-        if (!empty_text(text) && has_space(text, kIdLength)) return 1;
-        store_run(kModeRow13, text, 0xFF);
-        break;
-    case 14:
-        g_image.byte(kModeRow14) = empty_text(text) ? 0xFF : uint8_t(number_in_range(text, 349, 100) - 99);
-        break;
-    case 15:
-        g_image.set_word(kModeRow15, empty_text(text) ? 0xFFFF : uint16_t(number_in_range(text, 4999, 1000) - 999));
-        break;
-    }
     return 0;
+}
+
+void step_pre_alert(const Form&, int, int16_t cmd) {
+    g_image.byte(kModeRow7) = uint8_t(step_value(g_image.byte(kModeRow7), 0, g_image.byte(kModeRow6), 1, cmd));
+}
+
+int store_pre_alert(const Form&, int, char* text, int) {
+    g_image.byte(kModeRow7) = uint8_t(number_in_range(text, g_image.byte(kModeRow6), 0));
+    return 0;
+}
+
+// Without option 2 the mode runs 0, 3, 1 and a mode 2 stays as it is.
+void step_mode(const Form&, int, int16_t cmd) {
+    static constexpr int kPlain[] = {0, 3, 1};
+    static constexpr int kWithTwo[] = {0, 2, 3, 1};
+    const int* cycle = g_edit.option2 ? kWithTwo : kPlain;
+    const int count = g_edit.option2 ? 4 : 3;
+    const int* at = std::find(cycle, cycle + count, mode());
+    if (at == cycle + count) return;
+    g_image.set_bits(kOptionMode, uint8_t(cycle[wrap_step(int(at - cycle), count, cmd == CMD_F2 ? 1 : -1)]));
+}
+
+// The mode's own field must be filled: a mode left without it becomes mode 3.
+bool leaving(const Form&, int16_t cmd) {
+    if (cmd == CMD_ESC && g_keys.quit) return true;
+    const int m = mode();
+    const bool missing = (m == 0 && (g_image.byte(kModeRow14) == 0xFF || g_image.word(kModeRow15) == 0xFFFF)) ||
+                         (m == 1 && g_image.run(kModeRow13)[0] == 0xFF);
+    if (missing) {
+        box_error_messages(win_sub_screen, kMsgIdMissing, 1);
+        g_image.set_bits(kOptionMode, 3);
+    }
+    return true;
 }
 
 void legend(const Form&, int cell, int& set, int& variant) {
@@ -271,11 +162,24 @@ void legend(const Form&, int cell, int& set, int& variant) {
         use(16, 5);
 }
 
+// ---- the frame -----------------------------------------------------------------
+
 struct Layout {
     int label_width, value_width;
 };
 
-bool typed(int row) { return row <= 7 || row == 10 || row == 13 || row == 14 || row == 15; }
+// What a cell shows: its value, or "*" / "-" filling the field while it
+// cannot be edited.
+void shown_text(const Form& form, int cell, char* out) {
+    const FormRow& r = form.rows[size_t(cell)];
+    const Offer o = row_offer(form, cell);
+    if (o == offer_yes) {
+        r.text(form, cell, out);
+        return;
+    }
+    std::memset(out, o == offer_no ? '-' : '*', size_t(r.width));
+    out[r.width] = 0;
+}
 
 int g_last_cell = 0;
 
@@ -290,22 +194,22 @@ void draw(const Form& form, const PickList& at) {
     const int n = win_sub_screen;
     win_open(n);
     box_titled(n, kBoxX, kBoxY, l.label_width + l.value_width + 9, kBoxHeight, msg(kMsgTitle));
-    static constexpr int kUnitOf[kRows] = {0, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0};
     const int current = row_of(at.row);
     for (int row = 0; row < kRows; ++row) {
-        const EditLine line{kLabelX, kFirstY + row, l.label_width, l.value_width, kUnitOf[row]};
+        const int cell = cell_of(row, 0);
+        const FormRow& r = form.rows[size_t(cell)];
+        const int unit = row == 0 ? 0 : setting_of_row(row).rules ? setting_of_row(row).rules->unit_text : 0;
+        const EditLine line{kLabelX, kFirstY + row, l.label_width, l.value_width, unit};
         char value[41];
+        shown_text(form, cell, value);
         if (row == 0) {
             char channel[41];
-            shown_text(0, 0, 3, value);
-            shown_text(0, 1, 3, channel);
+            shown_text(form, 1, channel);
             std::strcat(value, "-");
             std::strcat(value, channel);
-        } else {
-            shown_text(row, 0, row == 13 ? kIdLength : row == 10 ? kNameLength : 3, value);
         }
-        const int label = row == 0 && g_edit.trunked ? kMsgTrunkedRow0 : kFirstLabel + row;
-        const bool marked = row == current && !(typed(row) && offer_of(row) == offer_yes);
+        const int label = row == 0 && g_edit.trunked ? kMsgTrunkedRow0 : r.label;
+        const bool marked = row == current && !(r.kind == row_typed && row_offer(form, cell) == offer_yes);
         draw_edit_line(n, line, msg(label), value, row == current, marked);
     }
     win_close(n);
@@ -320,55 +224,48 @@ void across(PickList& at) {
 
 constexpr PickMove kMoves[] = {{CMD_DOWN, down}, {CMD_UP, up}, {CMD_LEFT, across}, {CMD_RIGHT, across}};
 
-// The mode's own field must be filled: a mode left without it becomes mode 3.
-void leaving_check() {
-    const int m = mode();
-    const bool missing = (m == 0 && (g_image.byte(kModeRow14) == 0xFF || g_image.word(kModeRow15) == 0xFFFF)) ||
-                         (m == 1 && g_image.run(kModeRow13)[0] == 0xFF);
-    if (!missing) return;
-    box_error_messages(win_sub_screen, kMsgIdMissing, 1);
-    g_image.set_bits(kOptionMode, 3);
-}
-
-Layout layout_of() {
-    Layout l{longest_message(kFirstLabel, kFirstLabel + kRows - 1), kIdLength};
-    if (g_edit.trunked) l.label_width = std::max(l.label_width, int(std::strlen(msg(kMsgTrunkedRow0))));
-    for (int m : {665, 697, 698, 706, 707, 733, 734, 714, 715, 338, 669})
-        l.value_width = std::max(l.value_width, int(std::strlen(msg(m))));
-    return l;
+FormRow reference_row(int cell, int x) {
+    FormRow r;
+    r.label = kFirstLabel;
+    r.x = x + (cell == 1 ? kChannelColumn : 0);
+    r.y = kFirstY;
+    r.width = 3;
+    r.help_chapter = kHelpChapter;
+    r.help_topic = kHelpTopicBase;
+    r.f2_chooses = true;
+    r.text = reference_text;
+    r.choose = step_reference;
+    r.store = store_reference;
+    return r;
 }
 
 }  // namespace
 
 void mode_screen() {
-    Layout l = layout_of();
-    FormRow rows[kCells];
-    for (int cell = 0; cell < kCells; ++cell) {
-        FormRow& r = rows[cell];
-        const int row = row_of(cell);
-        r.kind = typed(row) ? row_typed : row_choice;
-        r.x = kLabelX + l.label_width + 4 + (cell == 1 ? kChannelColumn : 0);
-        r.y = kFirstY + row;
-        r.help_chapter = kHelpChapter;
-        r.help_topic = uint16_t(kHelpTopicBase + row);
-        r.text = cell_text;
-        r.offer = offer;
-        r.legend = legend;
-        if (typed(row)) {
-            r.store = store;
-            const bool text_row = row == 10 || row == 13 || row == 14 || row == 15;
-            r.f2_chooses = !text_row;
-            r.type = row == 1 ? field_decimal : row == 10 ? field_text : row == 13 ? field_dtmf : field_whole;
-            r.width = row == 2 ? 2 : row == 10 ? kNameLength : row == 13 ? kIdLength : row == 15 ? 4 : 3;
-        }
-        if (row <= 9 || row == 11 || row == 12) r.choose = choose;
+    Layout l{longest_message(kFirstLabel, kFirstLabel + kRows - 1), 0};
+    if (g_edit.trunked) l.label_width = std::max(l.label_width, int(std::strlen(msg(kMsgTrunkedRow0))));
+    for (int row = 1; row < kRows; ++row) l.value_width = std::max(l.value_width, setting_width(setting_of_row(row)));
+    const int x = kLabelX + l.label_width + 4;
+    FormRow rows[kCells] = {reference_row(0, x), reference_row(1, x)};
+    for (int row = 1; row < kRows; ++row) rows[cell_of(row, 0)] = row_of(setting_of_row(row), x, kFirstY + row);
+    for (FormRow& r : rows) r.legend = legend;
+    rows[cell_of(kSendDelayRow, 0)].store = store_send_delay;
+    rows[cell_of(kAlertRow, 0)].store = store_alert;
+    rows[cell_of(kPreAlertRow, 0)].choose = step_pre_alert;
+    rows[cell_of(kPreAlertRow, 0)].store = store_pre_alert;
+    rows[cell_of(kModeRow, 0)].choose = step_mode;
+    // The fleet and ID numbers and the DTMF ID take Space as typed.
+    for (int row : {13, 14, 15}) {
+        rows[cell_of(row, 0)].f2_chooses = false;
+        rows[cell_of(row, 0)].choose = nullptr;
     }
     Form form = window_form(rows, win_sub_screen, draw, kMoves, &l);
+    form.image = g_image.bytes;
+    form.leaving = leaving;
     PickList at{kCells, cell_of(g_mode_cursor.row % kRows, g_mode_cursor.column % 2)};
     g_last_cell = at.row;
     win_open(win_sub_save);
-    const int16_t end = run_form(form, at);
-    if (!(end == CMD_ESC && g_keys.quit)) leaving_check();
+    run_form(form, at);
     win_close(win_sub_save);
 }
 
