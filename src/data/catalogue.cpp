@@ -42,7 +42,7 @@ constexpr Offering kMobilesOnly4{item_offer<4>}, kMobilesOnly5{item_offer<5>}, k
     kAlertRowsOffer{alert_rows_offer}, kTopKnobOffer{top_knob_offer}, kAutoLockOffer{auto_keypad_lock_offer},
     kSendPttIdOffer{send_ptt_id_offer}, kPttCodesOffer{ptt_codes_offer}, kModeTimesOffer{mode_times_offer},
     kCallTimesOffer{call_times_offer}, kDisplayNameOffer{display_name_offer}, kDtmfIdOffer{dtmf_id_offer},
-    kFleetIdOffer{fleet_id_offer};
+    kFleetIdOffer{fleet_id_offer}, kToneListByDtmfOffer{tone_list_by_dtmf_offer};
 
 // ---- the named values, as the screens show them ------------------------------
 
@@ -363,7 +363,8 @@ constexpr Setting kModeFields[] = {
 
 constexpr Setting kToneListFields[] = {
     bits_row("use_tone_list", kToneListRow0, kShowDisableEnable, {.label = 236, .help_chapter = 1206, .help_topic = 95}),
-    bits_row("tone_list_by_dtmf", kToneListRow1, kShowDisableEnable, {.label = 237, .help_chapter = 1206, .help_topic = 96}),
+    bits_row("tone_list_by_dtmf", kToneListRow1, kShowDisableEnable, {.label = 237, .help_chapter = 1206, .help_topic = 96},
+             kToneListByDtmfOffer),
 };
 
 constexpr Setting kRadioFields[] = {
@@ -432,10 +433,14 @@ constexpr Setting kToneSetFields[] = {
     {"other_bits", kind_bits, tone_set_bits, 1, 0xF8},
 };
 
+// The tone list's columns: the name (help topic 97, which keeps the case
+// typed) and the two tones.
+constexpr ScreenRow tone_column(uint16_t topic) { return {.help_chapter = 1206, .help_topic = topic}; }
 constexpr Setting kToneRecordFields[] = {
-    {"tone_a", kind_tone, tone_list_a, 2},
-    {"tone_b", kind_tone, tone_list_b, 2},
-    text_field("name", ImageRun{tone_list_name, kToneListRecordSize - tone_list_name}, ' '),
+    {.name = "tone_a", .kind = kind_tone, .at = tone_list_a, .size = 2, .row = tone_column(98)},
+    {.name = "tone_b", .kind = kind_tone, .at = tone_list_b, .size = 2, .row = tone_column(99)},
+    {.name = "name", .kind = kind_text, .at = tone_list_name, .size = kToneListRecordSize - tone_list_name, .pad = ' ',
+     .row = tone_column(97)},
 };
 
 constexpr RecordList kRecordLists[] = {
@@ -582,6 +587,12 @@ const Setting* find_setting(std::span<const Setting> list, const char* name) {
     for (const Setting& s : list)
         if (std::strcmp(s.name, name) == 0) return &s;
     return nullptr;
+}
+
+std::span<const Setting> record_settings(const char* key) {
+    for (const RecordList& l : kRecordLists)
+        if (std::strcmp(l.key, key) == 0) return l.settings;
+    return {};
 }
 
 std::span<const Setting> section_settings(const char* key) {

@@ -129,6 +129,9 @@ std::span<const Section> catalogue_sections();
 std::span<const Setting> section_settings(const char* key);
 std::span<const RecordList> catalogue_record_lists();
 
+// The settings of a record list's records by its key; empty when there is none.
+std::span<const Setting> record_settings(const char* key);
+
 // The setting of a section, or of a list, by its name; null when there is none.
 const Setting* find_setting(const char* section, const char* name);
 const Setting* find_setting(std::span<const Setting> list, const char* name);

@@ -93,6 +93,11 @@ OptionOffer display_name_offer() { return locked_unless(g_image.bit(kModeRow9));
 OptionOffer dtmf_id_offer() { return locked_unless(option_mode() == 1); }
 OptionOffer fleet_id_offer() { return locked_unless(option_mode() == 0); }
 
+OptionOffer tone_list_by_dtmf_offer() {
+    const uint16_t w = g_image.word(kDtmfOptions);
+    return locked_unless((w & (1u << 5)) && (w & (1u << 11)));
+}
+
 OptionOffer priority_times_offer() { return g_image.byte(kModeByte) == kUnset ? option_locked : option_offered; }
 
 uint8_t channel_number_most(bool mobile) { return mobile ? 16 : 4; }

@@ -46,6 +46,9 @@ OptionOffer display_name_offer();
 OptionOffer dtmf_id_offer();
 OptionOffer fleet_id_offer();
 
+// The tone list's choice by DTMF, which needs DTMF option bits 5 and 11.
+OptionOffer tone_list_by_dtmf_offer();
+
 // The header options' priority times, which a scan type of none locks.
 OptionOffer priority_times_offer();
 

@@ -46,6 +46,7 @@ enum UnchangedEntry : uint8_t { unchanged_skipped = 0, unchanged_stored_after_ed
 
 struct FormRow {
     const Setting* setting = nullptr;  // the catalogue's setting the row edits (ui/setting_row.h)
+    uint16_t base = 0;                 // and the offset of its record
     int label = 0;  // message, 0 for none
     ImageField field = {};
     RowKind kind = row_typed;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "radio/setting_codec.h"
+#include "radio/tone.h"
 #include "text/language.h"
 #include "ui/editor.h"
 #include "ui/format.h"
@@ -32,13 +33,15 @@ int message_width(int message) { return message ? int(std::strlen(msg(message)))
 
 const Setting& setting_of(const Form& form, int row) { return *form.rows[size_t(row)].setting; }
 
+uint8_t* record_of(const Form& form, int row) { return form.image + form.rows[size_t(row)].base; }
+
 void row_text(const Form& form, int row, char* out) {
-    setting_value_text(setting_of(form, row), form.image, form.rows[size_t(row)].width, out);
+    setting_value_text(setting_of(form, row), record_of(form, row), form.rows[size_t(row)].width, out);
 }
 
-void step_row(const Form& form, int row, int16_t cmd) { step_setting(setting_of(form, row), form.image, cmd); }
+void step_row(const Form& form, int row, int16_t cmd) { step_setting(setting_of(form, row), record_of(form, row), cmd); }
 
-int row_store(const Form& form, int row, char* text, int) { return store_typed_setting(setting_of(form, row), form.image, text); }
+int row_store(const Form& form, int row, char* text, int) { return store_typed_setting(setting_of(form, row), record_of(form, row), text); }
 
 Offer row_offered(const Form& form, int row) {
     constexpr Offer kOffers[] = {offer_yes, offer_no, offer_locked};
@@ -58,6 +61,7 @@ int field_type(const Setting& s) {
 
 int setting_width(const Setting& s) {
     if (s.kind == kind_text) return s.size;
+    if (s.kind == kind_tone) return kToneText;
     if (!s.rules) return 0;
     int w = s.rules->width;
     for (const Choice& c : s.rules->choices) w = std::max(w, message_width(c.message));
@@ -69,6 +73,10 @@ void setting_value_text(const Setting& s, const uint8_t* image, int width, char*
     out[0] = 0;
     if (s.kind == kind_text) {
         text_of_image(at, std::min<int>(s.size, kTextBytes - 1), out);
+        return;
+    }
+    if (s.kind == kind_tone) {
+        tone_text(uint16_t(at[0] | at[1] << 8), out);
         return;
     }
     if (!s.rules) return;
@@ -115,6 +123,16 @@ int store_typed_setting(const Setting& s, uint8_t* image, const char* text) {
         store_typed_text(s, at, bytes);
         return 0;
     }
+    // A blank tone is none; a text that is no tone changes nothing.
+    if (s.kind == kind_tone) {
+        char tone[kToneText + 2] = {};
+        std::snprintf(tone, sizeof tone, "%.*s", kToneText, text);
+        uint16_t word = kToneNone;
+        if (!all_spaces(tone, int(std::strlen(tone))) && tone_word_of_text(tone, &word) != tone_ok) return 0;
+        at[0] = uint8_t(word);
+        at[1] = uint8_t(word >> 8);
+        return 0;
+    }
     // The answer letter ends the editor at once with Enter.
     if (const Choice* answer = off_range_choice(s); answer && answer->message && upper_key(g_keys.key_char) == upper_key(uint8_t(msg(answer->message)[0]))) {
         put_setting_value(s, at, answer->value);
@@ -138,9 +156,10 @@ int store_typed_setting(const Setting& s, uint8_t* image, const char* text) {
     return 0;
 }
 
-FormRow row_of(const Setting& s, int x, int y) {
+FormRow row_of(const Setting& s, int x, int y, uint16_t base) {
     FormRow r;
     r.setting = &s;
+    r.base = base;
     r.label = s.row.label;
     r.x = x;
     r.y = y;
@@ -151,7 +170,11 @@ FormRow row_of(const Setting& s, int x, int y) {
     r.legend_variant = s.row.legend_variant;
     r.text = row_text;
     if (s.offer.rule) r.offer = row_offered;
-    if (s.kind == kind_text) {
+    if (s.kind == kind_tone) {
+        r.kind = row_typed;
+        r.type = field_tone;
+        r.store = row_store;
+    } else if (s.kind == kind_text) {
         r.kind = row_typed;
         r.type = field_type(s);
         r.f2_chooses = s.chars != chars_printable;

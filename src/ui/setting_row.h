@@ -13,15 +13,16 @@
 
 namespace vrd {
 
-// A row for the setting with its value at (x, y).
-FormRow row_of(const Setting& s, int x, int y);
+// A row for the setting with its value at (x, y); a setting of a record
+// list lies in the record at base.
+FormRow row_of(const Setting& s, int x, int y, uint16_t base = 0);
 
 // The width of the setting's value field: its widest message or its
 // least number width, or its characters.
 int setting_width(const Setting& s);
 
-// The text the screens show for the setting's value in `image`, fitted
-// to width; out holds 41 bytes.
+// The text the screens show for the setting's value in `image` (or its
+// record), fitted to width; out holds 41 bytes.
 void setting_value_text(const Setting& s, const uint8_t* image, int width, char* out);
 
 // F2 (forward) or Shift-F2 (back) on a setting of choices or numbers.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/catalogue.h"
 #include "data/image.h"
 #include "radio/tone.h"
 #include "screens/edit_lines/edit_lines.h"
@@ -14,6 +15,7 @@
 #include "ui/form.h"
 #include "ui/format.h"
 #include "ui/keyboard.h"
+#include "ui/setting_row.h"
 #include "ui/window.h"
 #include "ui/window_table.h"
 
@@ -29,9 +31,6 @@ constexpr int kBoxX = 20, kBoxY = 0, kBoxWidth = 47, kBoxHeight = 24;
 constexpr int kLabelX = 22, kOptionY = 3, kTonesX = 45, kTonesY = 5, kHeadingX = 23, kHeadingY = 6;
 constexpr int kListX = 22, kFirstListY = 7;
 constexpr int kColumnX[kColumns] = {30, 46, 57};
-constexpr uint16_t kHelpChapter = 1206;
-constexpr uint16_t kOptionTopics[] = {95, 96};
-constexpr uint16_t kColumnTopics[kColumns] = {97, 98, 99};  // 97 keeps lower case
 constexpr uint16_t kF2Char = 60;  // key_char of the F2 key itself, not Space
 
 int row_of(int cell) { return cell < 2 ? cell : 2 + (cell - 2) / kColumns; }
@@ -39,84 +38,34 @@ int column_of(int cell) { return cell < 2 ? 0 : (cell - 2) % kColumns; }
 int cell_of(int row, int column) { return row < 2 ? row : 2 + (row - 2) * kColumns + column; }
 int entry_of(int cell) { return row_of(cell) - 2; }
 
-uint8_t* record(int e) { return g_image.bytes + kToneList + kToneListRecordSize * e; }
+uint16_t record(int e) { return uint16_t(kToneList + kToneListRecordSize * e); }
 
-bool by_dtmf_open() {
-    const uint16_t w = g_image.word(kDtmfOptions);
-    return (w & (1u << 5)) && (w & (1u << 11));
-}
-
-Offer offer(const Form&, int cell) { return cell == 1 && !by_dtmf_open() ? offer_locked : offer_yes; }
-
-void option_text(int row, char* out) {
-    if (row == 1 && !by_dtmf_open()) {
-        std::snprintf(out, 41, "*");
-        return;
-    }
-    std::snprintf(out, 41, "%s", msg(g_image.bit(row == 0 ? kToneListRow0 : kToneListRow1) ? 674 : 673));
-}
-
-void cell_text(const Form&, int cell, char* out) {
-    out[0] = 0;
-    if (cell < 2) {
-        option_text(cell, out);
-        return;
-    }
-    const int e = entry_of(cell);
-    if (column_of(cell) == 0) {
-        text_of_image(record(e) + tone_list_name, kNameSize, out);
-        return;
-    }
-    format_tone(0, uint8_t(e), uint8_t(column_of(cell) - 1), out, true);
-}
-
-int store_cell(const Form&, int cell, char* text, int) {
-    const int e = entry_of(cell);
-    const int n = int(std::strlen(text));
-    const bool blank = n == 0 || all_spaces(text, n);
-    if (column_of(cell) == 0) {
-        uint8_t* name = record(e) + tone_list_name;
-        for (int i = 0; i < kNameSize; ++i) name[i] = blank ? 0xFF : i < n ? uint8_t(text[i]) : uint8_t(' ');
-        blank_to_empty(name, kNameSize);
-        return 0;
-    }
-    const int at = column_of(cell) == 1 ? tone_list_a : tone_list_b;
-    if (blank) {
-        record(e)[at] = 0xFF;
-        record(e)[at + 1] = 0xFF;
-        return 0;
-    }
-    char parsed[kToneText + 2] = {};
-    std::snprintf(parsed, sizeof parsed, "%.*s", kToneText, text);
-    parse_tone(0, uint8_t(e), uint8_t(column_of(cell) - 1), parsed, true);  // a text that is no tone changes nothing
-    return 0;
+// The columns' settings of a tone list record, in the screen's order.
+const Setting& column_setting(int column) {
+    static constexpr const char* kNames[kColumns] = {"name", "tone_a", "tone_b"};
+    return *find_setting(record_settings("tone_list"), kNames[column]);
 }
 
 PickList* g_at = nullptr;
 
 // F2 itself on a tone column picks the tone from the box; Esc in the box
 // leaves the screen as well, Alt alone in it is ignored.
-void choose(const Form& form, int cell, int16_t cmd) {
-    if (cell < 2) {
-        const ImageBits bit = cell == 0 ? kToneListRow0 : kToneListRow1;
-        g_image.set_bit(bit, !g_image.bit(bit));
-        return;
-    }
-    if (cmd != CMD_F2 || g_keys.key_char != kF2Char || column_of(cell) == 0) return;
+void choose_tone(const Form& form, int cell, int16_t cmd) {
+    if (cmd != CMD_F2 || g_keys.key_char != kF2Char) return;
     char text[kToneText + 1];
-    format_tone(0, uint8_t(entry_of(cell)), uint8_t(column_of(cell) - 1), text, true);
+    form.rows[size_t(cell)].text(form, cell, text);
     tone_box(text);
     if (g_keys.cmd == CMD_MENU) {
         g_keys.cmd = CMD_NONE;
         return;
     }
     if (g_keys.cmd != CMD_ENTER) return;
-    store_cell(form, cell, text, kToneText);
+    form.rows[size_t(cell)].store(form, cell, text, kToneText);
     if (g_at) g_at->row = wrap_step(cell, kCells, 1);
 }
 
-void legend(const Form&, int cell, int& set, int& variant) {
-    if (cell == 1 && !by_dtmf_open())
+void legend(const Form& form, int cell, int& set, int& variant) {
+    if (row_offer(form, cell) != offer_yes)
         set = 17, variant = 0;
     else if (cell < 2)
         set = 16, variant = 5;
@@ -126,7 +75,7 @@ void legend(const Form&, int cell, int& set, int& variant) {
         set = 20, variant = 0;
 }
 
-void draw(const Form&, const PickList& at) {
+void draw(const Form& form, const PickList& at) {
     const int row = row_of(at.row);
     g_tone_list_cursor.row = uint8_t(row);
     if (row >= 2) g_tone_list_cursor.column = uint8_t(column_of(at.row));
@@ -137,7 +86,8 @@ void draw(const Form&, const PickList& at) {
     const int value_width = std::max({1, int(std::strlen(msg(673))), int(std::strlen(msg(674)))});
     for (int r = 0; r < 2; ++r) {
         char value[41];
-        option_text(r, value);
+        form.rows[size_t(r)].text(form, r, value);
+        if (row_offer(form, r) != offer_yes) std::snprintf(value, sizeof value, "*");
         draw_edit_line(n, {kLabelX, kOptionY + r, label_width, value_width, 0}, msg(kFirstLabel + r), value, r == row,
                        r == row);
     }
@@ -153,7 +103,8 @@ void draw(const Form&, const PickList& at) {
         win_text(n, kListX, y, line);
         for (int c = 0; c < kColumns; ++c) {
             char text[41];
-            cell_text({}, cell_of(e + 2, c), text);
+            const int cell = cell_of(e + 2, c);
+            form.rows[size_t(cell)].text(form, cell, text);
             win_text(n, kColumnX[c], y, text);
         }
     }
@@ -177,32 +128,24 @@ constexpr PickMove kMoves[] = {
 }  // namespace
 
 void tone_list_screen() {
+    const std::span<const Setting> options = section_settings("tone_list_options");
     FormRow rows[kCells];
     for (int cell = 0; cell < kCells; ++cell) {
-        FormRow& r = rows[cell];
-        r.text = cell_text;
-        r.offer = offer;
-        r.legend = legend;
-        r.choose = choose;
-        r.help_chapter = kHelpChapter;
         if (cell < 2) {
-            r.kind = row_choice;
-            r.x = kLabelX + longest_message(kFirstLabel, kFirstLabel + 1) + 4;
-            r.y = kOptionY + cell;
-            r.help_topic = kOptionTopics[cell];
-            continue;
+            rows[cell] = row_of(options[size_t(cell)], kLabelX + longest_message(kFirstLabel, kFirstLabel + 1) + 4, kOptionY + cell);
+            // Locked, it shows one "*".
+            rows[cell].width = 1;
+        } else {
+            const int c = column_of(cell);
+            rows[cell] = row_of(column_setting(c), kColumnX[c], kFirstListY + entry_of(cell), record(entry_of(cell)));
+            // Enter stores the text shown, typed or not.
+            rows[cell].unchanged = unchanged_stored;
+            if (c > 0) rows[cell].choose = choose_tone;
         }
-        const int c = column_of(cell);
-        r.kind = row_typed;
-        r.x = kColumnX[c];
-        r.y = kFirstListY + entry_of(cell);
-        r.type = c == 0 ? field_text : field_tone;
-        r.width = c == 0 ? kNameSize : kToneText;
-        r.help_topic = kColumnTopics[c];
-        r.store = store_cell;
-        r.unchanged = unchanged_stored;
+        rows[cell].legend = legend;
     }
     Form form = window_form(rows, win_sub_screen, draw, kMoves);
+    form.image = g_image.bytes;
     PickList at{kCells, cell_of(g_tone_list_cursor.row % kRows, g_tone_list_cursor.column % kColumns)};
     g_at = &at;
     // The box covers the clock's row.
