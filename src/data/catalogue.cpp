@@ -115,7 +115,7 @@ constexpr Rules kAlarmTime{.choices = kOff, .max = 30000, .step = 1000, .scale =
 constexpr Rules kTimeOut{.choices = kOff, .min = 15, .max = 600, .step = 15, .unit = "s", .round_down = true, .width = 3,
                          .unit_text = kUnitSeconds};
 constexpr Rules kPreAlert = seconds_or_off(10, 2), kPenalty = seconds_or_off(60, 2), kResetTime = seconds_or_off(15, 2);
-constexpr Rules kPowerOff{.choices = kOff, .max = 8, .unit = "hour", .unit_text = kUnitHours};
+constexpr Rules kPowerOff{.choices = kOff, .max = 8, .unit = "hour", .width = 1, .unit_text = kUnitHours};
 constexpr Rules kAlertLevel{.choices = kOff, .max = 31, .width = 2};
 constexpr Rules kAlertDuration{.choices = kAuto, .max = 31, .width = 2};
 constexpr Rules kSendDelay{.choices = kOff, .max = 5000, .step = 100, .scale = 1000, .decimals = 1, .unit = "s", .width = 3,
@@ -212,7 +212,8 @@ constexpr Setting kCommonFields[] = {
     byte_row("battery_save", kCommonItem20, kShowBattery, item(20), kPortablesOnly20),
     bits_row("low_battery_tone", kCommonItem21, kShowDisableEnable, item(21), kPortablesOnly21),
     bits_row("group_display", kCommonItem22, kShowNoSet, item(22)),
-    byte_row("auto_power_off", kCommonItem23, kPowerOff, item(23), kMobilesOnly23),
+    byte_row("auto_power_off", kCommonItem23, kPowerOff, {.label = 167, .help_chapter = 120, .help_topic = 41, .align_left = true},
+             kMobilesOnly23),
     bits_field("word_bit_9", kCommonWordBit9),
     bits_field("word_bit_10", kCommonWordBit10),
 };

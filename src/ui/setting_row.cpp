@@ -20,12 +20,13 @@ constexpr int kTextBytes = 41;
 
 bool numbered(const Setting& s) { return s.rules && s.rules->max > 0; }
 
-// A named value beside the numbers, outside their range ("auto" for
-// 0xFF): F2 steps through it and its answer letter stores it.
+// A named value above the numbers ("auto" for 0xFF): F2 steps through it
+// and its answer letter stores it. One below them (the time-out timer's
+// off) is only shown.
 const Choice* off_range_choice(const Setting& s) {
     if (!numbered(s)) return nullptr;
     for (const Choice& c : s.rules->choices)
-        if (c.value < s.rules->min || c.value > s.rules->max) return &c;
+        if (c.value > s.rules->max) return &c;
     return nullptr;
 }
 
@@ -120,6 +121,10 @@ int store_typed_setting(const Setting& s, uint8_t* image, const char* text) {
         const int n = text_length_upto(std::min<int>(s.size, kTextBytes - 1), text);
         std::memcpy(bytes, text, size_t(n));
         if (s.chars == chars_dtmf && !all_spaces(bytes, n) && has_space(bytes, s.size)) return 1;
+        // A blank among digits is an empty position.
+        if (s.chars == chars_digits)
+            for (int i = 0; i < n; ++i)
+                if (bytes[i] == ' ') bytes[i] = char(s.pad);
         store_typed_text(s, at, bytes);
         return 0;
     }
