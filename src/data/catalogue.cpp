@@ -13,13 +13,8 @@
 namespace vrd {
 namespace {
 
-constexpr uint8_t kUnset = 0xFF;
-constexpr int kMsgOff = 665;
-constexpr int kMsgNone = 669;
 constexpr int kUnitSeconds = 1;
 constexpr int kUnitHours = 7;
-
-bool mobile() { return g_edit.mobile != 0; }
 
 // ---- what the models offer ---------------------------------------------------
 

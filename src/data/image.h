@@ -85,6 +85,9 @@ struct EditState {
 inline Image g_image;
 inline EditState g_edit;
 
+// The image's model is a mobile (the mobile flag of the editing state).
+inline bool mobile() { return g_edit.mobile != 0; }
+
 // Every byte 0xFF, editing state as at start-up; for tests.
 void reset_image_and_state();
 

@@ -13,6 +13,9 @@ namespace vrd {
 
 constexpr int kImageSize = 32768;
 
+// A byte that holds no value: every unset field, and a cleared image.
+constexpr uint8_t kUnset = 0xFF;
+
 // A field of one byte, a little-endian word, some bits of one byte, or a
 // run of bytes. The byte, word and run forms convert to their offset for
 // arithmetic on records and regions.

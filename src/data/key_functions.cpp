@@ -51,7 +51,6 @@ constexpr RowSlots kPortableRowSlots = slots_of(kPortableRows);
 constexpr int kLastEntry = kFunctionCount - 1;  // "no function"
 constexpr uint8_t kSelectionOptionUnit = '1';
 
-bool mobile() { return g_edit.mobile != 0; }
 bool any_option() { return g_edit.option1 || g_edit.option2; }
 
 // "^" needs the option unit on selection port 2 or 3 and a radio without

@@ -6,11 +6,8 @@
 namespace vrd {
 namespace {
 
-constexpr uint8_t kUnset = 0xFF;
 constexpr uint8_t kIgnitionOnPort3 = '2';
 constexpr uint8_t kAlertRowsCode = '6';  // item 14 that opens the mode sub-screen's alert rows
-
-bool mobile() { return g_edit.mobile != 0; }
 
 OptionOffer offered_if(bool yes) { return yes ? option_offered : option_not_offered; }
 OptionOffer locked_unless(bool open) { return open ? option_offered : option_locked; }

@@ -13,7 +13,6 @@
 namespace vrd {
 namespace {
 
-constexpr uint8_t kUnset = 0xFF;
 
 int shift_of(uint8_t mask) {
     int n = 0;

@@ -35,7 +35,6 @@ constexpr int kLastLeft = 15;
 constexpr int kFirstSubScreen = 24;
 constexpr int kMsgTitle = 143;
 constexpr int kTextBytes = 41;
-constexpr uint8_t kUnset = 0xFF;
 constexpr int kPasswordItem = 8, kTimeOutItem = 16;
 
 // Items 0 to 23 are the catalogue's common options in order; items 24 to
@@ -63,8 +62,6 @@ int selection_index(uint8_t code) {
         if (kSelectionCycle[i] == code) return i;
     return kSelectionCount - 1;  // anything else counts as unset
 }
-
-bool mobile() { return g_edit.mobile != 0; }
 
 int text_width(int message) { return int(std::strlen(msg(message))); }
 

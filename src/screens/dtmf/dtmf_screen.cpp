@@ -9,6 +9,7 @@
 #include "data/image.h"
 #include "screens/edit_lines/edit_lines.h"
 #include "text/language.h"
+#include "text/messages.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
 #include "ui/form.h"
@@ -117,7 +118,7 @@ void value_text(int row, char* out) {
     case 7: {
         const unsigned v = g_image.word(kDtmfRow7);
         if (v == 0xFFFF)
-            std::snprintf(out, 41, "%s", msg(665));
+            std::snprintf(out, 41, "%s", msg(kMsgOff));
         else
             std::snprintf(out, 41, "%3u", v);
         return;
@@ -136,7 +137,7 @@ void value_text(int row, char* out) {
     case 16: {
         const unsigned v = g_image.byte(kDtmfRow16);
         if (v == 0)
-            std::snprintf(out, 41, "%s", msg(665));
+            std::snprintf(out, 41, "%s", msg(kMsgOff));
         else
             std::snprintf(out, 41, "%3.1f", v * 0.1);
         return;
@@ -282,8 +283,8 @@ Layout layout_of() {
     Layout l{};
     l.left_label = longest_message(kFirstLabel, kFirstLabel + kLeftRows - 1);
     l.right_label = longest_message(kFirstLabel + kLeftRows, kFirstLabel + kDialRow - 1);
-    l.left_value = longest_of({670, 666, 667, 675, 676, 702, 709, 665}, kCodeSize);
-    l.right_value = longest_of({673, 674, 665}, 4);
+    l.left_value = longest_of({670, 666, 667, 675, 676, 702, 709, kMsgOff}, kCodeSize);
+    l.right_value = longest_of({673, 674, kMsgOff}, 4);
     l.divider = kLeftLabelX + l.left_label + 4 + l.left_value + 2 + 1;  // "]", the unit "s" and a blank
     const int right_end = std::max(l.divider + 2 + l.right_label + 4 + l.right_value + 4,  // "]" and "dps"
                                    l.divider + 2 + int(std::strlen(msg(kFirstLabel + kDialRow))));

@@ -17,6 +17,7 @@
 #include "screens/list/list_screen.h"
 #include "screens/tone_box/tone_box.h"
 #include "text/language.h"
+#include "text/messages.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
 #include "ui/form.h"
@@ -48,18 +49,18 @@ constexpr int kFourStateMessages[] = {745, 33, 746, 747};
 constexpr int kFourStateCount = int(std::size(kFourStates));
 
 constexpr int kMarkIs = 664;
-constexpr int kMarkIsNot = 665;
-constexpr int kNumberNone = 665;
+constexpr int kMarkIsNot = kMsgOff;
+constexpr int kNumberNone = kMsgOff;
 // Field 15 as two states on bit 6, or as three on bits 6 and 7 (binary
 // 11, 10, 00 in that order of F2).
 constexpr int kTwoStateClear = 664;
-constexpr int kTwoStateSet = 665;
+constexpr int kTwoStateSet = kMsgOff;
 constexpr uint8_t kThreeStates[] = {0x00, 0xC0, 0x80};
-constexpr int kThreeStateMessages[] = {744, 665, 743};
+constexpr int kThreeStateMessages[] = {744, kMsgOff, 743};
 constexpr uint8_t kBit6 = 0x40;
 
 // The texts a choice line can show, for the width of its value frame.
-constexpr int kSixStateTexts[] = {669, 338, 447, 448, 449, 714};
+constexpr int kSixStateTexts[] = {kMsgNone, 338, 447, 448, 449, 714};
 constexpr int kYesNo[] = {32, 33};
 
 uint8_t group() { return g_edit.group_index; }
@@ -162,7 +163,7 @@ int widest(const int* messages, int count) { return max_message_width(messages, 
 
 // The width of a field's value frame: what it can hold at most.
 int value_width(int field) {
-    static constexpr int kSetPairs[][2] = {{605, 608}, {659, 658}, {703, 704}, {664, 665}};
+    static constexpr int kSetPairs[][2] = {{605, 608}, {659, 658}, {703, 704}, {664, kMsgOff}};
     switch (field) {
     case cell_rx_freq:
     case cell_tx_freq:

@@ -51,7 +51,7 @@ struct SixState {
 };
 
 constexpr SixState kSixStates[] = {
-    {0xFF, 0, 669}, {'0', 0, 338}, {'1', 0, 447}, {'1', 1, 448}, {'1', 2, 449}, {'2', 0, 714},
+    {0xFF, 0, kMsgNone}, {'0', 0, 338}, {'1', 0, 447}, {'1', 1, 448}, {'1', 2, 449}, {'2', 0, 714},
 };
 constexpr int kSixStateCount = int(std::size(kSixStates));
 constexpr uint8_t kSubMask = 0x03;

@@ -84,7 +84,7 @@ ListTexts band_texts() {
     return t;
 }
 
-ListTexts signalling_texts() { return {msg(6), {msg(669), msg(7), msg(10)}, 3}; }
+ListTexts signalling_texts() { return {msg(6), {msg(kMsgNone), msg(7), msg(10)}, 3}; }
 
 ListTexts system_type_texts() { return {msg(11), {msg(12), msg(13)}, 2}; }
 

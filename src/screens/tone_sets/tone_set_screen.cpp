@@ -10,6 +10,7 @@
 #include "data/image.h"
 #include "screens/edit_lines/edit_lines.h"
 #include "text/language.h"
+#include "text/messages.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
 #include "ui/form.h"
@@ -73,7 +74,7 @@ struct Clash {
 Clash g_clash;
 
 const char* tone_name(uint8_t code) {
-    if (code == kNone) return msg(669);
+    if (code == kNone) return msg(kMsgNone);
     return code >= '0' && code <= '5' ? msg(kMsgToneFirst + code - '0') : "";
 }
 
@@ -101,7 +102,7 @@ void value_text(int row, char* out) {
     case 9: {
         const unsigned v = record_word(tone_set_time);
         if (v == 0xFFFF)
-            std::snprintf(out, 41, "%s", msg(665));
+            std::snprintf(out, 41, "%s", msg(kMsgOff));
         else
             std::snprintf(out, 41, "%3u", v);
         break;
@@ -256,7 +257,7 @@ constexpr PickMove kMoves[] = {
 
 Layout layout_of() {
     Layout l{longest_message(kFirstLabel, kFirstLabel + kRows - 1), kFrequencyWidth};
-    for (int m : {669, 741, 742, 709, 702, 32, 33, 665}) l.value_width = std::max(l.value_width, int(std::strlen(msg(m))));
+    for (int m : {kMsgNone, 741, 742, 709, 702, kMsgYes, kMsgNo, kMsgOff}) l.value_width = std::max(l.value_width, int(std::strlen(msg(m))));
     l.value_width = std::max(l.value_width, longest_message(kMsgToneFirst, kMsgToneFirst + 5));
     return l;
 }
