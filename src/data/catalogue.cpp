@@ -79,7 +79,7 @@ constexpr Choice kSecondTone[] = {{'0', "a+b", 735}, {'1', "a+c", 736}, {'2', "b
                                   {'4', "b", 739},   {'5', "c", 740},   {kCodeUnset, "none", kMsgNone}};
 constexpr Choice kResetMode[] = {{'0', "manual", 709}, {'1', "auto", 702}, {kCodeUnset, "no", kMsgNo}};
 constexpr Choice kFlagSet[] = {{0, "no"}, {0xFF, "yes"}};
-constexpr Choice kCodeMode[] = {{0, "off"}, {2, "decode"}, {3, "enc_dec"}};  // (1, 0) is no screen's
+constexpr Choice kCodeMode[] = {{0, "off", 670}, {3, "enc_dec", 667}, {2, "decode", 666}};  // in F2 order; (1, 0) is no screen's
 constexpr Choice kCallType[] = {{0, "type_1", 675}, {1, "type_2", 676}};
 constexpr Choice kAutoManual[] = {{0, "auto", 702}, {1, "manual", 709}};
 constexpr uint16_t kDialSpeeds[] = {6, 8, 10, 15};
@@ -127,11 +127,13 @@ constexpr Rules kSampleTime{.min = 350, .max = 5000, .step = 50, .scale = 1000, 
 constexpr Rules kHoldTime{.min = 500, .max = 5000, .step = 50, .scale = 1000, .decimals = 2, .unit = "s", .round_down = true,
                           .width = 4, .unit_text = kUnitSeconds};
 constexpr Rules kScanDelay{.max = 300, .unit = "s", .width = 3, .unit_text = kUnitSeconds};
-constexpr Rules kResetSeconds{.choices = kWordOff, .min = 1, .max = 300, .unit = "s", .zero_is_choice = true};
+constexpr Rules kResetSeconds{.choices = kWordOff, .min = 1, .max = 300, .unit = "s", .zero_is_choice = true, .width = 3,
+                              .unit_text = kUnitSeconds};
 // A typed speed or delay between the listed ones is reduced to the one below.
-constexpr Rules kDialSpeed{.min = 6, .max = 15, .unit = "dps", .round_down = true, .levels = kDialSpeeds};
-constexpr Rules kDigitDelay{.max = 1000, .unit = "ms", .round_down = true, .levels = kDigitDelays};
-constexpr Rules kTxDelay{.choices = kOff, .min = 5, .max = 20, .scale = 10, .decimals = 1, .unit = "s"};
+constexpr Rules kDialSpeed{.min = 6, .max = 15, .unit = "dps", .round_down = true, .levels = kDialSpeeds, .width = 2, .unit_text = 3};
+constexpr Rules kDigitDelay{.max = 1000, .unit = "ms", .round_down = true, .levels = kDigitDelays, .width = 4, .unit_text = 2};
+constexpr Rules kTxDelay{.choices = kOff, .min = 5, .max = 20, .scale = 10, .decimals = 1, .unit = "s", .width = 3,
+                         .unit_text = kUnitSeconds};
 
 // ---- settings ------------------------------------------------------------------
 
@@ -223,6 +225,7 @@ constexpr ScreenRow sub_row(int label, uint16_t chapter, uint16_t topic, bool ty
 constexpr ScreenRow alert(int row, bool typed = false) {
     ScreenRow r = sub_row(189 + row, 1200, uint16_t(54 + row), typed);
     r.align_left = row == 4;
+    r.answer = row == 4;
     return r;
 }
 // The codes' rows show the legend of a typed text (set 19 variant 0).
@@ -240,7 +243,7 @@ constexpr Setting kFirstSubFields[] = {
     bits_row("ringing_tone", kFirstSubScreenRow1, kShowYesNo, alert(1)),
     bits_row("call_tone", kFirstSubScreenRow2, kShowYesNo, alert(2)),
     byte_row("alert_level", kFirstSubScreenRow3, kAlertLevel, alert(3, true)),
-    byte_row("alert_duration", kFirstSubScreenRow4, kAlertDuration, alert(4, true)),
+    byte_row("alert_duration", kFirstSubScreenRow4, kAlertDuration, alert(4, true)),  // answered with the letter of auto
 };
 constexpr Setting kSecondSubFields[] = {
     byte_row("ptt_id_type", kSecondSubScreenMode, kShowPttIdType, ptt(0)),
@@ -313,25 +316,37 @@ constexpr Setting kToneSetCopies[] = {
 // Bits of the DTMF option word, by the rows that edit them.
 constexpr ImageBits dtmf_option(int bit) { return {uint16_t(kDtmfOptions.at + bit / 8), uint8_t(1 << bit % 8)}; }
 
+// The DTMF screen's rows: label 339 + row, help chapter 123, topic 181 + row.
+constexpr ScreenRow dtmf(int row) { return {.label = 339 + row, .help_chapter = 123, .help_topic = uint16_t(181 + row)}; }
+constexpr Offering kCode1Offer{dtmf_code_offer<0>}, kCode2Offer{dtmf_code_offer<1>}, kCode3Offer{dtmf_code_offer<2>},
+    kResetOffer{dtmf_reset_offer}, kToneByCodeOffer{tone_by_code_offer}, kRemoteToneOffer{remote_tone_offer};
+constexpr Setting dtmf_code(const char* name, ImageRun f, int row) {
+    Setting s = code_field(name, f);
+    s.row = dtmf(row);
+    return s;
+}
+
 constexpr Setting kDtmfFields[] = {
-    code_field("code_1", kDtmfCode1),
-    code_field("code_2", kDtmfCode2),
-    code_field("code_3", kDtmfCode3),
-    {"individual_mode", kind_pair, kDtmfOptions.at, 2, 0x01, &kShowCodeMode},
-    {"group_mode", kind_pair, kDtmfOptions.at, 2, 0x02, &kShowCodeMode},
-    bits_shown("all_call_type", dtmf_option(2), kShowCallType),
-    bits_shown("reset_mode", dtmf_option(14), kShowAutoManual),
-    word_shown("reset_time", kDtmfRow7, kResetSeconds),
-    bits_shown("key_sidetone", dtmf_option(3), kShowEnableSet),
-    bits_shown("auto_mute", dtmf_option(4), kShowEnableSet),
-    bits_shown("tone_by_code", dtmf_option(11), kShowDisableEnable),
-    bits_shown("remote_tone_select", dtmf_option(5), kShowDisableEnable),
-    bits_shown("dial_lock", dtmf_option(7), kShowDisableEnable),
-    word_shown("dial_speed", kDtmfRow13, kDialSpeed),
-    word_shown("first_digit_delay", kDtmfRow14, kDigitDelay),
-    word_shown("star_hash_delay", kDtmfRow15, kDigitDelay),
+    dtmf_code("code_1", kDtmfCode1, 0),
+    dtmf_code("code_2", kDtmfCode2, 1),
+    dtmf_code("code_3", kDtmfCode3, 2),
+    {.name = "individual_mode", .kind = kind_pair, .at = kDtmfOptions.at, .size = 2, .mask = 0x01, .rules = &kShowCodeMode,
+     .offer = kCode1Offer, .row = dtmf(3)},
+    {.name = "group_mode", .kind = kind_pair, .at = kDtmfOptions.at, .size = 2, .mask = 0x02, .rules = &kShowCodeMode,
+     .offer = kCode2Offer, .row = dtmf(4)},
+    bits_row("all_call_type", dtmf_option(2), kShowCallType, dtmf(5), kCode3Offer),
+    bits_row("reset_mode", dtmf_option(14), kShowAutoManual, dtmf(6), kResetOffer),
+    word_row("reset_time", kDtmfRow7, kResetSeconds, dtmf(7), kResetOffer),
+    bits_row("key_sidetone", dtmf_option(3), kShowEnableSet, dtmf(8)),
+    bits_row("auto_mute", dtmf_option(4), kShowEnableSet, dtmf(9)),
+    bits_row("tone_by_code", dtmf_option(11), kShowDisableEnable, dtmf(10), kToneByCodeOffer),
+    bits_row("remote_tone_select", dtmf_option(5), kShowDisableEnable, dtmf(11), kRemoteToneOffer),
+    bits_row("dial_lock", dtmf_option(7), kShowDisableEnable, dtmf(12)),
+    word_row("dial_speed", kDtmfRow13, kDialSpeed, dtmf(13)),
+    word_row("first_digit_delay", kDtmfRow14, kDigitDelay, dtmf(14)),
+    word_row("star_hash_delay", kDtmfRow15, kDigitDelay, dtmf(15)),
     // The flag follows the delay, so that a flag the text gives wins.
-    {"tx_delay", kind_byte, kDtmfRow16.at, 1, 0xFF, &kTxDelay, mark_tx_delay},
+    {.name = "tx_delay", .kind = kind_byte, .at = kDtmfRow16.at, .size = 1, .rules = &kTxDelay, .after = mark_tx_delay, .row = dtmf(16)},
     byte_shown("tx_delay_set", kDtmfRow16Set, kShowFlagSet),
 };
 

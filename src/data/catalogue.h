@@ -81,6 +81,7 @@ struct ScreenRow {
     uint16_t help_chapter = 0, help_topic = 0;
     int legend_set = -1, legend_variant = 0;
     bool align_left = false;  // a number shown from the left of its field
+    bool answer = false;      // the first letter of the named value above the numbers stores it
 };
 
 struct Setting {

@@ -90,6 +90,33 @@ OptionOffer display_name_offer() { return locked_unless(g_image.bit(kModeRow9));
 OptionOffer dtmf_id_offer() { return locked_unless(option_mode() == 1); }
 OptionOffer fleet_id_offer() { return locked_unless(option_mode() == 0); }
 
+namespace {
+
+bool code_set(int code) {
+    static constexpr ImageRun kCodes[] = {kDtmfCode1, kDtmfCode2, kDtmfCode3};
+    return g_image.bytes[kCodes[code].at] != kUnset;
+}
+bool dtmf_option(int bit) { return (g_image.word(kDtmfOptions) & (1u << bit)) != 0; }
+
+}  // namespace
+
+template <int Code>
+OptionOffer dtmf_code_offer() {
+    return locked_unless(code_set(Code));
+}
+template OptionOffer dtmf_code_offer<0>();
+template OptionOffer dtmf_code_offer<1>();
+template OptionOffer dtmf_code_offer<2>();
+
+OptionOffer dtmf_reset_offer() { return locked_unless(code_set(0) || code_set(1)); }
+
+// Both need the tone list's choice by DTMF; the tone choice by code needs
+// DTMF options 4 and 5 as well, which lock the remote choice while it is off.
+OptionOffer tone_by_code_offer() { return locked_unless(dtmf_option(4) && dtmf_option(5) && g_image.bit(kToneListRow1)); }
+OptionOffer remote_tone_offer() {
+    return locked_unless(g_image.bit(kToneListRow1) && !(!dtmf_option(11) && dtmf_option(4) && dtmf_option(5)));
+}
+
 OptionOffer tone_list_by_dtmf_offer() {
     const uint16_t w = g_image.word(kDtmfOptions);
     return locked_unless((w & (1u << 5)) && (w & (1u << 11)));

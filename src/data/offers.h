@@ -49,6 +49,15 @@ OptionOffer fleet_id_offer();
 // The tone list's choice by DTMF, which needs DTMF option bits 5 and 11.
 OptionOffer tone_list_by_dtmf_offer();
 
+// The DTMF rows that its codes and options lock: each code's mode (code
+// 1, 2, 3), the reset of codes 1 and 2, and the tone choices by code and
+// by remote.
+template <int Code>
+OptionOffer dtmf_code_offer();
+OptionOffer dtmf_reset_offer();
+OptionOffer tone_by_code_offer();
+OptionOffer remote_tone_offer();
+
 // The header options' priority times, which a scan type of none locks.
 OptionOffer priority_times_offer();
 

@@ -99,6 +99,14 @@ void step_setting(const Setting& s, uint8_t* image, int16_t cmd) {
     uint8_t* at = image + s.at;
     const unsigned v = setting_value(s, at);
     const Rules& r = *s.rules;
+    // Through the listed numbers; a value off the list stays.
+    if (!r.levels.empty()) {
+        const auto at_level = std::find(r.levels.begin(), r.levels.end(), v);
+        if (at_level == r.levels.end()) return;
+        const int i = int(at_level - r.levels.begin());
+        put_setting_value(s, at, r.levels[size_t(wrap_step(i, int(r.levels.size()), cmd == CMD_F2 ? 1 : -1))]);
+        return;
+    }
     if (numbered(s)) {
         const Choice* off = off_range_choice(s);
         put_setting_value(s, at, off ? step_value_with_off(v, r.min, r.max, off->value, r.step, cmd) : step_value(v, r.min, r.max, r.step, cmd));
@@ -139,7 +147,7 @@ int store_typed_setting(const Setting& s, uint8_t* image, const char* text) {
         return 0;
     }
     // The answer letter ends the editor at once with Enter.
-    if (const Choice* answer = off_range_choice(s); answer && answer->message && upper_key(g_keys.key_char) == upper_key(uint8_t(msg(answer->message)[0]))) {
+    if (const Choice* answer = off_range_choice(s); answer && answer->message && s.row.answer && upper_key(g_keys.key_char) == upper_key(uint8_t(msg(answer->message)[0]))) {
         put_setting_value(s, at, answer->value);
         return 0;
     }
@@ -182,12 +190,11 @@ FormRow row_of(const Setting& s, int x, int y, uint16_t base) {
     } else if (s.kind == kind_text) {
         r.kind = row_typed;
         r.type = field_type(s);
-        r.f2_chooses = s.chars != chars_printable;
+        r.f2_chooses = s.chars == chars_digits;
         r.store = row_store;
     } else if (numbered(s)) {
         r.kind = row_typed;
-        const Choice* off = off_range_choice(s);
-        const bool answer = off && off->message;
+        const bool answer = s.row.answer && off_range_choice(s);
         r.type = answer ? field_auto : s.rules->decimals > 0 ? field_decimal : field_whole;
         r.f2_chooses = true;
         r.unchanged = answer ? unchanged_stored_after_edit : unchanged_skipped;

@@ -47,7 +47,11 @@ void ptt_type_step(const Form& form, int row, int16_t cmd) {
     form.image[s.at] = uint8_t(v);
 }
 
-void ptt_special(FormRow* rows) { rows[0].choose = ptt_type_step; }
+// The codes' change keys end the editor, to beep while they are locked.
+void ptt_special(FormRow* rows) {
+    rows[0].choose = ptt_type_step;
+    rows[2].f2_chooses = rows[3].f2_chooses = true;
+}
 
 const SubScreen kAlertScreen{0, 188, "alert_tones", 26};
 const SubScreen kPttScreen{1, 194, "ptt_id", 26, ptt_special};

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 
+#include "data/catalogue.h"
 #include "data/image.h"
 #include "screens/edit_lines/edit_lines.h"
 #include "text/language.h"
@@ -15,6 +15,7 @@
 #include "ui/form.h"
 #include "ui/format.h"
 #include "ui/keyboard.h"
+#include "ui/setting_row.h"
 #include "ui/window.h"
 #include "ui/window_table.h"
 
@@ -32,232 +33,86 @@ constexpr int kLeftLabelX = 5;
 constexpr int kRuleY = 6, kRuleLength = 12;
 constexpr int kHeadingY = 7;
 constexpr int kCodeSize = 7;
-constexpr uint16_t kHelpChapter = 123;
-constexpr int kHelpTopicBase = 181;
 constexpr uint16_t kDialChapter = 1230;
+constexpr int kResetModeRow = 6, kTxDelayRow = 16;
 
-// Bits of the option word.
+// Rows 0 to 16 are the catalogue's DTMF settings in order; row 17 opens
+// the dial memory.
+std::span<const Setting> settings() { return section_settings("dtmf").first(kDialRow); }
+
+// Rows 3 and 4: a code's mode, its low and high option bits. F2 runs
+// (0, 0), (1, 1), (0, 1) and back; (1, 0), which no key stores, stays.
 constexpr uint16_t bit(int n) { return uint16_t(1u << n); }
-
-uint16_t options() { return g_image.word(kDtmfOptions); }
-bool option(int n) { return (options() & bit(n)) != 0; }
+bool option(int n) { return (g_image.word(kDtmfOptions) & bit(n)) != 0; }
 void set_option(int n, bool on) {
-    g_image.set_word(kDtmfOptions, uint16_t(on ? options() | bit(n) : options() & ~bit(n)));
+    const uint16_t w = g_image.word(kDtmfOptions);
+    g_image.set_word(kDtmfOptions, uint16_t(on ? w | bit(n) : w & ~bit(n)));
 }
-
-const ImageRun kCodes[] = {kDtmfCode1, kDtmfCode2, kDtmfCode3};
-bool code_set(int c) { return g_image.run(kCodes[c])[0] != 0xFF; }
-bool code_1_or_2() { return code_set(0) || code_set(1); }
-bool tone_by_dtmf() { return g_image.bit(kToneListRow1); }
-bool bits_4_and_5() { return option(4) && option(5); }
-
-// Rows 3 and 4: the pair (low bit, high bit) of a code's mode.
 struct Pair {
-    int low, high, code;
+    int low, high;
 };
-constexpr Pair kPairs[] = {{0, 12, 0}, {1, 13, 1}};
+constexpr Pair kPairs[] = {{0, 12}, {1, 13}};
 int pair_of(const Pair& p) { return (option(p.low) ? 2 : 0) | (option(p.high) ? 1 : 0); }
 
-// The option bits shown as one of two messages, by row from 5 on.
-struct BitRow {
-    int row, bit, clear_msg, set_msg;
-};
-constexpr BitRow kBitRows[] = {
-    {5, 2, 675, 676}, {6, 14, 702, 709}, {8, 3, 674, 673}, {9, 4, 674, 673},
-    {10, 11, 673, 674}, {11, 5, 673, 674}, {12, 7, 673, 674},
-};
-const BitRow* bit_row(int row) {
-    for (const BitRow& b : kBitRows)
-        if (b.row == row) return &b;
-    return nullptr;
+void step_pair(const Form&, int row, int16_t) {
+    const Pair& p = kPairs[row - 3];
+    static constexpr int kNext[] = {3, 0, 2, 1};
+    const int next = kNext[pair_of(p)];
+    set_option(p.low, next & 2);
+    set_option(p.high, next & 1);
 }
 
-bool typed(int row) { return row <= 2 || (row == 7 && code_1_or_2()) || (row >= 13 && row <= 16); }
-
-Offer offer(const Form&, int row) {
-    switch (row) {
-    case 3: return code_set(0) ? offer_yes : offer_locked;
-    case 4: return code_set(1) ? offer_yes : offer_locked;
-    case 5: return code_set(2) ? offer_yes : offer_locked;
-    case 6:
-    case 7: return code_1_or_2() ? offer_yes : offer_locked;
-    case 10: return bits_4_and_5() && tone_by_dtmf() ? offer_yes : offer_locked;
-    case 11: return tone_by_dtmf() && !(!option(11) && bits_4_and_5()) ? offer_yes : offer_locked;
-    default: return offer_yes;
-    }
-}
-
-bool listed(const unsigned* values, int count, unsigned v) { return std::find(values, values + count, v) != values + count; }
-
-constexpr unsigned kSpeeds[] = {6, 8, 10, 15};
-constexpr unsigned kDelays[] = {0, 100, 500, 1000};
-
-ImageWord delay_word(int row) { return row == 14 ? kDtmfRow14 : kDtmfRow15; }
-
-void value_text(int row, char* out) {
-    out[0] = 0;
-    if (row <= 2) {
-        text_of_image(g_image.run(kCodes[row]), kCodeSize, out);
-        return;
-    }
-    if (row == 3 || row == 4) {
-        static constexpr int kPairMessages[] = {670, 666, -1, 667};
-        const int m = kPairMessages[pair_of(kPairs[row - 3])];
-        if (m >= 0) std::snprintf(out, 41, "%s", msg(m));
-        return;
-    }
-    if (row == 6 && pair_of(kPairs[0]) == 1 && pair_of(kPairs[1]) == 1) {
+// The reset mode is no choice while both codes only decode.
+void reset_mode_text(const Form& form, int row, char* out) {
+    if (pair_of(kPairs[0]) == 1 && pair_of(kPairs[1]) == 1) {
         std::snprintf(out, 41, "*");
         return;
     }
-    if (const BitRow* b = bit_row(row)) {
-        std::snprintf(out, 41, "%s", msg(option(b->bit) ? b->set_msg : b->clear_msg));
-        return;
-    }
-    switch (row) {
-    case 7: {
-        const unsigned v = g_image.word(kDtmfRow7);
-        if (v == 0xFFFF)
-            std::snprintf(out, 41, "%s", msg(kMsgOff));
-        else
-            std::snprintf(out, 41, "%3u", v);
-        return;
-    }
-    case 13: {
-        const unsigned v = g_image.word(kDtmfRow13);
-        if (listed(kSpeeds, 4, v)) std::snprintf(out, 41, "%2u", v);
-        return;
-    }
-    case 14:
-    case 15: {
-        const unsigned v = g_image.word(delay_word(row));
-        if (listed(kDelays, 4, v)) std::snprintf(out, 41, "%4u", v);
-        return;
-    }
-    case 16: {
-        const unsigned v = g_image.byte(kDtmfRow16);
-        if (v == 0)
-            std::snprintf(out, 41, "%s", msg(kMsgOff));
-        else
-            std::snprintf(out, 41, "%3.1f", v * 0.1);
-        return;
-    }
-    }
+    setting_value_text(*form.rows[size_t(row)].setting, form.image, form.rows[size_t(row)].width, out);
 }
 
-void row_text(const Form&, int row, char* out) { value_text(row, out); }
-
-// The flag byte beside it tells the radio whether a transmit delay is set.
-void set_delay(unsigned tenths) {
-    g_image.byte(kDtmfRow16) = uint8_t(tenths);
-    g_image.byte(kDtmfRow16Set) = tenths != 0 ? 0xFF : 0;
+// The transmit delay runs off, 0.5 s to 2.0 s; a typed delay under 0.5 s
+// is off. The flag byte beside it tells the radio whether one is set.
+void set_delay(const Form& form, int row, unsigned tenths) {
+    const Setting& s = *form.rows[size_t(row)].setting;
+    form.image[s.at] = uint8_t(tenths);
+    s.after(form.image + s.at);
 }
 
-void step_in(ImageWord w, const unsigned* values, int count, int16_t cmd) {
-    const unsigned v = g_image.word(w);
-    const unsigned* at = std::find(values, values + count, v);
-    if (at == values + count) return;  // a value off the list stays
-    g_image.set_word(w, uint16_t(values[wrap_step(int(at - values), count, cmd == CMD_F2 ? 1 : -1)]));
+void step_delay(const Form& form, int row, int16_t cmd) {
+    unsigned v = g_image.byte(kDtmfRow16);
+    if (cmd == CMD_F2)
+        v = v == 0 ? 5 : v >= 20 ? 0 : v + 1;
+    else
+        v = v == 5 ? 0 : v == 0 ? 20 : v - 1;
+    set_delay(form, row, v);
 }
 
-void choose(const Form&, int row, int16_t cmd) {
-    const bool forward = cmd == CMD_F2;
-    if (row == 3 || row == 4) {
-        // (0, 0) -> (1, 1) -> (0, 1) -> (0, 0); (1, 0) stays.
-        const Pair& p = kPairs[row - 3];
-        static constexpr int kNext[] = {3, 0, 2, 1};
-        const int next = kNext[pair_of(p)];
-        set_option(p.low, next & 2);
-        set_option(p.high, next & 1);
-        return;
-    }
-    if (const BitRow* b = bit_row(row)) {
-        set_option(b->bit, !option(b->bit));
-        return;
-    }
-    switch (row) {
-    case 7:
-        g_image.set_word(kDtmfRow7, uint16_t(step_value_with_off(g_image.word(kDtmfRow7), 1, 300, 0xFFFF, 1, cmd)));
-        return;
-    case 13: step_in(kDtmfRow13, kSpeeds, 4, cmd); return;
-    case 14:
-    case 15: step_in(delay_word(row), kDelays, 4, cmd); return;
-    case 16: {
-        unsigned v = g_image.byte(kDtmfRow16);
-        if (forward)
-            v = v == 0 ? 5 : v >= 20 ? 0 : v + 1;
-        else
-            v = v == 5 ? 0 : v == 0 ? 20 : v - 1;
-        set_delay(v);
-        return;
-    }
-    }
-}
-
-int clamped_with_beep(long v, long low, long high) {
-    if (v < low || v > high) beep(1);
-    return int(std::clamp(v, low, high));
-}
-
-// Typed rows. A text with a space is refused, except that a code of
-// spaces only is cleared.
-int store(const Form&, int row, char* text, int) {
-    if (row <= 2) {
-        uint8_t* code = g_image.run(kCodes[row]);
-        const int length = text_length_upto(kCodeSize, text);
-        if (length == 0 || all_spaces(text, length)) {
-            std::fill(code, code + kCodeSize, 0xFF);
-            return 0;
-        }
-        if (has_space(text, kCodeSize)) return 1;
-        for (int i = 0; i < kCodeSize; ++i) code[i] = i < length ? uint8_t(text[i]) : 0xFF;
-        return 0;
-    }
+int store_delay(const Form& form, int row, char* text, int) {
     if (has_space(text, int(std::strlen(text)))) return 1;
-    const long v = std::atol(text);
-    switch (row) {
-    case 7: {
-        const int s = clamped_with_beep(v, 0, 300);
-        g_image.set_word(kDtmfRow7, uint16_t(s == 0 ? 0xFFFF : s));
-        break;
-    }
-    case 13: {
-        // Down to the next speed the radio has.
-        const int s = clamped_with_beep(v, 6, 15);
-        g_image.set_word(kDtmfRow13, uint16_t(s == 15 ? 15 : s >= 10 ? 10 : s >= 8 ? 8 : 6));
-        break;
-    }
-    case 14:
-    case 15: {
-        const int d = v > 1000 ? clamped_with_beep(v, 0, 1000) : int(v);
-        g_image.set_word(delay_word(row), uint16_t(d >= 1000 ? 1000 : d >= 500 ? 500 : d >= 100 ? 100 : 0));
-        break;
-    }
-    case 16: {
-        long tenths = long(std::atof(text) * 10 + 0.5);
-        if (tenths > 20) {
-            tenths = 20;
-            beep(1);
-        } else if (tenths >= 1 && tenths <= 4) {
-            tenths = 0;
-            beep(1);
-        }
-        set_delay(unsigned(tenths));
-        break;
-    }
-    }
+    long tenths = long(std::atof(text) * 10 + 0.5);
+    if (tenths > 20 || (tenths >= 1 && tenths <= 4)) beep(1);
+    tenths = tenths > 20 ? 20 : tenths <= 4 ? 0 : tenths;
+    set_delay(form, row, unsigned(tenths));
     return 0;
+}
+
+// The typed numbers take no blank.
+int store_number(const Form& form, int row, char* text, int) {
+    if (has_space(text, int(std::strlen(text)))) return 1;
+    return store_typed_setting(*form.rows[size_t(row)].setting, form.image, text);
 }
 
 void open_dial(const Form&, int) { dial_memory_screen(); }
 
 void legend(const Form& form, int row, int& set, int& variant) {
+    const FormRow& r = form.rows[size_t(row)];
     set = 11, variant = 5;
     if (row <= 2)
         set = 13, variant = 0;
     else if (row_offer(form, row) != offer_yes)
         set = 14, variant = 0;
-    else if (row == 7 || (row >= 13 && row <= 16))
+    else if (r.kind == row_typed)
         set = 10, variant = 4;
     else if (row == kDialRow)
         set = 15, variant = 0;
@@ -270,12 +125,6 @@ struct Layout {
     int width;
 };
 
-int longest_of(std::initializer_list<int> messages, int at_least) {
-    int w = at_least;
-    for (int m : messages) w = std::max(w, int(std::strlen(msg(m))));
-    return w;
-}
-
 // The divider stands one blank after the left column's longest line, and
 // the frame one blank after the right column's, so that no bracket runs
 // into the rule or the frame.
@@ -283,8 +132,10 @@ Layout layout_of() {
     Layout l{};
     l.left_label = longest_message(kFirstLabel, kFirstLabel + kLeftRows - 1);
     l.right_label = longest_message(kFirstLabel + kLeftRows, kFirstLabel + kDialRow - 1);
-    l.left_value = longest_of({670, 666, 667, 675, 676, 702, 709, kMsgOff}, kCodeSize);
-    l.right_value = longest_of({673, 674, kMsgOff}, 4);
+    for (int row = 0; row < kDialRow; ++row) {
+        int& w = row < kLeftRows ? l.left_value : l.right_value;
+        w = std::max(w, setting_width(settings()[size_t(row)]));
+    }
     l.divider = kLeftLabelX + l.left_label + 4 + l.left_value + 2 + 1;  // "]", the unit "s" and a blank
     const int right_end = std::max(l.divider + 2 + l.right_label + 4 + l.right_value + 4,  // "]" and "dps"
                                    l.divider + 2 + int(std::strlen(msg(kFirstLabel + kDialRow))));
@@ -293,9 +144,10 @@ Layout layout_of() {
 }
 
 EditLine line_of(const Layout& l, int row) {
-    static constexpr int kUnitOf[kRows] = {0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 3, 2, 2, 1, 0};
-    if (row < kLeftRows) return {kLeftLabelX, row + 8, l.left_label, l.left_value, kUnitOf[row]};
-    return {l.divider + 2, row, l.right_label, l.right_value, kUnitOf[row]};
+    const Rules* rules = row < kDialRow ? settings()[size_t(row)].rules : nullptr;
+    const int unit = rules ? rules->unit_text : 0;
+    if (row < kLeftRows) return {kLeftLabelX, row + 8, l.left_label, l.left_value, unit};
+    return {l.divider + 2, row, l.right_label, l.right_value, unit};
 }
 
 void draw(const Form& form, const PickList& at) {
@@ -319,10 +171,11 @@ void draw(const Form& form, const PickList& at) {
             if (current) win_attr_run(n, line.x, line.y, colour_field, int(std::strlen(msg(kFirstLabel + row))));
             continue;
         }
+        const FormRow& r = form.rows[size_t(row)];
         char value[41];
-        value_text(row, value);
+        r.text(form, row, value);
         if (row_offer(form, row) != offer_yes) std::snprintf(value, sizeof value, "*");
-        const bool marked = (row >= 3 && row <= 6) || (row == 7 && !code_1_or_2()) || (row >= 8 && row <= 12);
+        const bool marked = r.kind == row_toggle || r.kind == row_choice || (r.kind == row_typed && row > 2 && row_offer(form, row) != offer_yes);
         draw_edit_line(n, line, msg(kFirstLabel + row), value, current, current && marked);
     }
     win_close(n);
@@ -352,30 +205,20 @@ constexpr PickMove kMoves[] = {
 void dtmf_screen() {
     Layout l = layout_of();
     FormRow rows[kRows];
-    for (int row = 0; row < kRows; ++row) {
-        FormRow& r = rows[row];
-        const EditLine line = line_of(l, row);
-        r.kind = typed(row) || row == 7 ? row_typed : row_choice;
-        r.x = value_x(line);
-        r.y = line.y;
-        r.help_chapter = kHelpChapter;
-        r.help_topic = uint16_t(kHelpTopicBase + row);
-        r.text = row_text;
-        r.offer = offer;
-        r.legend = legend;
-        if (row > 2) r.choose = choose;
-        if (r.kind == row_typed) {
-            r.store = store;
-            r.f2_chooses = row > 2;
-            r.type = row <= 2 ? field_dtmf : row == 16 ? field_decimal : field_whole;
-            r.width = row <= 2 ? kCodeSize : row == 13 ? 2 : row == 14 || row == 15 ? 4 : 3;
-        }
-    }
+    for (int row = 0; row < kDialRow; ++row) rows[row] = row_of(settings()[size_t(row)], value_x(line_of(l, row)), line_of(l, row).y);
+    for (int row : {3, 4}) rows[row].choose = step_pair;
+    rows[kResetModeRow].text = reset_mode_text;
+    for (int row : {7, 13, 14, 15}) rows[row].store = store_number;
+    rows[kTxDelayRow].choose = step_delay;
+    rows[kTxDelayRow].store = store_delay;
     rows[kDialRow].kind = row_action;
+    rows[kDialRow].label = kFirstLabel + kDialRow;
     rows[kDialRow].open = open_dial;
     rows[kDialRow].help_chapter = kDialChapter;
     rows[kDialRow].help_topic = 1000;
+    for (FormRow& r : rows) r.legend = legend;
     Form form = window_form(rows, win_edit_screen, draw, kMoves, &l);
+    form.image = g_image.bytes;
     PickList at{kRows, g_dtmf_cursor.row % kRows};
     win_open(win_edit_save);
     run_form(form, at);

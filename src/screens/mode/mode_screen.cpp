@@ -254,8 +254,8 @@ void mode_screen() {
     rows[cell_of(kPreAlertRow, 0)].choose = step_pre_alert;
     rows[cell_of(kPreAlertRow, 0)].store = store_pre_alert;
     rows[cell_of(kModeRow, 0)].choose = step_mode;
-    // The fleet and ID numbers and the DTMF ID take Space as typed.
-    for (int row : {13, 14, 15}) {
+    // The fleet and ID numbers take Space as typed.
+    for (int row : {14, 15}) {
         rows[cell_of(row, 0)].f2_chooses = false;
         rows[cell_of(row, 0)].choose = nullptr;
     }
