@@ -51,4 +51,12 @@ uint8_t dial_used_value(int e) {
 
 void mark_dial_used(int e) { g_image.bytes[kDialMemory + kDialRecordSize * e + dial_used] = dial_used_value(e); }
 
+// 1.02 and 0.98 as the radio's tables were computed: single-precision
+// constants, multiplied in double precision.
+ToneLimits tone_limits(double hertz) {
+    constexpr double kUpper = double(1.02f);
+    constexpr double kLower = double(0.98f);
+    return {uint16_t(hertz * kLower * 10 + 0.5), uint16_t(hertz * kUpper * 10 + 0.5), uint16_t(hertz * 10 + 0.5)};
+}
+
 }  // namespace vrd

@@ -32,6 +32,14 @@ constexpr int kToneCopyFirst = kHeaderToneBits.at;
 constexpr int kToneCopyBytes = kHeaderToneTime.at + 2 - kToneCopyFirst;
 void first_tone_set_copy(uint8_t (&header)[kToneCopyBytes]);
 
+// A tone set's frequency: 288.5 Hz to 2840.0 Hz, kept in 0.1 Hz as the
+// nominal value and the limits 2 % above and below it.
+constexpr double kLowestToneHz = 288.5, kHighestToneHz = 2840.0;
+struct ToneLimits {
+    uint16_t lower, upper, nominal;
+};
+ToneLimits tone_limits(double hertz);
+
 // Byte 0 of dial memory entry e (0-based): e + 1 while the entry has a
 // name or a number, else unset.
 uint8_t dial_used_value(int e);

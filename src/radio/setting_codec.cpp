@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "data/derived.h"
 #include "data/key_functions.h"
 #include "data/model.h"
 #include "radio/tone.h"
@@ -286,7 +287,6 @@ std::string number_store(const std::string& text, long max, long& v) {
 }
 
 constexpr uint16_t kNoHz = 0xFFFF;
-constexpr double kLowestTone = 288.5, kHighestTone = 2840.0;
 
 // Hertz with one decimal, the unit optional; false for anything else.
 bool hz_of_text(const std::string& text, double& hz) {
@@ -308,24 +308,26 @@ std::string hz_store(const std::string& text, uint16_t& word) {
     return "";
 }
 
-// A typed tone with the limits 2 % around it, as the radio's tables were
-// computed: the factors in single precision, the products wider.
-std::string tone_hz_store(const Setting& f, uint8_t* at, const std::string& text) {
-    double hz = 0;
-    if (!hz_of_text(text, hz) || hz < kLowestTone || hz > kHighestTone)
-        return "\"" + text + "\" is no tone from 288.5 Hz to 2840.0 Hz";
-    uint8_t* record = at - f.at;
-    const int k = (f.at - tone_set_a) / 2;
-    put_word(at, uint16_t(hz * 10 + 0.5));
-    put_word(record + tone_set_a_lower + 4 * k, uint16_t(hz * double(0.98f) * 10 + 0.5));
-    put_word(record + tone_set_a_upper + 4 * k, uint16_t(hz * double(1.02f) * 10 + 0.5));
-    return "";
-}
-
 std::string hz_text(uint16_t w) {
     if (w == kNoHz) return "none";
     return std::to_string(w / 10) + "." + std::to_string(w % 10) + " Hz";
 }
+
+// A typed tone with the limits 2 % around it, as the tone set screen
+// stores it.
+std::string tone_hz_store(const Setting& f, uint8_t* at, const std::string& text) {
+    double hz = 0;
+    if (!hz_of_text(text, hz) || hz < kLowestToneHz || hz > kHighestToneHz)
+        return "\"" + text + "\" is no tone from " + hz_text(uint16_t(kLowestToneHz * 10)) + " to " + hz_text(uint16_t(kHighestToneHz * 10));
+    uint8_t* record = at - f.at;
+    const int k = (f.at - tone_set_a) / 2;
+    const ToneLimits t = tone_limits(hz);
+    put_word(at, t.nominal);
+    put_word(record + tone_set_a_lower + 4 * k, t.lower);
+    put_word(record + tone_set_a_upper + 4 * k, t.upper);
+    return "";
+}
+
 
 // The count before the packed symbols says how many there are; the rest
 // of the positions hold 15. No number is all unset.
@@ -557,7 +559,7 @@ std::string setting_text(const Setting& f, const uint8_t* at, bool& raw) {
     case kind_hz: return hz_text(word_at(at));
     case kind_tone_hz: {
         const uint16_t w = word_at(at);
-        if (w == kNoHz || (w >= kLowestTone * 10 && w <= kHighestTone * 10)) return hz_text(w);
+        if (w == kNoHz || (w >= kLowestToneHz * 10 && w <= kHighestToneHz * 10)) return hz_text(w);
         break;
     }
     case kind_dial:

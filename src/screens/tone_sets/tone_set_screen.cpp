@@ -30,7 +30,6 @@ constexpr int kLabelX = 22, kPageY = 7, kFirstY = 9;
 constexpr uint16_t kHelpChapter = 124;
 constexpr int kHelpTopicBase = 199;
 constexpr uint8_t kNone = 0xFF;
-constexpr double kLowest = 288.5, kHighest = 2840.0;
 constexpr unsigned kTimeMax = 300;
 constexpr int kFrequencyWidth = 6;
 
@@ -169,8 +168,8 @@ void choose(const Form&, int row, int16_t cmd) {
 
 int store_frequency_row(const Form&, int row, char* text, int) {
     double f = std::atof(text);
-    if (f > kHighest || f < kLowest) {
-        f = std::clamp(f, kLowest, kHighest);
+    if (f > kHighestToneHz || f < kLowestToneHz) {
+        f = std::clamp(f, kLowestToneHz, kHighestToneHz);
         beep(1);
     }
     const ToneLimits t = tone_limits(f);
@@ -263,14 +262,6 @@ Layout layout_of() {
 }
 
 }  // namespace
-
-// 1.02 and 0.98 as the radio's tables were computed: single-precision
-// constants, multiplied in double precision.
-ToneLimits tone_limits(double hertz) {
-    constexpr double kUpper = double(1.02f);
-    constexpr double kLower = double(0.98f);
-    return {uint16_t(hertz * kLower * 10 + 0.5), uint16_t(hertz * kUpper * 10 + 0.5), uint16_t(hertz * 10 + 0.5)};
-}
 
 void tone_set_screen() {
     Layout l = layout_of();

@@ -18,11 +18,4 @@ inline ToneSetCursor g_tone_set_cursor;
 // Runs the screen until the user leaves it with CMD_ESC or CMD_MENU.
 void tone_set_screen();
 
-// A frequency in hertz as the record keeps it, in 0.1 Hz: the nominal
-// value and the limits 2 % above and below.
-struct ToneLimits {
-    uint16_t lower, upper, nominal;
-};
-ToneLimits tone_limits(double hertz);
-
 }  // namespace vrd
