@@ -13,6 +13,7 @@
 
 #include "data/catalogue.h"
 #include "data/image.h"
+#include "data/key_functions.h"
 #include "radio/setting_codec.h"
 #include "support/messages.h"
 #include "text/language.h"
@@ -38,10 +39,11 @@ struct EnglishTexts {
 };
 
 // A screen's text as the text names it: lower case, words joined by "_"
-// ("A+B" stays "a+b", but "Begin+End" may be "begin_and_end").
+// ("A+B" stays "a+b", but "Begin+End" may be "begin_and_end";
+// "Scan add/delete" is "scan_add_delete").
 std::string text_name(const char* shown) {
     std::string s;
-    for (const char* p = shown; *p; ++p) s += *p == ' ' || *p == '-' ? '_' : char(std::tolower(static_cast<unsigned char>(*p)));
+    for (const char* p = shown; *p; ++p) s += *p == ' ' || *p == '-' || *p == '/' ? '_' : char(std::tolower(static_cast<unsigned char>(*p)));
     return s;
 }
 
@@ -88,7 +90,7 @@ void fresh_image(uint8_t model) {
 
 int span_of(const Setting& s) { return s.kind == kind_signaling ? 3 : s.size; }
 
-bool sampled(const Setting& s) { return s.kind == kind_text || (s.rules && s.kind != kind_pair); }
+bool sampled(const Setting& s) { return s.kind == kind_text || s.kind == kind_tone || s.rules; }
 
 // The values to try, as bytes written into the setting.
 std::vector<std::vector<uint8_t>> samples(const Setting& s) {
@@ -100,6 +102,13 @@ std::vector<std::vector<uint8_t>> samples(const Setting& s) {
         other_pad[0] = uint8_t(one);
         if (s.pad == 0xFF) other_pad.assign(s.size, ' '), other_pad[0] = uint8_t(one);
         return {unset, short_text, full, other_pad};
+    }
+    if (s.kind == kind_tone) {
+        // None, the CTCSS bounds, a tone off the standard list, DCS both
+        // ways, and the other word of none, which no screen stores.
+        for (unsigned w : {0xFFFFu, 670u, 2503u, 1500u, 0x2813u, 0xA813u, 0x7FFFu})
+            out.push_back({uint8_t(w), uint8_t(w >> 8)});
+        return out;
     }
     uint8_t scratch[4] = {};
     const auto value = [&](unsigned v) {
@@ -133,6 +142,7 @@ std::vector<uint8_t> held(const Setting& s, const uint8_t* at) {
     if (s.kind == kind_bits) b[0] &= s.mask;
     if (s.kind == kind_signaling) b[1] = 0, b[2] &= 0x03;
     if (s.kind == kind_mode) b[0] &= s.mask, b[1] &= 0x0C;
+    if (s.kind == kind_pair) b[0] &= s.mask, b[1] &= uint8_t(s.mask << 4);
     return b;
 }
 
@@ -140,6 +150,8 @@ void put_bytes(const Setting& s, uint8_t* at, const std::vector<uint8_t>& b) {
     if (s.kind == kind_bits) at[0] = uint8_t((at[0] & ~s.mask) | (b[0] & s.mask));
     else if (s.kind == kind_signaling) at[0] = b[0], at[2] = uint8_t((at[2] & ~0x03) | (b[2] & 0x03));
     else if (s.kind == kind_mode) at[0] = uint8_t((at[0] & ~s.mask) | (b[0] & s.mask)), at[1] = uint8_t((at[1] & ~0x0C) | (b[1] & 0x0C));
+    else if (s.kind == kind_pair)
+        at[0] = uint8_t((at[0] & ~s.mask) | (b[0] & s.mask)), at[1] = uint8_t((at[1] & ~(s.mask << 4)) | (b[1] & (s.mask << 4)));
     else std::memcpy(at, b.data(), b.size());
 }
 
@@ -147,17 +159,18 @@ void put_bytes(const Setting& s, uint8_t* at, const std::vector<uint8_t>& b) {
 // the text, or the number of a named number, or steps with F2 to it.
 void as_the_screen_stores(const Setting& s, uint8_t* image, const std::string& shown, int width) {
     uint8_t* at = image + s.at;
-    const unsigned v = s.kind == kind_text ? 0 : setting_value(s, at);
-    const Choice* c = s.kind == kind_text ? nullptr : choice_of(s, v);
-    const bool numbered = s.kind != kind_text && s.rules->max > 0;
-    const bool typed = s.kind == kind_text || (numbered && (!c || !c->message || (v >= s.rules->min && v <= s.rules->max)));
+    const bool plain = s.kind == kind_text || s.kind == kind_tone;
+    const unsigned v = plain ? 0 : setting_value(s, at);
+    const Choice* c = plain ? nullptr : choice_of(s, v);
+    const bool numbered = !plain && s.rules->max > 0;
+    const bool typed = plain || (numbered && (!c || !c->message || (v >= s.rules->min && v <= s.rules->max)));
     if (typed) {
         std::string text = shown;
         // A named number is typed as its number; one shown blank, emptied.
         if (c && c->message) text = std::to_string(v / s.rules->scale + s.rules->offset);
         if (c && !c->message) text = "";
         // From a value the screen shows otherwise.
-        if (s.kind == kind_text) std::memset(at, 'Z', s.size);
+        if (plain) std::memset(at, s.kind == kind_text ? 'Z' : 0x11, s.size);
         else put_setting_value(s, at, c && v == s.rules->min ? s.rules->max : s.rules->min);
         g_keys.key_char = 0;
         store_typed_setting(s, image, text.c_str());
@@ -209,12 +222,14 @@ TEST(ScreensAndTool, EverySettingShowsAndStoresAlikeOnMobileAndPortable) {
                 // spaces the defaults pad DTMF codes with, a named value below
                 // the numbers (the time-out timer's off), and what is set along
                 // with another setting and shown on no screen.
-                const Choice* named = s.kind == kind_text ? nullptr : choice_of(s, setting_value(s, at));
+                const Choice* named = s.kind == kind_text || s.kind == kind_tone ? nullptr : choice_of(s, setting_value(s, at));
                 const bool padded = s.chars == chars_dtmf && item->value != trimmed(shown);
                 const bool shown_only = padded || (named && named->value < s.rules->min && s.rules->max > 0) ||
                                         (named && !named->message && s.rules->max == 0);
                 // The two texts name the same value.
-                if (s.kind == kind_text) {
+                if (s.kind == kind_tone) {
+                    EXPECT_EQ(item->value == "none" ? "" : item->value, trimmed(shown)) << label;
+                } else if (s.kind == kind_text) {
                     EXPECT_EQ(padded ? trimmed(item->value.c_str()) : item->value, trimmed(shown)) << label;
                 } else if (const Choice* c = choice_of(s, setting_value(s, at)); c) {
                     EXPECT_EQ(item->value, c->name) << label;
@@ -245,6 +260,22 @@ TEST(ScreensAndTool, EverySettingShowsAndStoresAlikeOnMobileAndPortable) {
     }
     EXPECT_GT(compared, 500);
     EXPECT_GT(refused, 100);
+}
+
+// Every key function's text name is its screen name, on both kinds.
+TEST(ScreensAndTool, KeyFunctionsAreNamedAsTheScreensNameThem) {
+    EnglishTexts english;
+    for (const uint8_t model : {uint8_t(2), uint8_t(4)}) {
+        tool::new_image(model);
+        for (const KeyFunction& f : kFunctions) {
+            std::string name;
+            ASSERT_TRUE(function_code_name(f.code, name)) << f.code;
+            EXPECT_EQ(name, text_name(msg(function_name(f.code)))) << f.code;
+            uint8_t back = 0;
+            ASSERT_TRUE(function_code_of(name, back));
+            EXPECT_EQ(back, f.code) << name;
+        }
+    }
 }
 
 }  // namespace
