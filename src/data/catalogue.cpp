@@ -463,7 +463,8 @@ constexpr RecordList kRecordLists[] = {
 // The group and channel records' fields that the text names one by one;
 // their names pad with spaces, as the list screen and the group dialog
 // store them.
-constexpr Setting kGroupFields[] = {text_field("name", ImageRun{group_name, kNameSize}, ' ')};
+constexpr Setting kGroupFields[] = {{.name = "name", .kind = kind_text, .at = group_name, .size = kNameSize, .pad = ' ',
+                                     .row = {.label = 476, .help_chapter = 128, .help_topic = 277}}};
 // The channel options as the detail screen names them: the six-state
 // signaling, the four-state channel mode, the flag byte's bits and the sub
 // value's bits that no option holds. The bytes an earlier text gave whole

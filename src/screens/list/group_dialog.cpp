@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "data/catalogue.h"
 #include "data/image.h"
 #include "data/tables.h"
 #include "screens/list/list_cells.h"
@@ -19,6 +20,7 @@
 #include "ui/format.h"
 #include "ui/keyboard.h"
 #include "ui/legend.h"
+#include "ui/setting_row.h"
 #include "ui/window.h"
 #include "ui/window_table.h"
 
@@ -151,16 +153,6 @@ void draw_dialog() {
     win_close(kDialog);
 }
 
-void store_name(const char* text) {
-    uint8_t* rec = group_record();
-    if (!rec) return;
-    uint8_t name[kNameSize];
-    std::fill(std::begin(name), std::end(name), uint8_t(' '));
-    for (int i = 0; i < kNameSize && text[i]; ++i) name[i] = uint8_t(text[i]);
-    blank_to_empty(name, kNameSize);
-    std::memcpy(rec + group_name, name, kNameSize);
-}
-
 bool blank(const char* text) { return all_spaces(text, int(std::strlen(text))) == 1; }
 
 // An emptied group number clears the whole reference; an emptied channel
@@ -174,11 +166,6 @@ void store_reference(const char* text, bool channel) {
         return;
     }
     rec[channel ? group_ref_channel : group_ref_group] = uint8_t(number_in_range(text, kMaxChannels, 1));
-}
-
-void name_text(char* out) {
-    out[0] = 0;
-    if (const uint8_t* rec = group_record()) text_of_image(rec + group_name, kNameSize, out);
 }
 
 void reference_text(char* out, bool channel) {
@@ -197,18 +184,10 @@ enum GroupRow : int { row_name, row_flag, row_ref_group, row_ref_channel, kFormR
 int line_of(int form_row) { return std::min(form_row, int(row_ref_group)); }
 int form_row_of(const GroupDialogState& d) { return d.row == 2 && d.on_channel ? int(row_ref_channel) : int(d.row); }
 
-void form_text(const Form&, int row, char* out) {
-    if (row == row_name)
-        name_text(out);
-    else
-        reference_text(out, row == row_ref_channel);
-}
+void form_text(const Form&, int row, char* out) { reference_text(out, row == row_ref_channel); }
 
 int form_store(const Form&, int row, char* text, int) {
-    if (row == row_name)
-        store_name(text);
-    else
-        store_reference(text, row == row_ref_channel);
+    store_reference(text, row == row_ref_channel);
     return 0;
 }
 
@@ -279,14 +258,21 @@ int reference_check(int mode) {
     return 0;
 }
 
+// Leaving waits for the reference check: a warning that is kept keeps
+// the dialog open where it was.
+bool leaving(const Form&, int16_t) {
+    if (g_keys.quit || reference_check(reference_of_group) == 0) return true;
+    g_keys.cmd = CMD_LETTER;
+    return false;
+}
+
 void group_dialog() {
     GroupDialogState& d = g_group_dialog;
     d.row = uint8_t(std::min<int>(d.row, kRows - 1));
     const int x = value_x();
     const int flag_width = std::max(int(std::strlen(msg(kFlagClear))), int(std::strlen(msg(kFlagSet))));
     const FormRow rows[kFormRows] = {
-        {.label = kLabels[0], .kind = row_typed, .x = x, .y = kFirstY, .type = field_text, .width = kNameSize,
-         .help_chapter = kListChapter, .help_topic = kFirstTopic, .text = form_text, .store = form_store},
+        row_of(*find_setting(group_settings(), "name"), x, kFirstY, group_record_offset(group())),
         {.label = kLabels[1], .kind = row_choice, .x = x, .y = kFirstY + 1, .width = flag_width,
          .help_chapter = kListChapter, .help_topic = kFirstTopic + 1, .offer = flag_offer, .choose = flag_choose},
         {.label = kLabels[2], .kind = row_typed, .x = x, .y = kFirstY + 2, .type = field_whole, .width = kNumberWidth,
@@ -296,17 +282,13 @@ void group_dialog() {
          .store = form_store},
     };
     Form form = window_form(rows, kDialog, form_draw, kMoves);
+    form.image = g_image.bytes;
+    form.leaving = leaving;
     PickList at;
     at.row = form_row_of(d);
     g_keys.help_chapter = kListChapter;
     win_open(kSave);
-    // Leaving waits for the reference check: a warning that is kept keeps
-    // the dialog open where it was.
-    for (;;) {
-        run_form(form, at);
-        if (g_keys.quit || reference_check(reference_of_group) == 0) break;
-        g_keys.cmd = CMD_LETTER;
-    }
+    run_form(form, at);
     win_close(kSave);
 }
 
