@@ -225,18 +225,8 @@ void across(PickList& at) {
 constexpr PickMove kMoves[] = {{CMD_DOWN, down}, {CMD_UP, up}, {CMD_LEFT, across}, {CMD_RIGHT, across}};
 
 FormRow reference_row(int cell, int x) {
-    FormRow r;
-    r.label = kFirstLabel;
-    r.x = x + (cell == 1 ? kChannelColumn : 0);
-    r.y = kFirstY;
-    r.width = 3;
-    r.help_chapter = kHelpChapter;
-    r.help_topic = kHelpTopicBase;
-    r.f2_chooses = true;
-    r.text = reference_text;
-    r.choose = step_reference;
-    r.store = store_reference;
-    return r;
+    return {.label = kFirstLabel, .x = x + (cell == 1 ? kChannelColumn : 0), .y = kFirstY, .width = 3, .help_chapter = kHelpChapter,
+            .help_topic = kHelpTopicBase, .f2_chooses = true, .text = reference_text, .store = store_reference, .choose = step_reference};
 }
 
 }  // namespace
