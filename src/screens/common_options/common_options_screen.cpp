@@ -54,13 +54,12 @@ constexpr uint16_t kSubScreenChapters[kItems - kFirstSubScreen] = {1200, 1201, 1
 
 // ---- selection codes ----------------------------------------------------------
 
-constexpr uint8_t kSelectionCycle[] = {'0', '1', '2', '3', '4', '5', '6', kUnset};
-constexpr int kSelectionCount = int(std::size(kSelectionCycle));
-
-int selection_index(uint8_t code) {
-    for (int i = 0; i < kSelectionCount; ++i)
-        if (kSelectionCycle[i] == code) return i;
-    return kSelectionCount - 1;  // anything else counts as unset
+// The codes in the port's order of choices, the unset code last; any
+// other counts as unset.
+int selection_index(std::span<const Choice> codes, uint8_t code) {
+    for (size_t i = 0; i < codes.size(); ++i)
+        if (codes[i].value == code) return int(i);
+    return int(codes.size()) - 1;
 }
 
 int text_width(int message) { return int(std::strlen(msg(message))); }
@@ -211,17 +210,19 @@ bool leaving(const Form&, int16_t) {
 }  // namespace
 
 uint8_t step_selection(int item, int16_t command) {
-    const ImageByte field = item == 13 ? kCommonItem13 : item == 14 ? kCommonItem14 : kCommonItem15;
-    const uint8_t now = g_image.byte(field);
+    const Setting& port = settings()[size_t(item)];
+    const std::span<const Choice> codes = port.rules->choices;
+    const int count = int(codes.size());
+    const uint8_t now = g_image.bytes[port.at];
     if (command != CMD_F2 && command != CMD_SHIFT_F2) return now;
     const int delta = command == CMD_F2 ? 1 : -1;
-    int at = selection_index(now);
+    int at = selection_index(codes, now);
     // The unset code is always allowed, so the walk ends within one round.
-    for (int moves = 0; moves < kSelectionCount; ++moves) {
-        at = wrap_step(at, kSelectionCount, delta);
-        if (selection_allowed(item, kSelectionCycle[at])) break;
+    for (int moves = 0; moves < count; ++moves) {
+        at = wrap_step(at, count, delta);
+        if (port.fits(codes[size_t(at)].value)) break;
     }
-    return kSelectionCycle[at];
+    return uint8_t(codes[size_t(at)].value);
 }
 
 void option_unit_leaving_check() {

@@ -80,19 +80,22 @@ void set_delay(const Form& form, int row, unsigned tenths) {
 }
 
 void step_delay(const Form& form, int row, int16_t cmd) {
+    const Rules& r = *form.rows[size_t(row)].setting->rules;
     unsigned v = g_image.byte(kDtmfRow16);
     if (cmd == CMD_F2)
-        v = v == 0 ? 5 : v >= 20 ? 0 : v + 1;
+        v = v == 0 ? r.min : v >= r.max ? 0 : v + 1;
     else
-        v = v == 5 ? 0 : v == 0 ? 20 : v - 1;
+        v = v == r.min ? 0 : v == 0 ? r.max : v - 1;
     set_delay(form, row, v);
 }
 
 int store_delay(const Form& form, int row, char* text, int) {
     if (has_space(text, int(std::strlen(text)))) return 1;
-    long tenths = long(std::atof(text) * 10 + 0.5);
-    if (tenths > 20 || (tenths >= 1 && tenths <= 4)) beep(1);
-    tenths = tenths > 20 ? 20 : tenths <= 4 ? 0 : tenths;
+    const Rules& r = *form.rows[size_t(row)].setting->rules;
+    const long low = r.min, high = r.max;
+    long tenths = long(std::atof(text) * r.scale + 0.5);
+    if (tenths > high || (tenths >= 1 && tenths < low)) beep(1);
+    tenths = tenths > high ? high : tenths < low ? 0 : tenths;
     set_delay(form, row, unsigned(tenths));
     return 0;
 }

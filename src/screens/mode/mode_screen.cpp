@@ -83,19 +83,21 @@ int store_reference(const Form&, int cell, char* text, int) {
 
 // Typed seconds keep their milliseconds: the steps of 100 are the change
 // keys' alone.
-int store_send_delay(const Form&, int, char* text, int) {
+int store_send_delay(const Form& form, int cell, char* text, int) {
+    const Rules& r = *form.rows[size_t(cell)].setting->rules;
     double seconds = std::atof(text);
-    if (seconds > 5.0) {
-        seconds = 5.0;
+    if (seconds * r.scale > r.max) {
+        seconds = double(r.max) / r.scale;
         beep(1);
     }
-    g_image.set_word(kModeRow1, uint16_t(seconds * 1000 + 0.5));
+    g_image.set_word(kModeRow1, uint16_t(seconds * r.scale + 0.5));
     return 0;
 }
 
 // Row 7 never stands above row 6.
-int store_alert(const Form&, int, char* text, int) {
-    const unsigned v = number_in_range(text, 70, 0);
+int store_alert(const Form& form, int cell, char* text, int) {
+    const Rules& r = *form.rows[size_t(cell)].setting->rules;
+    const unsigned v = number_in_range(text, r.max, r.min);
     g_image.byte(kModeRow6) = uint8_t(v);
     uint8_t& pre = g_image.byte(kModeRow7);
     if (pre != 0 && v < pre) {
