@@ -492,6 +492,9 @@ constexpr Setting kChannelFields[] = {
     {"six_state", kind_byte, channel_six_state, 1},
     {"flag_byte", kind_byte, channel_flag_byte, 1},
     {"sub_value", kind_byte, channel_sub_value, 1},
+    // The sub value's bits that no option holds come first, so that a tone
+    // set the signaling gives wins over its bits.
+    {.name = "sub_bits", .kind = kind_bits, .at = channel_sub_value, .size = 1, .mask = 0xF3},
     {.name = "signaling", .kind = kind_signaling, .at = channel_six_state, .size = 1, .rules = &kShowSignaling, .row = detail(5)},
     {.name = "channel_mode", .kind = kind_mode, .at = channel_flag_byte, .size = 2, .mask = kChannelFlagBit4, .rules = &kShowChannelMode,
      .row = detail(6)},
@@ -501,7 +504,6 @@ constexpr Setting kChannelFields[] = {
     flag_bits("talk_around", kChannelFlagBit1, kShowNoSet, 13),
     flag_bits("ptt_id", kChannelFlagBits67, kShowChannelPttId, 15),
     flag_bits("receive_only", kChannelFlagBit3, kShowNoSet, 16),
-    {.name = "sub_bits", .kind = kind_bits, .at = channel_sub_value, .size = 1, .mask = 0xF0},
 };
 
 // ---- key functions by name -----------------------------------------------------

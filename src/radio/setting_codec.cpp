@@ -113,8 +113,9 @@ void put_word(uint8_t* p, uint16_t v) {
 
 // The six states of a channel's signaling: its option byte, and the tone
 // set of the sub value two bytes on while it is "1". The sub value's low
-// bits are the state's only while the option is "1"; elsewhere they must be
-// unset for a state to be read, so that the text holds them.
+// bits are the state's only while the option is "1"; the list screen
+// leaves them as they were for the other states, and the text gives them
+// with the sub value's other bits.
 constexpr int kSubAfterOption = channel_sub_value - channel_six_state;
 constexpr uint8_t kToneSetBits = 0x03;
 constexpr unsigned kNoState = 6;
@@ -122,10 +123,10 @@ constexpr unsigned kNoState = 6;
 unsigned signaling_state(const uint8_t* at) {
     const uint8_t sub = at[kSubAfterOption] & kToneSetBits;
     switch (at[0]) {
-    case kUnset: return sub == kToneSetBits ? 0 : kNoState;
-    case '0': return sub == kToneSetBits ? 1 : kNoState;
+    case kUnset: return 0;
+    case '0': return 1;
     case '1': return sub < 3 ? 2u + sub : kNoState;
-    case '2': return sub == kToneSetBits ? 5 : kNoState;
+    case '2': return 5;
     default: return kNoState;
     }
 }
@@ -134,8 +135,7 @@ void put_signaling(uint8_t* at, unsigned state) {
     static constexpr uint8_t kOptions[] = {kUnset, '0', '1', '1', '1', '2'};
     if (state >= kNoState) return;
     at[0] = kOptions[state];
-    const uint8_t sub = state >= 2 && state <= 4 ? uint8_t(state - 2) : kToneSetBits;
-    at[kSubAfterOption] = uint8_t((at[kSubAfterOption] & ~kToneSetBits) | sub);
+    if (state >= 2 && state <= 4) at[kSubAfterOption] = uint8_t((at[kSubAfterOption] & ~kToneSetBits) | (state - 2));
 }
 
 // A channel's channel mode: the flag bit gives 4, bits 2 and 3 of the sub

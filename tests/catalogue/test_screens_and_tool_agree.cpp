@@ -136,11 +136,11 @@ std::vector<std::vector<uint8_t>> samples(const Setting& s) {
 }
 
 // The masked bytes of the setting; a channel's signaling reaches the
-// sub value two bytes on, whose low bits alone are its.
+// sub value two bytes on, whose low bits are its while it is "1".
 std::vector<uint8_t> held(const Setting& s, const uint8_t* at) {
     std::vector<uint8_t> b(at, at + span_of(s));
     if (s.kind == kind_bits) b[0] &= s.mask;
-    if (s.kind == kind_signaling) b[1] = 0, b[2] &= 0x03;
+    if (s.kind == kind_signaling) b[1] = 0, b[2] = b[0] == '1' ? b[2] & 0x03 : 0;
     if (s.kind == kind_mode) b[0] &= s.mask, b[1] &= 0x0C;
     if (s.kind == kind_pair) b[0] &= s.mask, b[1] &= uint8_t(s.mask << 4);
     return b;

@@ -244,7 +244,8 @@ TEST(Settings, ChannelOptionsByTheirNames) {
         {"ptt_id: begin", channel_flag_byte, 0xC0, 0x80},
         {"ptt_id: !raw 1", channel_flag_byte, 0xC0, 0x40},
         {"receive_only: yes", channel_flag_byte, 0x08, 0},
-        {"sub_bits: 5", channel_sub_value, 0xF0, 0x50},
+        {"sub_bits: 80", channel_sub_value, 0xF0, 0x50},  // the byte's bits that no option holds, as a number
+        {"sub_bits: 1\n        signaling: dtmf", channel_sub_value, 0x03, 1},  // kept beside a state but "1"
         {"flag_byte: 250\n        tx_power: low", channel_flag_byte, 0xFF, 0xFE},  // the earlier whole byte first
     };
     for (const Case& c : cases) {

@@ -5,11 +5,13 @@
 #include <cstring>
 #include <iterator>
 
+#include "data/catalogue.h"
 #include "data/image.h"
 #include "data/offers.h"
 #include "data/tables.h"
 #include "output/memory_map/memory_map.h"
 #include "radio/frequency.h"
+#include "radio/setting_codec.h"
 #include "radio/tone.h"
 #include "screens/list/group_dialog.h"
 #include "screens/list/list_cells.h"
@@ -23,6 +25,7 @@
 #include "ui/form.h"
 #include "ui/format.h"
 #include "ui/keyboard.h"
+#include "ui/setting_row.h"
 #include "ui/window.h"
 #include "ui/window_table.h"
 
@@ -43,10 +46,22 @@ constexpr int kFirstLineY = 5;
 constexpr int kLastChannel = kMaxChannels - 1;
 constexpr int kLastRow = 15;
 
-// Field 6: its four values in F2 order and the message of each.
-constexpr int kFourStates[] = {0, 7, 3, 1};
-constexpr int kFourStateMessages[] = {745, 33, 746, 747};
-constexpr int kFourStateCount = int(std::size(kFourStates));
+// Fields 5, 6 and 15 (as three states): the catalogue's channel options,
+// their values in F2 order with the message of each.
+const Setting& option_setting(const char* name) { return *find_setting(channel_settings(), name); }
+const Setting& four_state() { return option_setting("channel_mode"); }
+const Setting& three_state() { return option_setting("ptt_id"); }
+int state_count(const Setting& s) { return int(s.rules->choices.size()); }
+int state_message(const Setting& s, int index) { return s.rules->choices[size_t(index)].message; }
+
+// The index of the option's value among its choices, or `otherwise`.
+int state_index(const Setting& s, const uint8_t* rec, int otherwise) {
+    const unsigned v = setting_value(s, rec + s.at);
+    for (int i = 0; i < state_count(s); ++i)
+        if (s.rules->choices[size_t(i)].value == v) return i;
+    return otherwise;
+}
+void set_state(const Setting& s, uint8_t* rec, int index) { put_setting_value(s, rec + s.at, s.rules->choices[size_t(index)].value); }
 
 constexpr int kMarkIs = 664;
 constexpr int kMarkIsNot = kMsgOff;
@@ -55,12 +70,9 @@ constexpr int kNumberNone = kMsgOff;
 // 11, 10, 00 in that order of F2).
 constexpr int kTwoStateClear = 664;
 constexpr int kTwoStateSet = kMsgOff;
-constexpr uint8_t kThreeStates[] = {0x00, 0xC0, 0x80};
-constexpr int kThreeStateMessages[] = {744, kMsgOff, 743};
 constexpr uint8_t kBit6 = 0x40;
 
 // The texts a choice line can show, for the width of its value frame.
-constexpr int kSixStateTexts[] = {kMsgNone, 338, 447, 448, 449, 714};
 constexpr int kYesNo[] = {32, 33};
 
 uint8_t group() { return g_edit.group_index; }
@@ -91,17 +103,6 @@ int copy_message(char* out, int message) {
 
 // ---- the fields only this form shows
 
-int four_state_index(const uint8_t* rec) {
-    const int v = ((rec[channel_flag_byte] & kChannelFlagBit4) ? 4 : 0) + ((rec[channel_sub_value] & kSubValueBits23) >> 2);
-    const int* at = std::find(std::begin(kFourStates), std::end(kFourStates), v);
-    return at == std::end(kFourStates) ? 0 : int(at - std::begin(kFourStates));
-}
-
-void set_four_state(uint8_t* rec, int index) {
-    const int v = kFourStates[index];
-    rec[channel_flag_byte] = uint8_t((rec[channel_flag_byte] & ~kChannelFlagBit4) | (v & 4 ? kChannelFlagBit4 : 0));
-    rec[channel_sub_value] = uint8_t((rec[channel_sub_value] & ~kSubValueBits23) | ((v & 3) << 2));
-}
 
 bool first_mark_here() {
     return g_image.byte(kFirstMarkGroup) == group() && g_image.byte(kFirstMarkChannel) == channel();
@@ -117,8 +118,7 @@ int three_state_index(uint8_t* rec) {
         rec[channel_flag_byte] |= kChannelFlagBits67;
         bits = kChannelFlagBits67;
     }
-    const uint8_t* at = std::find(std::begin(kThreeStates), std::end(kThreeStates), bits);
-    return at == std::end(kThreeStates) ? 1 : int(at - std::begin(kThreeStates));
+    return state_index(three_state(), rec, 0);
 }
 
 int mark_text(char* out, bool counts, bool here) {
@@ -136,7 +136,7 @@ int field_value_text(int field, char* out) {
     uint8_t* rec = record();
     switch (field) {
     case 6:
-        return rec ? copy_message(out, kFourStateMessages[four_state_index(rec)]) : 0;
+        return rec ? copy_message(out, state_message(four_state(), state_index(four_state(), rec, 0))) : 0;
     case 11:
         return rec ? mark_text(out, first_mark_counts() != 0, first_mark_here()) : 0;
     case 12:
@@ -148,7 +148,7 @@ int field_value_text(int field, char* out) {
         return int(std::strlen(out));
     case 15: {
         if (!rec) return 0;
-        if (!two_state_15()) return copy_message(out, kThreeStateMessages[three_state_index(rec)]);
+        if (!two_state_15()) return copy_message(out, state_message(three_state(), three_state_index(rec)));
         char label[kCellText];
         label_of_two(label, {kTwoStateClear, kTwoStateSet}, (rec[channel_flag_byte] & kBit6) ? 1 : 0);
         std::snprintf(out, kCellText, "%s", label);
@@ -174,9 +174,9 @@ int value_width(int field) {
     case cell_name:
         return kNameSize;
     case cell_six_state:
-        return widest(kSixStateTexts, int(std::size(kSixStateTexts)));
+        return setting_width(option_setting("signaling"));
     case 6:
-        return widest(kFourStateMessages, kFourStateCount);
+        return setting_width(four_state());
     case 8:
         return widest(kSetPairs[0], 2);
     case 9:
@@ -189,7 +189,7 @@ int value_width(int field) {
     case kNumberField:
         return std::max(3, int(std::strlen(msg(kNumberNone))));
     case 15:
-        return two_state_15() ? widest(kSetPairs[3], 2) : widest(kThreeStateMessages, 3);
+        return two_state_15() ? widest(kSetPairs[3], 2) : setting_width(three_state());
     default:
         return widest(kYesNo, 2);
     }
@@ -250,7 +250,7 @@ void change_field(int field, int16_t cmd) {
         step_choice_cell(8, group(), channel(), cmd);
         break;
     case 6:
-        set_four_state(rec, wrap_step(four_state_index(rec), kFourStateCount, forward ? 1 : -1));
+        set_state(four_state(), rec, wrap_step(state_index(four_state(), rec, 0), state_count(four_state()), forward ? 1 : -1));
         break;
     case 7:
         flags ^= kChannelFlagBit5;
@@ -287,8 +287,7 @@ void change_field(int field, int16_t cmd) {
             const bool both = (flags & kChannelFlagBits67) == kChannelFlagBits67;
             flags = uint8_t((flags & ~kChannelFlagBits67) | (both ? 0x80 : kChannelFlagBits67));
         } else {
-            const int next = wrap_step(three_state_index(rec), 3, forward ? 1 : -1);
-            flags = uint8_t((flags & ~kChannelFlagBits67) | kThreeStates[next]);
+            set_state(three_state(), rec, wrap_step(three_state_index(rec), state_count(three_state()), forward ? 1 : -1));
         }
         break;
     case 16:

@@ -5,10 +5,12 @@
 #include <cstring>
 #include <iterator>
 
+#include "data/catalogue.h"
 #include "data/image.h"
 #include "data/offers.h"
 #include "data/tables.h"
 #include "radio/frequency.h"
+#include "radio/setting_codec.h"
 #include "radio/tone.h"
 #include "text/language.h"
 #include "text/messages.h"
@@ -42,18 +44,12 @@ constexpr FlagCell kFlagCells[] = {
 constexpr int kBitmapClear = 703;
 constexpr int kBitmapSet = 704;
 
-// The six states of the channel option in display and stepping order: the
-// option byte, and the sub-value that counts while it holds "1".
-struct SixState {
-    uint8_t option;
-    uint8_t sub;
-    int message;
-};
-
-constexpr SixState kSixStates[] = {
-    {0xFF, 0, kMsgNone}, {'0', 0, 338}, {'1', 0, 447}, {'1', 1, 448}, {'1', 2, 449}, {'2', 0, 714},
-};
-constexpr int kSixStateCount = int(std::size(kSixStates));
+// The six states of the channel option in display and stepping order, as
+// the catalogue's signaling names them: the option byte, and the sub-value
+// that counts while it holds "1".
+const Setting& signaling() { return *find_setting(channel_settings(), "signaling"); }
+int six_state_count() { return int(signaling().rules->choices.size()); }
+int six_state_message(int state) { return signaling().rules->choices[size_t(state)].message; }
 constexpr uint8_t kSubMask = 0x03;
 
 // The list columns 5..8 show the fields 8, 9, 10 and 5.
@@ -72,20 +68,14 @@ const FlagCell* flag_cell(int field) {
 }
 
 // An option byte that names no state counts as the first one.
+// A "1" without a tone set is shown, and written back, as the first set.
 int six_state_of(uint8_t* rec) {
-    const uint8_t option = rec[channel_six_state];
-    if (option == '1' && (rec[channel_sub_value] & kSubMask) == 3) rec[channel_sub_value] &= uint8_t(~kSubMask);
-    const uint8_t sub = rec[channel_sub_value] & kSubMask;
-    for (int i = 0; i < kSixStateCount; ++i)
-        if (kSixStates[i].option == option && (option != '1' || kSixStates[i].sub == sub)) return i;
-    return 0;
+    if (rec[channel_six_state] == '1' && (rec[channel_sub_value] & kSubMask) == 3) rec[channel_sub_value] &= uint8_t(~kSubMask);
+    const unsigned state = setting_value(signaling(), rec + signaling().at);
+    return int(state) < six_state_count() ? int(state) : 0;
 }
 
-void set_six_state(uint8_t* rec, int state) {
-    const SixState& s = kSixStates[state];
-    rec[channel_six_state] = s.option;
-    if (s.option == '1') rec[channel_sub_value] = uint8_t((rec[channel_sub_value] & ~kSubMask) | s.sub);
-}
+void set_six_state(uint8_t* rec, int state) { put_setting_value(signaling(), rec + signaling().at, unsigned(state)); }
 
 // The text, cut to the cell's room; its length.
 int copy_text(char* out, const char* text) {
@@ -232,7 +222,7 @@ int format_name_cell(int, uint8_t g, uint8_t c, char* out, CellForm) {
 
 int format_six_state_cell(int, uint8_t g, uint8_t c, char* out, CellForm) {
     uint8_t* rec = record(g, c);
-    return rec ? copy_text(out, msg(kSixStates[six_state_of(rec)].message)) : 0;
+    return rec ? copy_text(out, msg(six_state_message(six_state_of(rec)))) : 0;
 }
 
 int format_bitmap_cell(int, uint8_t g, uint8_t c, char* out, CellForm) {
@@ -324,7 +314,7 @@ void list_row_text_at(uint16_t record_offset, char* out) {
     flag_text(rec, cell_flag_bit2, bit2);
     flag_text(rec, cell_flag_bit0, bit0);
     copy_text(bitmap, msg(record_channel_flag(record_offset) ? kBitmapSet : kBitmapClear));
-    copy_text(six_state, msg(kSixStates[six_state_of(rec)].message));
+    copy_text(six_state, msg(six_state_message(six_state_of(rec))));
 
     RowWriter w{out, out + kRowText};
     w.text(rx);
@@ -353,8 +343,8 @@ void step_choice_cell(int column, uint8_t g, uint8_t c, int16_t cmd) {
     if (field == cell_bitmap) {
         channel_flag(g, c, flag_toggle);
     } else if (field == cell_six_state) {
-        const int step = cmd == CMD_F2 ? 1 : kSixStateCount - 1;
-        set_six_state(rec, (six_state_of(rec) + step) % kSixStateCount);
+        const int step = cmd == CMD_F2 ? 1 : six_state_count() - 1;
+        set_six_state(rec, (six_state_of(rec) + step) % six_state_count());
     } else {
         rec[channel_flag_byte] ^= flag_cell(field)->bit;
     }
