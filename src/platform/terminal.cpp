@@ -120,11 +120,12 @@ void set_restore(bool kitty) {
 
 // A signal that was ignored when the program started (nohup and the like)
 // stays ignored.
-void catch_signal(int sig, void (*handler)(int), struct sigaction& old) {
+void catch_signal(int sig, void (*handler)(int), struct sigaction& old, int flags = 0) {
     sigaction(sig, nullptr, &old);
     if (old.sa_handler == SIG_IGN) return;
     struct sigaction sa {};
     sa.sa_handler = handler;
+    sa.sa_flags = flags;
     sigemptyset(&sa.sa_mask);
     sigaction(sig, &sa, nullptr);
 }
@@ -133,12 +134,14 @@ void release_signal(int sig, const struct sigaction& old) {
     if (old.sa_handler != SIG_IGN) sigaction(sig, &old, nullptr);
 }
 
+// The signals that only mark something for the next poll restart the
+// call they interrupt (a file written during a resize is no disk error).
 void install_handlers() {
     for (size_t i = 0; i < std::size(kFatalSignals); ++i) catch_signal(kFatalSignals[i], on_fatal, g_old[i]);
     catch_end_signals();
-    catch_signal(SIGTSTP, on_stop, g_old_tstp);
-    catch_signal(SIGWINCH, on_winch, g_old_winch);
-    catch_signal(SIGCONT, on_continue, g_old_cont);
+    catch_signal(SIGTSTP, on_stop, g_old_tstp, SA_RESTART);
+    catch_signal(SIGWINCH, on_winch, g_old_winch, SA_RESTART);
+    catch_signal(SIGCONT, on_continue, g_old_cont, SA_RESTART);
 }
 
 void remove_handlers() {
