@@ -186,6 +186,8 @@ Exit start_up(const std::vector<std::string>& args) {
     build_menu_tables();
     g_program.startup_step = 21;
     begin_run();
+    // From here on the image holds data that a crash must not lose.
+    prepare_rescue_file();
     build_menu_tables();
     g_settings.config_trunked = 0;
     return Exit::none;
@@ -229,11 +231,13 @@ int vrd_main(int argc, char** argv) {
     }
     char rescued[kDirSize + 16] = {};
     const Rescue rescue = rescue_unsaved_changes(rescued, sizeof rescued);
+    // Kept once is enough; a crash after a failed try tries again.
+    if (rescue == Rescue::written) forget_rescue_file();
     shutdown();
     plat::stop();
-    if (rescue == Rescue::written) std::fprintf(stderr, "vrd72m: the unsaved changes are in %s\n", rescued);
-    if (rescue == Rescue::failed)
-        std::fprintf(stderr, "vrd72m: the unsaved changes could not be written to the data directory\n");
+    forget_rescue_file();
+    if (rescue == Rescue::written) std::fprintf(stderr, "%s%s\n", kRescueWrittenText, rescued);
+    if (rescue == Rescue::failed) std::fprintf(stderr, "%s\n", kRescueFailedText);
     plat::end_by_signal();
 
     int status = 0;

@@ -7,6 +7,7 @@
 namespace vrd {
 
 void reset_core() {
+    forget_rescue_file();
     g_settings = Settings{};
     reset_image_and_state();
     g_file_cmd = FileCommandState{};

@@ -247,8 +247,12 @@ bool start(const Options& options, std::string& error) {
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGXFSZ, &ignore, &g.old_xfsz);
-    // A headless run that is asked to end ends as the terminal's does.
-    if (g.headless) term::catch_end_signals();
+    // A headless run that is asked to end, or crashes, ends as the
+    // terminal's does.
+    if (g.headless) {
+        term::catch_end_signals();
+        term::catch_fatal_signals();
+    }
     g.started = true;
     return true;
 }
@@ -267,6 +271,7 @@ void stop() {
         term::release_end_signals();
         if (g.dirty) script::frame(g.screen.data());
         script::close();
+        term::release_fatal_signals();
     } else {
         term::close();
     }

@@ -1,5 +1,6 @@
 #include "platform/terminal.h"
 
+#include "platform/emergency.h"
 #include "platform/key_decoder.h"
 #include "platform/key_queue.h"
 #include "platform/renderer.h"
@@ -68,7 +69,7 @@ volatile sig_atomic_t g_end_signal = 0;  // SIGTERM, SIGHUP or SIGINT came
 volatile sig_atomic_t g_stop_asked = 0;  // SIGTSTP
 volatile sig_atomic_t g_continued = 0;   // SIGCONT
 
-constexpr int kFatalSignals[] = {SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+constexpr int kFatalSignals[] = {SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 struct sigaction g_old[std::size(kFatalSignals)];
 constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
 struct sigaction g_old_end[std::size(kEndSignals)];
@@ -88,10 +89,14 @@ void restore_now() {
     tcsetattr(g_fd, TCSANOW, &g_saved);
 }
 
-// The terminal comes back, then the signal takes its course as it would
-// have without us (the sanitizers' reports on a crash included).
+// The work that no file has is written first (the terminal may have
+// stopped reading), then the terminal comes back, and the signal takes
+// its course as it would have without us (the sanitizers' reports on a
+// crash included).
 void on_fatal(int sig) {
+    const int kept = emergency_write();
     restore_now();
+    emergency_tell(kept);
     for (size_t i = 0; i < std::size(kFatalSignals); ++i)
         if (kFatalSignals[i] == sig) sigaction(sig, &g_old[i], nullptr);
     raise(sig);
@@ -130,6 +135,17 @@ void catch_signal(int sig, void (*handler)(int), struct sigaction& old, int flag
     sigaction(sig, &sa, nullptr);
 }
 
+// A crash from a stack that ran over still gets its handler.
+void ensure_signal_stack() {
+    static char stack[64 * 1024];
+    stack_t current{};
+    if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
+    stack_t ours{};
+    ours.ss_sp = stack;
+    ours.ss_size = sizeof stack;
+    sigaltstack(&ours, nullptr);
+}
+
 void release_signal(int sig, const struct sigaction& old) {
     if (old.sa_handler != SIG_IGN) sigaction(sig, &old, nullptr);
 }
@@ -137,7 +153,7 @@ void release_signal(int sig, const struct sigaction& old) {
 // The signals that only mark something for the next poll restart the
 // call they interrupt (a file written during a resize is no disk error).
 void install_handlers() {
-    for (size_t i = 0; i < std::size(kFatalSignals); ++i) catch_signal(kFatalSignals[i], on_fatal, g_old[i]);
+    catch_fatal_signals();
     catch_end_signals();
     catch_signal(SIGTSTP, on_stop, g_old_tstp, SA_RESTART);
     catch_signal(SIGWINCH, on_winch, g_old_winch, SA_RESTART);
@@ -145,7 +161,7 @@ void install_handlers() {
 }
 
 void remove_handlers() {
-    for (size_t i = 0; i < std::size(kFatalSignals); ++i) release_signal(kFatalSignals[i], g_old[i]);
+    release_fatal_signals();
     release_end_signals();
     release_signal(SIGTSTP, g_old_tstp);
     release_signal(SIGWINCH, g_old_winch);
@@ -495,6 +511,24 @@ void catch_end_signals() {
 
 void release_end_signals() {
     for (size_t i = 0; i < std::size(kEndSignals); ++i) release_signal(kEndSignals[i], g_old_end[i]);
+}
+
+void catch_fatal_signals() {
+    ensure_signal_stack();
+    for (size_t i = 0; i < std::size(kFatalSignals); ++i) {
+        sigaction(kFatalSignals[i], nullptr, &g_old[i]);
+        if (g_old[i].sa_handler == SIG_IGN) continue;
+        struct sigaction sa {};
+        sa.sa_handler = on_fatal;
+        sa.sa_flags = SA_ONSTACK;
+        // Nothing else runs while the work is kept.
+        sigfillset(&sa.sa_mask);
+        sigaction(kFatalSignals[i], &sa, nullptr);
+    }
+}
+
+void release_fatal_signals() {
+    for (size_t i = 0; i < std::size(kFatalSignals); ++i) release_signal(kFatalSignals[i], g_old[i]);
 }
 
 }  // namespace vrd::plat::term

@@ -59,4 +59,12 @@ int end_signal();
 void catch_end_signals();
 void release_end_signals();
 
+// Catches the signals of a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+// SIGABRT, SIGQUIT): the emergency file (platform/emergency.h) is
+// written, the terminal restored, and the signal then ends the process
+// through the action it had before. Open does this itself; the headless
+// back-end calls it alone.
+void catch_fatal_signals();
+void release_fatal_signals();
+
 }  // namespace vrd::plat::term
