@@ -236,8 +236,8 @@ int vrd_main(int argc, char** argv) {
     shutdown();
     plat::stop();
     forget_rescue_file();
-    if (rescue == Rescue::written) std::fprintf(stderr, "%s%s\n", kRescueWrittenText, rescued);
-    if (rescue == Rescue::failed) std::fprintf(stderr, "%s\n", kRescueFailedText);
+    if (rescue == Rescue::written) plat::tell(std::string(kRescueWrittenText) + rescued + "\n");
+    if (rescue == Rescue::failed) plat::tell(std::string(kRescueFailedText) + "\n");
     plat::end_by_signal();
 
     int status = 0;
@@ -257,7 +257,7 @@ int vrd_main(int argc, char** argv) {
     // screen file is what a script's caller reads.
     std::string lost = plat::screen_file_error();
     if (!lost.empty()) {
-        std::fprintf(stderr, "vrd72m: %s\n", lost.c_str());
+        plat::tell("vrd72m: " + lost + "\n");
         status = 2;
     }
     return status;

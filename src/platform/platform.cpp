@@ -8,8 +8,10 @@
 #include <ctime>
 #include <string_view>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/files.h"
 #include "platform/headless.h"
@@ -281,6 +283,14 @@ void stop() {
 bool headless() { return g.headless; }
 
 int ending_signal() { return term::end_signal(); }
+
+void tell(const std::string& line) {
+    constexpr int kTellWaitMs = 100;
+    pollfd p{STDERR_FILENO, POLLOUT, 0};
+    if (::poll(&p, 1, kTellWaitMs) != 1 || !(p.revents & POLLOUT)) return;
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+}
 
 void end_by_signal() {
     int sig = term::end_signal();

@@ -74,6 +74,11 @@ void end_by_signal();
 // none came.
 int ending_signal();
 
+// A line (with its line feed) for standard error at the end of a run.
+// Standard error that cannot take it within a moment (a terminal that
+// stopped reading) does not get it, so that it cannot hold the end up.
+void tell(const std::string& line);
+
 // ---- Screen -------------------------------------------------------------
 
 // The physical screen, kScreenBytes long. Writers call present() after they

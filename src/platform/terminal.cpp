@@ -30,6 +30,12 @@ namespace {
 // back.
 constexpr int kDrainQuietMs = 30;
 constexpr int kDrainMaxMs = 250;
+// A terminal slow to take output is waited for this long at a time, so
+// that an ending signal is seen between the waits.
+constexpr int kWriteWaitMs = 100;
+// Once an ending signal came, what is still written (the last screen and
+// the restore) waits this long in all for a terminal that stopped reading.
+constexpr int kEndingWriteMs = 200;
 
 struct Terminal {
     int fd = -1;
@@ -50,6 +56,8 @@ struct Terminal {
     bool have_frame = false;
     CursorShape shape = CursorShape::hidden;
     int cursor_x = 0, cursor_y = 0;
+    bool frame_waiting = false;      // drawn after an ending signal, shown by close()
+    long long ending_deadline = 0;   // see kEndingWriteMs
 };
 Terminal g;
 
@@ -62,6 +70,8 @@ termios g_saved;
 termios g_raw;
 char g_restore[64];
 size_t g_restore_len = 0;
+// A write stopped inside an escape sequence: the restore cancels it first.
+volatile sig_atomic_t g_cut = 0;
 
 // Signals that only set a flag; the keyboard poll acts on it in the
 // program's normal flow, where the shutdown and the drawing may run.
@@ -84,6 +94,10 @@ long long now_ms() {
 void restore_now() {
     if (!g_active) return;
     g_active = 0;
+    if (g_cut) {
+        ssize_t r = write(g_fd, "\x18", 1);  // CAN ends a sequence cut short
+        (void)r;
+    }
     ssize_t r = write(g_fd, g_restore, g_restore_len);
     (void)r;
     tcsetattr(g_fd, TCSANOW, &g_saved);
@@ -168,18 +182,57 @@ void remove_handlers() {
     release_signal(SIGCONT, g_old_cont);
 }
 
-void write_all(std::string_view s) {
+// The terminal's descriptor does not block, so a terminal that stops
+// reading (a stalled remote session) is waited for here, where an ending
+// signal is seen. From that signal on, nothing more is written until the
+// shutdown has kept the work and close() runs: ordinary output is dropped,
+// and the restore (restoring set) waits only a moment.
+void write_out(std::string_view s, bool restoring) {
+    if (g_end_signal && !restoring) {
+        if (!s.empty()) g_cut = 1;  // what the terminal shows is no longer known
+        return;
+    }
+    bool started = false;
     while (!s.empty()) {
         ssize_t n = write(g.fd, s.data(), s.size());
         if (n > 0) {
             s.remove_prefix(size_t(n));
-        } else if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
-            pollfd p{g.fd, POLLOUT, 0};
-            poll(&p, 1, 100);
-        } else {
-            return;  // the terminal is gone; SIGHUP follows
+            started = true;
+            continue;
         }
+        if (n < 0 && errno != EINTR && errno != EAGAIN) return;  // the terminal is gone; SIGHUP follows
+        int wait = kWriteWaitMs;
+        if (g_end_signal) {
+            if (g.ending_deadline == 0) g.ending_deadline = now_ms() + kEndingWriteMs;
+            wait = int(std::max(0LL, g.ending_deadline - now_ms()));
+            if (!restoring || wait == 0) {
+                if (started) g_cut = 1;
+                return;
+            }
+        }
+        pollfd p{g.fd, POLLOUT, 0};
+        poll(&p, 1, wait);
     }
+}
+
+void write_all(std::string_view s) { write_out(s, false); }
+
+void write_restore(std::string_view s) {
+    if (g_cut) {
+        g_cut = 0;
+        write_out("\x18", true);
+    }
+    write_out(s, true);
+}
+
+// A descriptor of the terminal that the program alone uses, so that it
+// can be made non-blocking without touching the shell's: /dev/tty, or
+// standard input opened again.
+int open_own_terminal() {
+    constexpr int kFlags = O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
+    int fd = ::open("/dev/tty", kFlags);
+    if (fd < 0 && isatty(STDIN_FILENO)) fd = ::open("/proc/self/fd/0", kFlags);
+    return fd;
 }
 
 // While the too-small notice hides the screen, keys typed would act
@@ -264,7 +317,7 @@ void take_over() {
 // the terminal is taken over again.
 void suspend() {
     g_stop_asked = 0;
-    write_all(std::string_view(g_restore, g_restore_len));
+    write_restore(std::string_view(g_restore, g_restore_len));
     tcsetattr(g.fd, TCSADRAIN, &g_saved);
     struct sigaction dfl {}, ours {};
     dfl.sa_handler = SIG_DFL;
@@ -338,7 +391,8 @@ void use_kitty() {
 bool open(std::string& error) {
     if (g_active) return true;
     g = Terminal{};
-    int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    g_cut = 0;
+    int fd = open_own_terminal();
     g.own_fd = fd >= 0;
     if (fd < 0 && isatty(STDIN_FILENO)) fd = STDIN_FILENO;
     if (fd < 0 || !isatty(fd) || tcgetattr(fd, &g_saved) != 0) {
@@ -381,7 +435,13 @@ bool open(std::string& error) {
 
 void close() {
     if (!g_active) return;
-    write_all(std::string_view(g_restore, g_restore_len));
+    // What the shutdown drew after an ending signal goes out now, after
+    // it kept the work; a write cut short left the screen unknown.
+    if (g.frame_waiting && !g.too_small) {
+        if (g_cut) g.shown = ShownScreen{};
+        write_restore(render(g.shown, g.frame.data(), g.shape, g.cursor_x, g.cursor_y, g.options));
+    }
+    write_restore(std::string_view(g_restore, g_restore_len));
     g_active = 0;
     // Late answers are read and dropped while the terminal is still raw,
     // so that nothing is echoed or left for the shell.
@@ -392,7 +452,8 @@ void close() {
         char buf[256];
         if (read(g.fd, buf, sizeof buf) <= 0) break;
     }
-    tcsetattr(g.fd, TCSAFLUSH, &g_saved);
+    // A terminal that stopped reading would never drain.
+    tcsetattr(g.fd, g_end_signal ? TCSANOW : TCSAFLUSH, &g_saved);
     remove_handlers();
     if (g.own_fd) ::close(g.fd);
     g.fd = g_fd = -1;
@@ -405,6 +466,10 @@ void draw(const uint8_t* screen, CursorShape shape, int cursor_x, int cursor_y) 
     g.shape = shape;
     g.cursor_x = cursor_x;
     g.cursor_y = cursor_y;
+    if (g_end_signal) {
+        g.frame_waiting = true;
+        return;
+    }
     if (g_resized) return handle_resize();
     if (!g.too_small) redraw();
 }
@@ -482,8 +547,8 @@ void bell() {
 
 void give_back(const std::string& text) {
     if (!g_active) return;
-    write_all(std::string_view(g_restore, g_restore_len));
-    write_all(text);
+    write_restore(std::string_view(g_restore, g_restore_len));
+    write_out(text, true);
     tcsetattr(g.fd, TCSADRAIN, &g_saved);
 }
 

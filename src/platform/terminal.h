@@ -21,7 +21,12 @@ void close();
 
 // Draws the screen (kScreenBytes) with the cursor, writing only what
 // changed since the last draw, in one write. A terminal below 80 x 25
-// shows its one-line notice instead.
+// shows its one-line notice instead. Output never blocks: a terminal that
+// stops reading is waited for in short steps. Once SIGTERM, SIGHUP or
+// SIGINT came, nothing more is written until close(), so that the
+// shutdown keeps the work first: the last screen drawn meanwhile is kept,
+// and close() shows it and restores the terminal, waiting only a moment
+// for a terminal that stopped reading, whose output is then dropped.
 void draw(const uint8_t* screen, CursorShape shape, int cursor_x, int cursor_y);
 
 // Reads what the terminal sent within timeout_ms and decodes it into the

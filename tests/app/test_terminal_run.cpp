@@ -4,13 +4,16 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/startup.h"
@@ -24,6 +27,38 @@ namespace {
 namespace fs = std::filesystem;
 
 using TerminalRun = ProgramRun;
+
+int run_program() {
+    plat::script::reset();
+    char name[] = "vrd72m";
+    char* argv[] = {name, nullptr};
+    return vrd_main(1, argv);
+}
+
+// The wait status of pid once it ends within ms; -1 (and the process
+// killed) when it does not.
+int wait_ended(pid_t pid, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+}
+
+// The data file that holds the first channel's receive frequency typed
+// on the list, as the rescue file must.
+std::string saved_edit(TerminalRun& t) {
+    t.run("Enter \"146.52\" Enter F4 \"y\"");
+    const fs::path file = t.dir.path / "VRD72M.DAT";
+    std::string bytes = read_file_bytes(file.string());
+    fs::remove(file);
+    fs::remove(t.dir.path / "VRD72M.BK");
+    return bytes;
+}
 
 // The settings are written and the terminal is given back as at a normal
 // end; the process then ends by the signal, so whoever started it sees why.
@@ -81,6 +116,40 @@ TEST_F(TerminalRun, EndingSignalsEndAHeadlessRunTheSameWay) {
         ASSERT_TRUE(fs::exists(dir.path / "VRD72M.BK"));
         EXPECT_EQ(fs::file_size(dir.path / "VRD72M.BK"), 110u);
     }
+}
+
+// A terminal that stops reading (a stalled remote session) holds the
+// program in its output; an ending signal still ends it at once, with the
+// settings and the unsaved changes written, and the output dropped.
+TEST_F(TerminalRun, AnEndingSignalIsTakenWhileTheTerminalDoesNotRead) {
+    const std::string saved = saved_edit(*this);
+    ASSERT_EQ(saved.size(), 32818u);
+    PtyChild c = start_on_pty(run_program, "legacy");
+    ASSERT_TRUE(c.wait_for("RADIO PROGRAMMING SOFTWARE", 5000));
+    c.send("\r");
+    ASSERT_TRUE(c.wait_for("Free memory", 5000));
+    c.send("146.52\r");
+    ASSERT_TRUE(c.wait_for("146.52000", 5000));
+    // Nothing is read from here on: every resize draws the screen whole,
+    // until the terminal's buffer is full and the program waits in its
+    // output.
+    for (int i = 0; i < 300; ++i) {
+        winsize ws{};
+        ws.ws_row = 25;
+        ws.ws_col = i % 2 ? 80 : 79;
+        ioctl(c.master, TIOCSWINSZ, &ws);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(c.pid, SIGTERM);
+    const int ended = wait_ended(c.pid, 3000);
+    ::close(c.master);
+    ASSERT_NE(ended, -1) << "still running 3 s after SIGTERM";
+    EXPECT_TRUE(WIFSIGNALED(ended) && WTERMSIG(ended) == SIGTERM) << ended;
+    ASSERT_TRUE(fs::exists(dir.path / "VRD72M.BK"));
+    EXPECT_EQ(fs::file_size(dir.path / "VRD72M.BK"), 110u);
+    ASSERT_TRUE(fs::exists(dir.path / "RESCUE01.DAT"));
+    EXPECT_TRUE(read_file_bytes((dir.path / "RESCUE01.DAT").string()) == saved);
 }
 
 }  // namespace
