@@ -49,6 +49,7 @@ struct Layer {
     bool speaker = false;
     uint32_t virtual_ticks = 0;
     struct sigaction old_xfsz {};
+    struct sigaction old_pipe {};
 };
 
 Layer g;
@@ -250,10 +251,12 @@ bool start(const Options& options, std::string& error) {
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGXFSZ, &ignore, &g.old_xfsz);
     // A headless run that is asked to end, or crashes, ends as the
-    // terminal's does.
+    // terminal's does. A screen file whose reader went away fails its
+    // write with EPIPE, as a full disk does, instead of killing the run.
     if (g.headless) {
         term::catch_end_signals();
         term::catch_fatal_signals();
+        sigaction(SIGPIPE, &ignore, &g.old_pipe);
     }
     g.started = true;
     return true;
@@ -274,6 +277,7 @@ void stop() {
         if (g.dirty) script::frame(g.screen.data());
         script::close();
         term::release_fatal_signals();
+        sigaction(SIGPIPE, &g.old_pipe, nullptr);
     } else {
         term::close();
     }
@@ -282,7 +286,10 @@ void stop() {
 
 bool headless() { return g.headless; }
 
-int ending_signal() { return term::end_signal(); }
+int ending_signal() {
+    if (int sig = term::end_signal()) return sig;
+    return g.headless && script::reader_gone() ? SIGPIPE : 0;
+}
 
 void tell(const std::string& line) {
     constexpr int kTellWaitMs = 100;
@@ -348,7 +355,7 @@ void poll_script() {
         g.dirty = false;
         script::frame(g.screen.data());
     }
-    if (key_queue_empty() || term::end_signal()) script::input_used_up();
+    if (key_queue_empty() || term::end_signal() || script::reader_gone()) script::input_used_up();
 }
 
 }  // namespace

@@ -152,5 +152,43 @@ TEST_F(TerminalRun, AnEndingSignalIsTakenWhileTheTerminalDoesNotRead) {
     EXPECT_TRUE(read_file_bytes((dir.path / "RESCUE01.DAT").string()) == saved);
 }
 
+// A --screen pipe whose reader went away fails as a full disk does, and
+// since nobody is left to see the run, it ends as on SIGHUP: the settings
+// and the unsaved changes are written, and the exit status is 2.
+TEST_F(TerminalRun, AScreenPipeWithoutItsReaderEndsTheRunWithStatus2) {
+    const std::string saved = saved_edit(*this);
+    const std::string keys = (dir.path / "keys.txt").string();
+    std::string script = "Enter \"146.52\" Enter";
+    for (int i = 0; i < 20; ++i) script += " snap";
+    write_file_bytes(keys, script + " F4 \"y\"");
+    const std::string err = (dir.path / "stderr.txt").string();
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ::close(pipe_fds[0]);
+        dup2(pipe_fds[1], STDOUT_FILENO);
+        const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, STDERR_FILENO);
+        plat::script::reset();
+        std::vector<std::string> args = {"vrd72m", "--keys", keys, "--screen", "/dev/stdout"};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        _exit(vrd_main(int(argv.size()), argv.data()));
+    }
+    ::close(pipe_fds[0]);
+    ::close(pipe_fds[1]);
+    const int ended = wait_ended(pid, 10000);
+    ASSERT_TRUE(WIFEXITED(ended)) << "ended by signal " << (WIFSIGNALED(ended) ? WTERMSIG(ended) : 0);
+    EXPECT_EQ(WEXITSTATUS(ended), 2);
+    const std::string told = read_file_bytes(err);
+    EXPECT_NE(told.find("vrd72m: cannot write screen file '/dev/stdout': Broken pipe\n"), std::string::npos) << told;
+    EXPECT_NE(told.find("vrd72m: the unsaved changes are in ./RESCUE01.DAT\n"), std::string::npos) << told;
+    EXPECT_EQ(fs::file_size(dir.path / "VRD72M.BK"), 110u);
+    ASSERT_TRUE(fs::exists(dir.path / "RESCUE01.DAT"));
+    EXPECT_TRUE(read_file_bytes((dir.path / "RESCUE01.DAT").string()) == saved);
+    EXPECT_FALSE(fs::exists(dir.path / "VRD72M.DAT")) << "the rest of the script is not run";
+}
+
 }  // namespace
 }  // namespace vrd
