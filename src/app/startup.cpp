@@ -149,12 +149,15 @@ Rescue rescue_unsaved_changes(char* written, size_t size) {
     return write_rescue_file(written, size) ? Rescue::written : Rescue::failed;
 }
 
-void shutdown() {
+// config_failure receives the errno of a configuration file that could
+// not be written, 0 when it was (or was not to be).
+void shutdown(int& config_failure) {
     win_release_all();
     // The texts stay until the configuration file is written, so that a
     // critical error writing it is shown with its message.
+    config_failure = 0;
     try {
-        if (g_program.startup_step >= 21) write_config_file();
+        if (g_program.startup_step >= 21) write_config_file(&config_failure);
     } catch (const plat::InputEnded&) {
         // A key script that ended inside the error box: the file is as written.
     }
@@ -233,11 +236,14 @@ int vrd_main(int argc, char** argv) {
     const Rescue rescue = rescue_unsaved_changes(rescued, sizeof rescued);
     // Kept once is enough; a crash after a failed try tries again.
     if (rescue == Rescue::written) forget_rescue_file();
-    shutdown();
+    int config_failure = 0;
+    shutdown(config_failure);
     plat::stop();
     forget_rescue_file();
     if (rescue == Rescue::written) plat::tell(std::string(kRescueWrittenText) + rescued + "\n");
     if (rescue == Rescue::failed) plat::tell(std::string(kRescueFailedText) + "\n");
+    if (config_failure != 0)
+        plat::tell(std::string("vrd72m: cannot write ") + kConfigName + ": " + std::strerror(config_failure) + "\n");
     plat::end_by_signal();
 
     int status = 0;

@@ -190,5 +190,29 @@ TEST_F(TerminalRun, AScreenPipeWithoutItsReaderEndsTheRunWithStatus2) {
     EXPECT_FALSE(fs::exists(dir.path / "VRD72M.DAT")) << "the rest of the script is not run";
 }
 
+// Settings that cannot be written are told on standard error, at the end
+// of a key script and on an ending signal alike.
+TEST_F(TerminalRun, SettingsThatCannotBeWrittenAreToldOnStandardError) {
+    fs::create_directory(dir.path / "VRD72M.BK");
+    leftovers = leaves_error_text;
+    ::testing::internal::CaptureStderr();
+    run("Enter");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(err, "vrd72m: cannot write VRD72M.BK: Is a directory\n");
+
+    PtyChild c = start_on_pty(run_program, "legacy");
+    // Reading it at the start already fails.
+    ASSERT_TRUE(c.wait_for("Disk error", 5000));
+    c.send("\r");
+    ASSERT_TRUE(c.wait_for("RADIO PROGRAMMING SOFTWARE", 5000));
+    kill(c.pid, SIGTERM);
+    ASSERT_TRUE(c.wait_for("\x1b[?1049l", 5000));
+    const int wait_status = c.finish();
+    EXPECT_TRUE(WIFSIGNALED(wait_status) && WTERMSIG(wait_status) == SIGTERM);
+    EXPECT_NE(c.seen.find("vrd72m: cannot write VRD72M.BK: Is a directory", c.seen.rfind("\x1b[?1049l")),
+              std::string::npos);
+}
+
 }  // namespace
 }  // namespace vrd
