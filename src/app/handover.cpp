@@ -200,8 +200,11 @@ void hand_over(int type, int kind) {
 
 void restore_from_state_file() {
     default_data(true);
-    if (read_data_file(kStateFile, true) == file_done) g_keys.cmd = CMD_ESC;
-    delete_state(kStateFile);
+    const int read = read_data_file(kStateFile, true);
+    if (read == file_done) g_keys.cmd = CMD_ESC;
+    // A read that failed (a disk error) has read nothing: the state stays
+    // for another start.
+    if (read != file_reported) delete_state(kStateFile);
     if (g_edit.handover_return == 0) {
         default_data(false);
         g_edit.main_mode = 0;
@@ -224,8 +227,9 @@ void restore_from_state_file() {
 }
 
 void restore_from_system_state_file() {
-    if (read_data_file(kSystemStateFile, true) == file_done) g_keys.cmd = CMD_ESC;
-    delete_state(kSystemStateFile);
+    const int read = read_data_file(kSystemStateFile, true);
+    if (read == file_done) g_keys.cmd = CMD_ESC;
+    if (read != file_reported) delete_state(kSystemStateFile);
     if (g_edit.handover_return != 0) {
         g_edit.handover_return = 0;
     } else {

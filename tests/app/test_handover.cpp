@@ -262,5 +262,22 @@ TEST_F(HandOver, AStateFileThatCannotBeWrittenLeavesTheChangesInARescueFile) {
     EXPECT_NE(stayed[7].find("146.52000"), std::string::npos) << stayed[7];
 }
 
+// A state file that cannot be read (a disk error) has handed nothing
+// back: it stays for another start instead of being deleted.
+TEST_F(HandOver, AStateFileThatCannotBeReadIsKept) {
+    for (const char* name : {"VRD72M.TMP", "SYSED.TMP"}) {
+        SCOPED_TRACE(name);
+        // Reading the process's own memory from offset 0 fails with EIO.
+        fs::create_symlink("/proc/self/mem", dir.path / name);
+        keys({"snap Enter"});
+        ASSERT_EQ(run(), 0);
+        std::string shown;
+        for (const std::string& line : screen("first.screen", 1)) shown += line + "\n";
+        EXPECT_NE(shown.find("Disk error"), std::string::npos) << shown;
+        EXPECT_TRUE(fs::is_symlink(dir.path / name));
+        fs::remove(dir.path / name);
+    }
+}
+
 }  // namespace
 }  // namespace vrd
