@@ -22,6 +22,7 @@ struct State {
     std::string screen_file;                    // empty: snapshots kept in memory only
     std::string log;                            // every block written this run
     std::string write_error;                    // the first failure to write screen_file
+    bool reader_gone = false;                   // that failure was EPIPE
     int snaps = 0;
     int bells = 0;  // the speaker's rising edges, which a headless run cannot sound
     bool open = false;
@@ -174,7 +175,10 @@ void append_block(const std::string& title, const std::vector<std::string>& line
     int err = f ? 0 : errno;
     if (f && std::fwrite(block.data(), 1, block.size(), f) != block.size()) err = errno;
     if (f && std::fclose(f) != 0 && err == 0) err = errno;
-    if (err != 0) g.write_error = screen_file_error(err);
+    if (err != 0) {
+        g.write_error = screen_file_error(err);
+        g.reader_gone = err == EPIPE;
+    }
 }
 
 // A key script may come down a pipe or a FIFO (`--keys -`, `<(...)`), so
@@ -272,7 +276,10 @@ void frame(const uint8_t* cells) {
     if (g.last_frame.size() == kFrameCells && std::memcmp(g.last_frame.data(), cells, kFrameCells) == 0) return;
     g.last_frame.assign(cells, cells + kFrameCells);
     if (std::fwrite(cells, 1, kFrameCells, g.frames) != kFrameCells) {
-        if (g.write_error.empty()) g.write_error = frames_error();
+        if (g.write_error.empty()) {
+            g.write_error = frames_error();
+            g.reader_gone = errno == EPIPE;
+        }
         std::fclose(g.frames);
         g.frames = nullptr;
     }
@@ -309,6 +316,7 @@ bool open(const Options& options, std::string& error) {
     }
     g.log.clear();
     g.write_error.clear();
+    g.reader_gone = false;
     g.snaps = 0;
     g.final_written = false;
     g.final_screen.reset();
@@ -395,6 +403,8 @@ uint8_t final_cell_attr(int x, int y) {
 const std::string& snapshots() { return g.log; }
 
 const std::string& write_error() { return g.write_error; }
+
+bool reader_gone() { return g.reader_gone; }
 
 void bell() { ++g.bells; }
 

@@ -53,6 +53,10 @@ void snap();
 // first failure; later blocks are not tried); empty when all were.
 const std::string& write_error();
 
+// The --screen or --frames file is a pipe whose reader went away: nobody
+// is left to see the run, so it ends at the next poll.
+bool reader_gone();
+
 // A script given by use_text is waiting for the next start().
 bool pending();
 

@@ -8,8 +8,10 @@
 #include <ctime>
 #include <string_view>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/files.h"
 #include "platform/headless.h"
@@ -47,6 +49,7 @@ struct Layer {
     bool speaker = false;
     uint32_t virtual_ticks = 0;
     struct sigaction old_xfsz {};
+    struct sigaction old_pipe {};
 };
 
 Layer g;
@@ -259,8 +262,14 @@ bool start(const Options& options, std::string& error) {
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGXFSZ, &ignore, &g.old_xfsz);
-    // A headless run that is asked to end ends as the terminal's does.
-    if (g.headless) term::catch_end_signals();
+    // A headless run that is asked to end, or crashes, ends as the
+    // terminal's does. A screen file whose reader went away fails its
+    // write with EPIPE, as a full disk does, instead of killing the run.
+    if (g.headless) {
+        term::catch_end_signals();
+        term::catch_fatal_signals();
+        sigaction(SIGPIPE, &ignore, &g.old_pipe);
+    }
     g.started = true;
     return true;
 }
@@ -279,6 +288,8 @@ void stop() {
         term::release_end_signals();
         if (g.dirty) script::frame(g.screen.data());
         script::close();
+        term::release_fatal_signals();
+        sigaction(SIGPIPE, &g.old_pipe, nullptr);
     } else {
         term::close();
     }
@@ -287,7 +298,18 @@ void stop() {
 
 bool headless() { return g.headless; }
 
-int ending_signal() { return term::end_signal(); }
+int ending_signal() {
+    if (int sig = term::end_signal()) return sig;
+    return g.headless && script::reader_gone() ? SIGPIPE : 0;
+}
+
+void tell(const std::string& line) {
+    constexpr int kTellWaitMs = 100;
+    pollfd p{STDERR_FILENO, POLLOUT, 0};
+    if (::poll(&p, 1, kTellWaitMs) != 1 || !(p.revents & POLLOUT)) return;
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+}
 
 void end_by_signal() {
     int sig = term::end_signal();
@@ -345,7 +367,7 @@ void poll_script() {
         g.dirty = false;
         script::frame(g.screen.data());
     }
-    if (key_queue_empty() || term::end_signal()) script::input_used_up();
+    if (key_queue_empty() || term::end_signal() || script::reader_gone()) script::input_used_up();
 }
 
 }  // namespace

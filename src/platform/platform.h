@@ -70,9 +70,16 @@ bool headless();
 // handler, so that whoever started it sees why. Otherwise returns.
 void end_by_signal();
 
-// The signal (SIGTERM, SIGHUP or SIGINT) that is ending the run; 0 when
-// none came.
+// The signal (SIGTERM, SIGHUP or SIGINT) that is ending the run; SIGPIPE
+// when the reader of a headless run's --screen file went away, which
+// ends the run at the next poll like those signals, but with exit status
+// 2 (screen_file_error) instead of by the signal; 0 otherwise.
 int ending_signal();
+
+// A line (with its line feed) for standard error at the end of a run.
+// Standard error that cannot take it within a moment (a terminal that
+// stopped reading) does not get it, so that it cannot hold the end up.
+void tell(const std::string& line);
 
 // ---- Screen -------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "platform/terminal.h"
 
+#include "platform/emergency.h"
 #include "platform/key_decoder.h"
 #include "platform/key_queue.h"
 #include "platform/renderer.h"
@@ -29,6 +30,12 @@ namespace {
 // back.
 constexpr int kDrainQuietMs = 30;
 constexpr int kDrainMaxMs = 250;
+// A terminal slow to take output is waited for this long at a time, so
+// that an ending signal is seen between the waits.
+constexpr int kWriteWaitMs = 100;
+// Once an ending signal came, what is still written (the last screen and
+// the restore) waits this long in all for a terminal that stopped reading.
+constexpr int kEndingWriteMs = 200;
 
 struct Terminal {
     int fd = -1;
@@ -49,6 +56,8 @@ struct Terminal {
     bool have_frame = false;
     CursorShape shape = CursorShape::hidden;
     int cursor_x = 0, cursor_y = 0;
+    bool frame_waiting = false;      // drawn after an ending signal, shown by close()
+    long long ending_deadline = 0;   // see kEndingWriteMs
 };
 Terminal g;
 
@@ -61,6 +70,8 @@ termios g_saved;
 termios g_raw;
 char g_restore[64];
 size_t g_restore_len = 0;
+// A write stopped inside an escape sequence: the restore cancels it first.
+volatile sig_atomic_t g_cut = 0;
 
 // Signals that only set a flag; the keyboard poll acts on it in the
 // program's normal flow, where the shutdown and the drawing may run.
@@ -68,7 +79,7 @@ volatile sig_atomic_t g_end_signal = 0;  // SIGTERM, SIGHUP or SIGINT came
 volatile sig_atomic_t g_stop_asked = 0;  // SIGTSTP
 volatile sig_atomic_t g_continued = 0;   // SIGCONT
 
-constexpr int kFatalSignals[] = {SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+constexpr int kFatalSignals[] = {SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 struct sigaction g_old[std::size(kFatalSignals)];
 constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
 struct sigaction g_old_end[std::size(kEndSignals)];
@@ -83,15 +94,23 @@ long long now_ms() {
 void restore_now() {
     if (!g_active) return;
     g_active = 0;
+    if (g_cut) {
+        ssize_t r = write(g_fd, "\x18", 1);  // CAN ends a sequence cut short
+        (void)r;
+    }
     ssize_t r = write(g_fd, g_restore, g_restore_len);
     (void)r;
     tcsetattr(g_fd, TCSANOW, &g_saved);
 }
 
-// The terminal comes back, then the signal takes its course as it would
-// have without us (the sanitizers' reports on a crash included).
+// The work that no file has is written first (the terminal may have
+// stopped reading), then the terminal comes back, and the signal takes
+// its course as it would have without us (the sanitizers' reports on a
+// crash included).
 void on_fatal(int sig) {
+    const int kept = emergency_write();
     restore_now();
+    emergency_tell(kept);
     for (size_t i = 0; i < std::size(kFatalSignals); ++i)
         if (kFatalSignals[i] == sig) sigaction(sig, &g_old[i], nullptr);
     raise(sig);
@@ -122,47 +141,100 @@ void set_restore(bool kitty) {
 
 // A signal that was ignored when the program started (nohup and the like)
 // stays ignored.
-void catch_signal(int sig, void (*handler)(int), struct sigaction& old) {
+void catch_signal(int sig, void (*handler)(int), struct sigaction& old, int flags = 0) {
     sigaction(sig, nullptr, &old);
     if (old.sa_handler == SIG_IGN) return;
     struct sigaction sa {};
     sa.sa_handler = handler;
+    sa.sa_flags = flags;
     sigemptyset(&sa.sa_mask);
     sigaction(sig, &sa, nullptr);
+}
+
+// A crash from a stack that ran over still gets its handler.
+void ensure_signal_stack() {
+    static char stack[64 * 1024];
+    stack_t current{};
+    if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
+    stack_t ours{};
+    ours.ss_sp = stack;
+    ours.ss_size = sizeof stack;
+    sigaltstack(&ours, nullptr);
 }
 
 void release_signal(int sig, const struct sigaction& old) {
     if (old.sa_handler != SIG_IGN) sigaction(sig, &old, nullptr);
 }
 
+// The signals that only mark something for the next poll restart the
+// call they interrupt (a file written during a resize is no disk error).
 void install_handlers() {
-    for (size_t i = 0; i < std::size(kFatalSignals); ++i) catch_signal(kFatalSignals[i], on_fatal, g_old[i]);
+    catch_fatal_signals();
     catch_end_signals();
-    catch_signal(SIGTSTP, on_stop, g_old_tstp);
-    catch_signal(SIGWINCH, on_winch, g_old_winch);
-    catch_signal(SIGCONT, on_continue, g_old_cont);
+    catch_signal(SIGTSTP, on_stop, g_old_tstp, SA_RESTART);
+    catch_signal(SIGWINCH, on_winch, g_old_winch, SA_RESTART);
+    catch_signal(SIGCONT, on_continue, g_old_cont, SA_RESTART);
 }
 
 void remove_handlers() {
-    for (size_t i = 0; i < std::size(kFatalSignals); ++i) release_signal(kFatalSignals[i], g_old[i]);
+    release_fatal_signals();
     release_end_signals();
     release_signal(SIGTSTP, g_old_tstp);
     release_signal(SIGWINCH, g_old_winch);
     release_signal(SIGCONT, g_old_cont);
 }
 
-void write_all(std::string_view s) {
+// The terminal's descriptor does not block, so a terminal that stops
+// reading (a stalled remote session) is waited for here, where an ending
+// signal is seen. From that signal on, nothing more is written until the
+// shutdown has kept the work and close() runs: ordinary output is dropped,
+// and the restore (restoring set) waits only a moment.
+void write_out(std::string_view s, bool restoring) {
+    if (g_end_signal && !restoring) {
+        if (!s.empty()) g_cut = 1;  // what the terminal shows is no longer known
+        return;
+    }
+    bool started = false;
     while (!s.empty()) {
         ssize_t n = write(g.fd, s.data(), s.size());
         if (n > 0) {
             s.remove_prefix(size_t(n));
-        } else if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
-            pollfd p{g.fd, POLLOUT, 0};
-            poll(&p, 1, 100);
-        } else {
-            return;  // the terminal is gone; SIGHUP follows
+            started = true;
+            continue;
         }
+        if (n < 0 && errno != EINTR && errno != EAGAIN) return;  // the terminal is gone; SIGHUP follows
+        int wait = kWriteWaitMs;
+        if (g_end_signal) {
+            if (g.ending_deadline == 0) g.ending_deadline = now_ms() + kEndingWriteMs;
+            wait = int(std::max(0LL, g.ending_deadline - now_ms()));
+            if (!restoring || wait == 0) {
+                if (started) g_cut = 1;
+                return;
+            }
+        }
+        pollfd p{g.fd, POLLOUT, 0};
+        poll(&p, 1, wait);
     }
+}
+
+void write_all(std::string_view s) { write_out(s, false); }
+
+void write_restore(std::string_view s) {
+    if (g_cut) {
+        g_cut = 0;
+        write_out("\x18", true);
+    }
+    write_out(s, true);
+}
+
+// A descriptor of the terminal that the program alone uses, so that it
+// can be made non-blocking without touching the shell's: /dev/tty, or
+// standard input opened again.
+int open_own_terminal() {
+    constexpr int kFlags = O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
+    int fd = ::open("/dev/tty", kFlags);
+    if (fd < 0 && isatty(STDIN_FILENO)) fd = ::open("/proc/self/fd/0", kFlags);
+    return fd;
 }
 
 // Ctrl-Z, which raw mode keeps from the terminal driver, suspends the
@@ -266,7 +338,7 @@ void take_over() {
 // the terminal is taken over again.
 void suspend() {
     g_stop_asked = 0;
-    write_all(std::string_view(g_restore, g_restore_len));
+    write_restore(std::string_view(g_restore, g_restore_len));
     tcsetattr(g.fd, TCSADRAIN, &g_saved);
     struct sigaction dfl {}, ours {};
     dfl.sa_handler = SIG_DFL;
@@ -340,7 +412,8 @@ void use_kitty() {
 bool open(std::string& error) {
     if (g_active) return true;
     g = Terminal{};
-    int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    g_cut = 0;
+    int fd = open_own_terminal();
     g.own_fd = fd >= 0;
     if (fd < 0 && isatty(STDIN_FILENO)) fd = STDIN_FILENO;
     if (fd < 0 || !isatty(fd) || tcgetattr(fd, &g_saved) != 0) {
@@ -384,7 +457,13 @@ bool open(std::string& error) {
 
 void close() {
     if (!g_active) return;
-    write_all(std::string_view(g_restore, g_restore_len));
+    // What the shutdown drew after an ending signal goes out now, after
+    // it kept the work; a write cut short left the screen unknown.
+    if (g.frame_waiting && !g.too_small) {
+        if (g_cut) g.shown = ShownScreen{};
+        write_restore(render(g.shown, g.frame.data(), g.shape, g.cursor_x, g.cursor_y, g.options));
+    }
+    write_restore(std::string_view(g_restore, g_restore_len));
     g_active = 0;
     // Late answers are read and dropped while the terminal is still raw,
     // so that nothing is echoed or left for the shell. A terminal that has
@@ -398,7 +477,8 @@ void close() {
         char buf[256];
         if (read(g.fd, buf, sizeof buf) <= 0) break;
     }
-    tcsetattr(g.fd, TCSAFLUSH, &g_saved);
+    // A terminal that stopped reading would never drain.
+    tcsetattr(g.fd, g_end_signal ? TCSANOW : TCSAFLUSH, &g_saved);
     remove_handlers();
     if (g.own_fd) ::close(g.fd);
     g.fd = g_fd = -1;
@@ -411,6 +491,10 @@ void draw(const uint8_t* screen, CursorShape shape, int cursor_x, int cursor_y) 
     g.shape = shape;
     g.cursor_x = cursor_x;
     g.cursor_y = cursor_y;
+    if (g_end_signal) {
+        g.frame_waiting = true;
+        return;
+    }
     if (g_resized) return handle_resize();
     if (!g.too_small) redraw();
 }
@@ -488,8 +572,8 @@ void bell() {
 
 void give_back(const std::string& text) {
     if (!g_active) return;
-    write_all(std::string_view(g_restore, g_restore_len));
-    write_all(text);
+    write_restore(std::string_view(g_restore, g_restore_len));
+    write_out(text, true);
     tcsetattr(g.fd, TCSADRAIN, &g_saved);
 }
 
@@ -517,6 +601,24 @@ void catch_end_signals() {
 
 void release_end_signals() {
     for (size_t i = 0; i < std::size(kEndSignals); ++i) release_signal(kEndSignals[i], g_old_end[i]);
+}
+
+void catch_fatal_signals() {
+    ensure_signal_stack();
+    for (size_t i = 0; i < std::size(kFatalSignals); ++i) {
+        sigaction(kFatalSignals[i], nullptr, &g_old[i]);
+        if (g_old[i].sa_handler == SIG_IGN) continue;
+        struct sigaction sa {};
+        sa.sa_handler = on_fatal;
+        sa.sa_flags = SA_ONSTACK;
+        // Nothing else runs while the work is kept.
+        sigfillset(&sa.sa_mask);
+        sigaction(kFatalSignals[i], &sa, nullptr);
+    }
+}
+
+void release_fatal_signals() {
+    for (size_t i = 0; i < std::size(kFatalSignals); ++i) release_signal(kFatalSignals[i], g_old[i]);
 }
 
 }  // namespace vrd::plat::term

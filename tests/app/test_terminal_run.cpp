@@ -4,13 +4,16 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/startup.h"
@@ -24,6 +27,38 @@ namespace {
 namespace fs = std::filesystem;
 
 using TerminalRun = ProgramRun;
+
+int run_program() {
+    plat::script::reset();
+    char name[] = "vrd72m";
+    char* argv[] = {name, nullptr};
+    return vrd_main(1, argv);
+}
+
+// The wait status of pid once it ends within ms; -1 (and the process
+// killed) when it does not.
+int wait_ended(pid_t pid, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+}
+
+// The data file that holds the first channel's receive frequency typed
+// on the list, as the rescue file must.
+std::string saved_edit(TerminalRun& t) {
+    t.run("Enter \"146.52\" Enter F4 \"y\"");
+    const fs::path file = t.dir.path / "VRD72M.DAT";
+    std::string bytes = read_file_bytes(file.string());
+    fs::remove(file);
+    fs::remove(t.dir.path / "VRD72M.BK");
+    return bytes;
+}
 
 // The settings are written and the terminal is given back as at a normal
 // end; the process then ends by the signal, so whoever started it sees why.
@@ -81,6 +116,102 @@ TEST_F(TerminalRun, EndingSignalsEndAHeadlessRunTheSameWay) {
         ASSERT_TRUE(fs::exists(dir.path / "VRD72M.BK"));
         EXPECT_EQ(fs::file_size(dir.path / "VRD72M.BK"), 110u);
     }
+}
+
+// A terminal that stops reading (a stalled remote session) holds the
+// program in its output; an ending signal still ends it at once, with the
+// settings and the unsaved changes written, and the output dropped.
+TEST_F(TerminalRun, AnEndingSignalIsTakenWhileTheTerminalDoesNotRead) {
+    const std::string saved = saved_edit(*this);
+    ASSERT_EQ(saved.size(), 32818u);
+    PtyChild c = start_on_pty(run_program, "legacy");
+    ASSERT_TRUE(c.wait_for("RADIO PROGRAMMING SOFTWARE", 5000));
+    c.send("\r");
+    ASSERT_TRUE(c.wait_for("Free memory", 5000));
+    c.send("146.52\r");
+    ASSERT_TRUE(c.wait_for("146.52000", 5000));
+    // Nothing is read from here on: every resize draws the screen whole,
+    // until the terminal's buffer is full and the program waits in its
+    // output.
+    for (int i = 0; i < 300; ++i) {
+        winsize ws{};
+        ws.ws_row = 25;
+        ws.ws_col = i % 2 ? 80 : 79;
+        ioctl(c.master, TIOCSWINSZ, &ws);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(c.pid, SIGTERM);
+    const int ended = wait_ended(c.pid, 3000);
+    ::close(c.master);
+    ASSERT_NE(ended, -1) << "still running 3 s after SIGTERM";
+    EXPECT_TRUE(WIFSIGNALED(ended) && WTERMSIG(ended) == SIGTERM) << ended;
+    ASSERT_TRUE(fs::exists(dir.path / "VRD72M.BK"));
+    EXPECT_EQ(fs::file_size(dir.path / "VRD72M.BK"), 110u);
+    ASSERT_TRUE(fs::exists(dir.path / "RESCUE01.DAT"));
+    EXPECT_TRUE(read_file_bytes((dir.path / "RESCUE01.DAT").string()) == saved);
+}
+
+// A --screen pipe whose reader went away fails as a full disk does, and
+// since nobody is left to see the run, it ends as on SIGHUP: the settings
+// and the unsaved changes are written, and the exit status is 2.
+TEST_F(TerminalRun, AScreenPipeWithoutItsReaderEndsTheRunWithStatus2) {
+    const std::string saved = saved_edit(*this);
+    const std::string keys = (dir.path / "keys.txt").string();
+    std::string script = "Enter \"146.52\" Enter";
+    for (int i = 0; i < 20; ++i) script += " snap";
+    write_file_bytes(keys, script + " F4 \"y\"");
+    const std::string err = (dir.path / "stderr.txt").string();
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ::close(pipe_fds[0]);
+        dup2(pipe_fds[1], STDOUT_FILENO);
+        const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, STDERR_FILENO);
+        plat::script::reset();
+        std::vector<std::string> args = {"vrd72m", "--keys", keys, "--screen", "/dev/stdout"};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        _exit(vrd_main(int(argv.size()), argv.data()));
+    }
+    ::close(pipe_fds[0]);
+    ::close(pipe_fds[1]);
+    const int ended = wait_ended(pid, 10000);
+    ASSERT_TRUE(WIFEXITED(ended)) << "ended by signal " << (WIFSIGNALED(ended) ? WTERMSIG(ended) : 0);
+    EXPECT_EQ(WEXITSTATUS(ended), 2);
+    const std::string told = read_file_bytes(err);
+    EXPECT_NE(told.find("vrd72m: cannot write screen file '/dev/stdout': Broken pipe\n"), std::string::npos) << told;
+    EXPECT_NE(told.find("vrd72m: the unsaved changes are in ./RESCUE01.DAT\n"), std::string::npos) << told;
+    EXPECT_EQ(fs::file_size(dir.path / "VRD72M.BK"), 110u);
+    ASSERT_TRUE(fs::exists(dir.path / "RESCUE01.DAT"));
+    EXPECT_TRUE(read_file_bytes((dir.path / "RESCUE01.DAT").string()) == saved);
+    EXPECT_FALSE(fs::exists(dir.path / "VRD72M.DAT")) << "the rest of the script is not run";
+}
+
+// Settings that cannot be written are told on standard error, at the end
+// of a key script and on an ending signal alike.
+TEST_F(TerminalRun, SettingsThatCannotBeWrittenAreToldOnStandardError) {
+    fs::create_directory(dir.path / "VRD72M.BK");
+    leftovers = leaves_error_text;
+    ::testing::internal::CaptureStderr();
+    run("Enter");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(err, "vrd72m: cannot write VRD72M.BK: Is a directory\n");
+
+    PtyChild c = start_on_pty(run_program, "legacy");
+    // Reading it at the start already fails.
+    ASSERT_TRUE(c.wait_for("Disk error", 5000));
+    c.send("\r");
+    ASSERT_TRUE(c.wait_for("RADIO PROGRAMMING SOFTWARE", 5000));
+    kill(c.pid, SIGTERM);
+    ASSERT_TRUE(c.wait_for("\x1b[?1049l", 5000));
+    const int wait_status = c.finish();
+    EXPECT_TRUE(WIFSIGNALED(wait_status) && WTERMSIG(wait_status) == SIGTERM);
+    EXPECT_NE(c.seen.find("vrd72m: cannot write VRD72M.BK: Is a directory", c.seen.rfind("\x1b[?1049l")),
+              std::string::npos);
 }
 
 }  // namespace

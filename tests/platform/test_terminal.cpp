@@ -349,6 +349,41 @@ TEST(TerminalPty, CrashRestoresTheTerminal) {
     EXPECT_TRUE(before(c.seen, "\x1b[<u", "\x1b[?1049l"));
 }
 
+// A resize, a stop asked for and a continue are only noted for the next
+// poll: the call they come in (a file being read or written) goes on.
+TEST(TerminalPty, ResizeStopAndContinueDoNotInterruptASlowCall) {
+    int feed[2];
+    ASSERT_EQ(pipe(feed), 0);
+    Child c = start([&] {
+        ::close(feed[1]);
+        std::string error;
+        if (!term::open(error)) return 254;
+        std::vector<uint8_t> s = screen_with("READY");
+        term::draw(s.data(), CursorShape::hidden, 0, 0);
+        char got = 0;
+        const ssize_t n = read(feed[0], &got, 1);
+        const int result = n == 1 ? got : n < 0 && errno == EINTR ? 253 : 252;
+        term::close();
+        return result;
+    }, "kitty");
+    ::close(feed[0]);
+    ASSERT_TRUE(c.wait_for("READY"));
+    for (int sig : {SIGWINCH, SIGTSTP, SIGCONT}) {
+        kill(c.pid, sig);
+        c.wait_for("never shown", 50);
+    }
+    // An interrupted child is gone already: no SIGPIPE for the test.
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &old);
+    EXPECT_EQ(write(feed[1], "x", 1), 1);
+    sigaction(SIGPIPE, &old, nullptr);
+    ::close(feed[1]);
+    const int status = c.finish();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 'x') << "253: interrupted (EINTR)";
+}
+
 // A stop gives the terminal back in its own modes on the main screen; on
 // continuing the program takes it over again and draws the whole screen.
 TEST(TerminalPty, StopGivesTheTerminalBackAndContinueTakesItOverAgain) {
