@@ -300,6 +300,7 @@ bool headless() { return g.headless; }
 
 int ending_signal() {
     if (int sig = term::end_signal()) return sig;
+    if (term::quit_asked()) return SIGTERM;
     return g.headless && script::reader_gone() ? SIGPIPE : 0;
 }
 

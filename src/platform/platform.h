@@ -73,7 +73,9 @@ void end_by_signal();
 // The signal (SIGTERM, SIGHUP or SIGINT) that is ending the run; SIGPIPE
 // when the reader of a headless run's --screen file went away, which
 // ends the run at the next poll like those signals, but with exit status
-// 2 (screen_file_error) instead of by the signal; 0 otherwise.
+// 2 (screen_file_error) instead of by the signal; SIGTERM when F3 under
+// the terminal's too-small notice ended the run, which then ends with
+// status 0 instead of by the signal; 0 otherwise.
 int ending_signal();
 
 // A line (with its line feed) for standard error at the end of a run.

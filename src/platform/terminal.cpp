@@ -47,6 +47,7 @@ struct Terminal {
     RenderOptions options;
     int cols = kCols, rows = kRows;
     bool too_small = false;
+    bool quit_asked = false;  // F3 under the too-small notice
     // The shift-flag byte last handed to the key queue: input is dropped
     // while the too-small notice is up, and the queue catches up after.
     uint8_t queued_shift = 0;
@@ -241,15 +242,22 @@ int open_own_terminal() {
 // program as SIGTSTP does, as terminal programs do; no screen uses it.
 constexpr uint16_t kCtrlZ = 0x2C1A;
 
+// F3 under the too-small notice: the one key that still acts.
+constexpr uint16_t kF3 = 0x3D00;
+
 // While the too-small notice hides the screen, keys typed would act
-// unseen, so they are dropped.
+// unseen, so they are dropped; F3 ends the program as SIGTERM does, so
+// that a window too small to show anything can still be left.
 void push(const std::vector<KeyEvent>& events) {
     for (const KeyEvent& e : events) {
         if (e.kind == KeyEvent::key && e.word == kCtrlZ) {
             g_stop_asked = 1;
             continue;
         }
-        if (g.too_small) continue;
+        if (g.too_small) {
+            if (e.kind == KeyEvent::key && e.word == kF3) g.quit_asked = true;
+            continue;
+        }
         if (e.kind == KeyEvent::flags) g.queued_shift = e.shift;
         key_queue_push(e);
     }
@@ -278,12 +286,29 @@ bool read_some(int wait_ms) {
     return n > 0 || (n < 0 && (errno == EINTR || errno == EAGAIN));
 }
 
+// What to do, and the size now, in lines no wider than the terminal,
+// centred.
 void notice_too_small() {
-    std::string text = "Terminal too small: 80 x 25 needed, " + std::to_string(g.cols) + " x " +
-                       std::to_string(g.rows) + " now";
-    if (int(text.size()) > g.cols) text.resize(size_t(g.cols > 0 ? g.cols : 0));
-    std::string out = "\x1b[0m\x1b[?25l\x1b[2J\x1b[" + std::to_string(g.rows / 2 + 1) + ";" +
-                      std::to_string((g.cols - int(text.size())) / 2 + 1) + "H" + text;
+    const std::string text = "Resize the window to at least 80 x 25, or press F3 to quit (now " +
+                             std::to_string(g.cols) + " x " + std::to_string(g.rows) + ")";
+    const size_t width = size_t(std::max(g.cols, 1));
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = std::min(text.size(), at + width);
+        if (end < text.size()) {
+            const size_t space = text.rfind(' ', end);
+            if (space != std::string::npos && space > at) end = space;
+        }
+        lines.push_back(text.substr(at, end - at));
+        at = end;
+        while (at < text.size() && text[at] == ' ') ++at;
+    }
+    std::string out = "\x1b[0m\x1b[?25l\x1b[2J";
+    const int top = std::max(0, (g.rows - int(lines.size())) / 2);
+    for (size_t i = 0; i < lines.size() && top + int(i) < g.rows; ++i)
+        out += "\x1b[" + std::to_string(top + int(i) + 1) + ";" +
+               std::to_string((g.cols - int(lines[i].size())) / 2 + 1) + "H" + lines[i];
     write_all(out);
 }
 
@@ -503,11 +528,11 @@ void pump_input(int timeout_ms) {
     // The program ends through its normal shutdown, as when a key script
     // runs out; every later poll ends the same way, so that a box the
     // shutdown shows cannot wait for keys that will never come.
-    if (g_end_signal || g.hung_up) throw InputEnded{};
+    if (g_end_signal || g.hung_up || g.quit_asked) throw InputEnded{};
     if (!g_active) return;
     long long end = now_ms() + (timeout_ms > 0 ? timeout_ms : 0);
     for (;;) {
-        if (g_end_signal) throw InputEnded{};
+        if (g_end_signal || g.quit_asked) throw InputEnded{};
         if (g_stop_asked) suspend();
         if (g_continued) {
             // Stopped by other means: the shell may have reset the modes.
@@ -593,6 +618,8 @@ void take_back() {
 }
 
 int end_signal() { return g_end_signal; }
+
+bool quit_asked() { return g.quit_asked; }
 
 void catch_end_signals() {
     g_end_signal = 0;

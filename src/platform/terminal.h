@@ -58,6 +58,10 @@ void take_back();
 // input poll throws InputEnded.
 int end_signal();
 
+// Whether F3 was typed under the too-small notice: the program ends as
+// an ending signal ends it, without dying by one.
+bool quit_asked();
+
 // Catches SIGTERM, SIGHUP and SIGINT into end_signal(), cleared first; a
 // signal ignored at start stays ignored. Open does this itself; the
 // headless back-end calls it alone.

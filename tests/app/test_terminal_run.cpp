@@ -152,6 +152,34 @@ TEST_F(TerminalRun, AnEndingSignalIsTakenWhileTheTerminalDoesNotRead) {
     EXPECT_TRUE(read_file_bytes((dir.path / "RESCUE01.DAT").string()) == saved);
 }
 
+// A window too small for the screen can still be left: F3 under the
+// notice ends the program as SIGTERM does (settings and unsaved changes
+// written), with status 0; every other key stays dropped.
+TEST_F(TerminalRun, FThreeUnderTheTooSmallNoticeEndsTheProgram) {
+    const std::string saved = saved_edit(*this);
+    PtyChild c = start_on_pty(run_program, "legacy");
+    ASSERT_TRUE(c.wait_for("RADIO PROGRAMMING SOFTWARE", 5000));
+    c.send("\r");
+    ASSERT_TRUE(c.wait_for("Free memory", 5000));
+    c.send("146.52\r");
+    ASSERT_TRUE(c.wait_for("146.52000", 5000));
+    winsize ws{};
+    ws.ws_row = 24;
+    ws.ws_col = 80;
+    ioctl(c.master, TIOCSWINSZ, &ws);
+    ASSERT_TRUE(c.wait_for("or press F3 to quit (now 80 x 24)", 5000));
+    c.send("\x1bOSq\x1b[15~");  // F4, q, F5: all dropped
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_FALSE(fs::exists(dir.path / "VRD72M.BK")) << "a key other than F3 acted";
+    c.send("\x1bOR");  // F3
+    const int ended = c.finish();
+    ASSERT_TRUE(WIFEXITED(ended)) << ended;
+    EXPECT_EQ(WEXITSTATUS(ended), 0);
+    EXPECT_EQ(fs::file_size(dir.path / "VRD72M.BK"), 110u);
+    ASSERT_TRUE(fs::exists(dir.path / "RESCUE01.DAT"));
+    EXPECT_TRUE(read_file_bytes((dir.path / "RESCUE01.DAT").string()) == saved);
+}
+
 // A --screen pipe whose reader went away fails as a full disk does, and
 // since nobody is left to see the run, it ends as on SIGHUP: the settings
 // and the unsaved changes are written, and the exit status is 2.

@@ -475,7 +475,7 @@ TEST(TerminalPty, SmallTerminalShowsANoticeAndIsRedrawnWhenItGrows) {
     small.ws_col = 60;
     small.ws_row = 20;
     ioctl(c.master, TIOCSWINSZ, &small);
-    EXPECT_TRUE(c.wait_for("Terminal too small: 80 x 25 needed, 60 x 20 now"));
+    EXPECT_TRUE(c.wait_for("Resize the window to at least 80 x 25, or press F3 to quit"));
     c.seen.clear();
     winsize big{};
     big.ws_col = 100;
@@ -497,7 +497,7 @@ TEST(TerminalPty, KeysUnderTheTooSmallNoticeAreDropped) {
     small.ws_col = 79;
     small.ws_row = 25;
     ioctl(c.master, TIOCSWINSZ, &small);
-    ASSERT_TRUE(c.wait_for("Terminal too small: 80 x 25 needed, 79 x 25 now"));
+    ASSERT_TRUE(c.wait_for("or press F3 to quit (now 79 x 25)"));
     c.send("\x1b[113u\x1b[57441u");  // q, then Shift goes down and stays
     usleep(300 * 1000);
     c.seen.clear();
