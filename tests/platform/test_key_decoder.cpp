@@ -172,23 +172,59 @@ TEST(KeyDecoder, HostileBytes) {
     for (const Case& c : cases) EXPECT_EQ(decode(KeyMode::legacy, c.bytes), c.events) << c.what;
 }
 
-TEST(KeyDecoder, StartUpQueryAnswers) {
-    KeyDecoder kitty;
-    key_decoder_feed(kitty, "\x1b[?0u\x1b[?62;c");
-    EXPECT_TRUE(kitty.kitty_reply);
-    EXPECT_TRUE(kitty.attributes_reply);
+// The answers to the start-up query type nothing, in whatever order they
+// come and however they are split; ESC P begins a version answer only
+// while one is due, and then only with ">|" after it.
+TEST(KeyDecoder, StartUpQueryAnswersInAnyOrder) {
+    struct Answers {
+        const char* what;
+        std::vector<std::string> reads;
+        bool kitty, xterm;
+    } const cases[] = {
+        {"xterm: version, attributes", {"\x1bP>|XTerm(379)\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c"}, false, true},
+        {"the version after the attributes", {"\x1b[?64;1;2c\x1bP>|XTerm(379)\x1b\\"}, false, true},
+        {"the version in a later read", {"\x1b[?64;1;2c", "\x1bP>|XTe", "rm(379)\x1b", "\\"}, false, true},
+        {"kitty: flags, version, attributes", {"\x1b[?0u\x1bP>|kitty(0.26.5)\x1b\\\x1b[?62;c"}, true, false},
+        {"the flags after the attributes", {"\x1b[?62;c\x1b[?0u"}, true, false},
+        {"tmux names itself", {"\x1bP>|tmux 3.3a\x1b\\\x1b[?1;2c"}, false, false},
+        {"no version answer", {"\x1b[?1;2c"}, false, false},
+    };
+    for (const Answers& c : cases) {
+        KeyDecoder d;
+        d.version_due = true;
+        std::string typed;
+        for (const std::string& r : c.reads) typed += show(key_decoder_feed(d, r));
+        EXPECT_EQ(typed, "") << c.what;
+        EXPECT_TRUE(d.pending.empty()) << c.what;
+        EXPECT_TRUE(d.attributes_reply) << c.what;
+        EXPECT_EQ(d.kitty_reply, c.kitty) << c.what;
+        EXPECT_EQ(d.xterm_reply, c.xterm) << c.what;
+        EXPECT_EQ(repeats_any_glyph(d), c.kitty || c.xterm) << c.what;
+    }
 
-    KeyDecoder xterm;  // the version answer types nothing
-    EXPECT_EQ(key_decoder_feed(xterm, "\x1bP>|XTerm(379)\x1b\\\x1b[?1;2c").size(), 0u);
-    EXPECT_TRUE(xterm.xterm_reply);
-    KeyDecoder other;
-    EXPECT_EQ(key_decoder_feed(other, "\x1bP>|kitty(0.26.5)\x1b\\").size(), 0u);
-    EXPECT_FALSE(other.xterm_reply);
-    // After the attributes ESC P is Alt-Shift-P again: Alt tapped alone.
-    EXPECT_EQ(key_decoder_feed(xterm, "\x1bP").size(), 2u);
-
-    KeyDecoder late;  // flags after the attributes do not count
-    key_decoder_feed(late, "\x1b[?62;c\x1b[?0u");
-    EXPECT_FALSE(late.kitty_reply);
-    EXPECT_TRUE(late.attributes_reply);
+    struct AltP {
+        const char* what;
+        bool due;
+        std::string bytes;
+        const char* events;
+    } const keys[] = {
+        {"Alt-Shift-P with no answer due", false, "\x1bP", "f08 f00"},
+        {"Alt-Shift-P while one is due, after the Esc timeout", true, "\x1bP", "f08 f00"},
+        {"Alt-Shift-P, then a key", true, "\x1bPa", "f08 f00 k1E61"},
+        {"a version answer when none is due", false, "\x1bP>|", "f08 f00 k343E k2B7C"},
+    };
+    for (const AltP& k : keys) {
+        KeyDecoder d;
+        d.version_due = k.due;
+        std::vector<KeyEvent> events = key_decoder_feed(d, k.bytes);
+        std::vector<KeyEvent> more = key_decoder_timeout(d);
+        events.insert(events.end(), more.begin(), more.end());
+        EXPECT_EQ(show(events), k.events) << k.what;
+    }
+    // Once the answer has come, ESC P is Alt-Shift-P at once.
+    KeyDecoder answered;
+    answered.version_due = true;
+    key_decoder_feed(answered, "\x1bP>|XTerm(379)\x1b\\");
+    EXPECT_FALSE(answered.version_due);
+    EXPECT_EQ(show(key_decoder_feed(answered, "\x1bP")), "f08 f00");
 }

@@ -112,16 +112,21 @@ TEST(TerminalPty, LegacyTerminalGetsModifiersAroundTheKey) {
     EXPECT_NE(c.seen.find("\x1b[?1049l"), std::string::npos);
 }
 
-// xterm, which names itself in the version answer, gets a frame line as
-// one glyph and REP; tmux, which repeats ASCII only, gets every glyph.
-TEST(TerminalPty, XtermVersionAnswerLetsRepRepeatBoxGlyphs) {
+// xterm, which names itself in the version answer, and the terminals of
+// the kitty protocol get a frame line as one glyph and REP; tmux, which
+// repeats ASCII only, gets every glyph, whatever VRD72M_KEYBOARD forces.
+TEST(TerminalPty, WhatTheTerminalAnswersDecidesWhetherRepRepeatsBoxGlyphs) {
     struct {
         const char* answer;
+        const char* keyboard;
         bool repeats;
     } const cases[] = {
-        {"\x1bP>|XTerm(379)\x1b\\\x1b[?62;c", true},
-        {"\x1bP>|tmux 3.3a\x1b\\\x1b[?62;c", false},
-        {"\x1b[?62;c", false},
+        {"\x1bP>|XTerm(379)\x1b\\\x1b[?62;c", nullptr, true},
+        {"\x1b[?62;c\x1bP>|XTerm(379)\x1b\\", nullptr, true},
+        {"\x1bP>|tmux 3.3a\x1b\\\x1b[?62;c", nullptr, false},
+        {"\x1b[?62;c", nullptr, false},
+        {"\x1bP>|tmux 3.3a\x1b\\\x1b[?1;2c", "kitty", false},
+        {"\x1b[?0u\x1bP>|kitty(0.26.5)\x1b\\\x1b[?62;c", "legacy", true},
     };
     for (const auto& t : cases) {
         Child c = start([] {
@@ -134,15 +139,16 @@ TEST(TerminalPty, XtermVersionAnswerLetsRepRepeatBoxGlyphs) {
             term::draw(s.data(), CursorShape::hidden, 0, 0);
             term::close();
             return key;
-        });
+        }, t.keyboard);
         ASSERT_TRUE(c.wait_for("READY"));
+        EXPECT_TRUE(before(c.seen, "\x1b[?u\x1b[>0q\x1b[c", "READY")) << "asked whatever is forced";
         c.send(t.answer);
         c.send("a");
         int status = c.finish();
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 'a') << t.answer;  // the answer typed nothing
         bool repeated = c.seen.find("\xe2\x95\x90\x1b[29b") != std::string::npos;
-        EXPECT_EQ(repeated, t.repeats) << t.answer;
+        EXPECT_EQ(repeated, t.repeats) << t.answer << " keyboard " << (t.keyboard ? t.keyboard : "asked");
     }
 }
 
@@ -190,7 +196,6 @@ TEST(LinuxConsole, ShiftStateAsBiosFlags) {
 TEST(TerminalPty, LoneEscAfterItsTimeout) {
     Child c = start(open_draw_and_return_first_event, "legacy");
     ASSERT_TRUE(c.wait_for("READY"));
-    EXPECT_EQ(c.seen.find("\x1b[?u"), std::string::npos);  // forced: no query
     c.send("\x1b");
     int status = c.finish();
     ASSERT_TRUE(WIFEXITED(status));
