@@ -141,9 +141,11 @@ struct Out {
     KeyDecoder& d;
     std::vector<KeyEvent>& events;
 
-    void flags(uint8_t f) {
+    // letter: the letter of Alt with a letter, on the change that ends its
+    // stand-in for Alt tapped alone.
+    void flags(uint8_t f, uint16_t letter = 0) {
         if (f == d.shift) return;
-        events.push_back(KeyEvent{KeyEvent::flags, f, 0});
+        events.push_back(KeyEvent{KeyEvent::flags, f, letter});
         d.shift = f;
     }
     void key(uint16_t word) {
@@ -323,7 +325,8 @@ void csi(Out& o, std::string_view body, char final) {
 }
 
 // ESC and one byte: Alt with that key. Alt with a letter has no meaning in
-// the program, so it stands for Alt tapped alone (legacy fallback).
+// the program, so it stands for Alt tapped alone (legacy fallback), and
+// Alt's release carries the letter (upper case).
 bool alt_prefixed(Out& o, uint8_t b) {
     if (is_letter(b)) {
         if (o.d.sticky_shift) {
@@ -331,7 +334,7 @@ bool alt_prefixed(Out& o, uint8_t b) {
             o.flags(uint8_t(o.d.shift & ~kLeftShift));
         }
         o.flags(uint8_t(o.d.shift | kAlt));
-        o.flags(uint8_t(o.d.shift & ~kAlt));
+        o.flags(uint8_t(o.d.shift & ~kAlt), uint16_t(b >= 'a' ? b - 32 : b));
         return true;
     }
     for (const ControlKey& k : kAltControlKeys)

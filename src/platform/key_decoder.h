@@ -10,8 +10,9 @@
 // delivered as on the PC: the shift flags go down, the key comes, the flags
 // come up. Modifiers pressed alone cannot be seen there; as a fallback,
 // Alt with a letter (ESC and a letter), which the program otherwise
-// ignores, is delivered as Alt tapped alone, which opens the menu bar;
-// Shift-F12, which the program ignores too, puts Shift down until the
+// ignores, is delivered as Alt tapped alone, which opens the menu bar,
+// and the change of the shift flags that ends it carries the letter, so
+// that the program can open the menu the letter names; Shift-F12, which the program ignores too, puts Shift down until the
 // next key (or a second Shift-F12), so that the Shift legend can be seen
 // and the next key is taken as with Shift held.
 #pragma once

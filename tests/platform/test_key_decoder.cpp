@@ -9,13 +9,16 @@ using namespace vrd::plat;
 
 namespace {
 
-// Events written as "f02" (new shift flags) and "k5400" (a key word).
+// Events written as "f02" (new shift flags), "f00/E" (the flags with the
+// letter of Alt with a letter) and "k5400" (a key word).
 std::string show(const std::vector<KeyEvent>& events) {
     std::string s;
     char buf[8];
     for (const KeyEvent& e : events) {
         if (!s.empty()) s += ' ';
-        if (e.kind == KeyEvent::flags)
+        if (e.kind == KeyEvent::flags && e.word)
+            std::snprintf(buf, sizeof buf, "f%02X/%c", e.shift, char(e.word));
+        else if (e.kind == KeyEvent::flags)
             std::snprintf(buf, sizeof buf, "f%02X", e.shift);
         else
             std::snprintf(buf, sizeof buf, "k%04X", e.word);
@@ -72,8 +75,8 @@ TEST(KeyDecoder, LegacyTerminals) {
         {"Ctrl-Space", std::string(1, '\0'), "f04 k0300 f00"},
         {"text", "aB8", "k1E61 k3042 k0938"},
         {"UTF-8 text in CP437", "\xc3\xa9\xe2\x94\x82", "k0082 k00B3"},
-        {"Alt-a: Alt tapped alone", "\x1b" "a", "f08 f00"},
-        {"Alt-Shift-f: Alt tapped alone", "\x1b" "F", "f08 f00"},
+        {"Alt-a: Alt tapped alone, with its letter", "\x1b" "a", "f08 f00/A"},
+        {"Alt-Shift-f: Alt tapped alone", "\x1b" "F", "f08 f00/F"},
         {"Alt-1", "\x1b" "1", "f08 k7800 f00"},
         {"Alt-Enter", "\x1b\r", "f08 k1C00 f00"},
         {"Esc alone, after the timeout", "\x1b", "k011B"},
@@ -99,7 +102,7 @@ TEST(KeyDecoder, ShiftF12HoldsShiftForTheNextKey) {
         {"then text, as typed", "\x1b[24;2~a", "f02 k1E61 f00"},
         {"then Ctrl-F1", "\x1b[24;2~\x1b[1;5P", "f02 f06 k5E00 f00"},
         {"twice: Shift up again", "\x1b[24;2~\x1b[24;2~\x1bOQ", "f02 f00 k3C00"},
-        {"then Alt-letter: the menu, Shift up", "\x1b[24;2~\x1bm", "f02 f00 f08 f00"},
+        {"then Alt-letter: the menu, Shift up", "\x1b[24;2~\x1bm", "f02 f00 f08 f00/M"},
         {"then Esc after the timeout", "\x1b[24;2~\x1b", "f02 k011B f00"},
         {"only after it", "\x1bOQ\x1b[24;2~", "k3C00 f02"},
     };
@@ -208,10 +211,10 @@ TEST(KeyDecoder, StartUpQueryAnswersInAnyOrder) {
         std::string bytes;
         const char* events;
     } const keys[] = {
-        {"Alt-Shift-P with no answer due", false, "\x1bP", "f08 f00"},
-        {"Alt-Shift-P while one is due, after the Esc timeout", true, "\x1bP", "f08 f00"},
-        {"Alt-Shift-P, then a key", true, "\x1bPa", "f08 f00 k1E61"},
-        {"a version answer when none is due", false, "\x1bP>|", "f08 f00 k343E k2B7C"},
+        {"Alt-Shift-P with no answer due", false, "\x1bP", "f08 f00/P"},
+        {"Alt-Shift-P while one is due, after the Esc timeout", true, "\x1bP", "f08 f00/P"},
+        {"Alt-Shift-P, then a key", true, "\x1bPa", "f08 f00/P k1E61"},
+        {"a version answer when none is due", false, "\x1bP>|", "f08 f00/P k343E k2B7C"},
     };
     for (const AltP& k : keys) {
         KeyDecoder d;
@@ -226,5 +229,5 @@ TEST(KeyDecoder, StartUpQueryAnswersInAnyOrder) {
     answered.version_due = true;
     key_decoder_feed(answered, "\x1bP>|XTerm(379)\x1b\\");
     EXPECT_FALSE(answered.version_due);
-    EXPECT_EQ(show(key_decoder_feed(answered, "\x1bP")), "f08 f00");
+    EXPECT_EQ(show(key_decoder_feed(answered, "\x1bP")), "f08 f00/P");
 }
