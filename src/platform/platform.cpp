@@ -222,6 +222,7 @@ std::string help_text() {
            "\n"
            "Environment:\n"
            "  VRD72M_KEYBOARD=kitty|legacy  force the keyboard decoder's mode\n"
+           "  LC_ALL, LC_CTYPE, LANG        a locale without UTF-8 gets ASCII and line drawing\n"
            "  VRD72M_SERIAL_PORTS=N         the number of serial ports to assume\n"
            "  NO_COLOR                      use the monochrome display\n";
 }

@@ -1,5 +1,6 @@
 #include "platform/terminal.h"
 
+#include "platform/charset.h"
 #include "platform/key_decoder.h"
 #include "platform/key_queue.h"
 #include "platform/renderer.h"
@@ -338,6 +339,7 @@ bool open(std::string& error) {
     g.options.monochrome = monochrome();
     g.options.linux_console = starts_with(term_name, "linux");
     g.options.repeat = !g.options.linux_console;  // the console knows no REP
+    g.options.ascii = !locale_is_utf8();
     char sub = 6;
     g.console = ioctl(fd, TIOCLINUX, &sub) == 0;
 
