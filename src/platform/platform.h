@@ -126,6 +126,11 @@ uint8_t shift_flags();
 uint8_t shift_flags_now();
 bool key_waiting();
 uint16_t read_key();  // waits for a key
+// Terminals that cannot report Alt alone send Alt with a letter for it
+// (their stand-in for tapping Alt): when the shift-flag change the last
+// poll took was Alt's release in such a stand-in, its letter (upper
+// case), else 0.
+uint8_t alt_tap_letter();
 
 // ---- Time, speaker, equipment -------------------------------------------
 

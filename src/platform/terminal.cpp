@@ -1,5 +1,6 @@
 #include "platform/terminal.h"
 
+#include "platform/charset.h"
 #include "platform/emergency.h"
 #include "platform/key_decoder.h"
 #include "platform/key_queue.h"
@@ -52,7 +53,7 @@ struct Terminal {
     // while the too-small notice is up, and the queue catches up after.
     uint8_t queued_shift = 0;
     bool hung_up = false;
-    bool query_sent = false;  // the keyboard mode was asked, not forced
+    bool keyboard_forced = false;  // VRD72M_KEYBOARD: answers leave the mode alone
     std::array<uint8_t, kFrameBytes> frame{};
     bool have_frame = false;
     CursorShape shape = CursorShape::hidden;
@@ -267,10 +268,8 @@ void use_kitty();
 
 void feed(std::string_view bytes) {
     push(key_decoder_feed(g.decoder, bytes));
-    if (g.decoder.kitty_reply && g.decoder.mode == KeyMode::legacy && g.query_sent) use_kitty();
-    // xterm repeats any glyph with REP too (tmux, which answers with its
-    // own name, repeats ASCII only).
-    if (g.decoder.xterm_reply && g.query_sent) g.options.repeat_any = g.options.repeat;
+    if (g.decoder.kitty_reply && g.decoder.mode == KeyMode::legacy && !g.keyboard_forced) use_kitty();
+    g.options.repeat_any = g.options.repeat && repeats_any_glyph(g.decoder);
     if (!g.decoder.pending.empty()) g.pending_since = now_ms();
 }
 
@@ -415,7 +414,8 @@ int terminfo_colours(const char* term) {
 // which reads CSI ... q as its keyboard lights), then the device
 // attributes, which every terminal answers. Nothing waits for the answers: the screen is drawn at once in
 // legacy mode, and an answer to the flags query, whenever it comes,
-// turns the protocol on (see feed). True when the mode was forced.
+// turns the protocol on (see feed) unless the mode was forced. True
+// when it was.
 bool forced_keyboard(KeyMode& mode) {
     const char* forced = getenv("VRD72M_KEYBOARD");
     if (forced && std::strcmp(forced, "kitty") == 0) return mode = KeyMode::kitty, true;
@@ -423,11 +423,8 @@ bool forced_keyboard(KeyMode& mode) {
     return false;
 }
 
-// The terminals of the kitty protocol repeat any glyph with REP, which
-// draws a frame line in a few bytes.
 void use_kitty() {
     g.decoder.mode = KeyMode::kitty;
-    g.options.repeat_any = g.options.repeat;
     set_restore(true);
     write_all("\x1b[>11u");
 }
@@ -461,6 +458,7 @@ bool open(std::string& error) {
     g.options.monochrome = monochrome();
     g.options.linux_console = starts_with(term_name, "linux");
     g.options.repeat = !g.options.linux_console;  // the console knows no REP
+    g.options.ascii = !locale_is_utf8();
     char sub = 6;
     g.console = ioctl(fd, TIOCLINUX, &sub) == 0;
 
@@ -469,13 +467,13 @@ bool open(std::string& error) {
     key_queue_reset();
     write_all("\x1b[?1049h");
     enter_modes();
+    // Asked even when the keyboard mode is forced: the answers also say
+    // what REP may repeat.
+    write_all(g.options.linux_console ? "\x1b[?u\x1b[c" : "\x1b[?u\x1b[>0q\x1b[c");
+    g.decoder.version_due = !g.options.linux_console;
     KeyMode forced = KeyMode::legacy;
-    if (!forced_keyboard(forced)) {
-        write_all(g.options.linux_console ? "\x1b[?u\x1b[c" : "\x1b[?u\x1b[>0q\x1b[c");
-        g.query_sent = true;
-    } else if (forced == KeyMode::kitty) {
-        use_kitty();
-    }
+    g.keyboard_forced = forced_keyboard(forced);
+    if (forced == KeyMode::kitty) use_kitty();
     handle_resize();
     return true;
 }
@@ -494,7 +492,7 @@ void close() {
     // so that nothing is echoed or left for the shell. A terminal that has
     // given the last answer asked for (the device attributes) owes none:
     // only what is already there is read.
-    const bool answer_owed = g.query_sent && !g.decoder.attributes_reply;
+    const bool answer_owed = !g.decoder.attributes_reply;
     long long end = now_ms() + kDrainMaxMs;
     while (now_ms() < end) {
         pollfd p{g.fd, POLLIN, 0};

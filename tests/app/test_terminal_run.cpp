@@ -17,9 +17,15 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "platform/cp437.h"
 #include "platform/headless.h"
+#include "platform/platform.h"
 #include "support/program_run.h"
 #include "support/pty.h"
+
+#if VRD_HAVE_VTERM
+#include <vterm.h>
+#endif
 
 namespace vrd {
 namespace {
@@ -241,6 +247,85 @@ TEST_F(TerminalRun, SettingsThatCannotBeWrittenAreToldOnStandardError) {
     EXPECT_NE(c.seen.find("vrd72m: cannot write VRD72M.BK: Is a directory", c.seen.rfind("\x1b[?1049l")),
               std::string::npos);
 }
+
+#if VRD_HAVE_VTERM
+
+// What the program's terminal shows, read back by an emulator from all
+// the program wrote so far.
+struct Shown {
+    VTerm* vt = vterm_new(plat::kRows, plat::kCols);
+    size_t fed = 0;
+    Shown() {
+        vterm_set_utf8(vt, 1);
+        vterm_screen_reset(vterm_obtain_screen(vt), 1);
+    }
+    ~Shown() { vterm_free(vt); }
+    Shown(const Shown&) = delete;
+    Shown& operator=(const Shown&) = delete;
+
+    std::string row(const PtyChild& c, int y) {
+        vterm_input_write(vt, c.seen.data() + fed, c.seen.size() - fed);
+        fed = c.seen.size();
+        std::string line;
+        for (int x = 0; x < plat::kCols; ++x) {
+            VTermScreenCell cell;
+            vterm_screen_get_cell(vterm_obtain_screen(vt), VTermPos{y, x}, &cell);
+            plat::append_utf8(line, cell.chars[0] ? cell.chars[0] : U' ');
+        }
+        return line;
+    }
+    // Reads until row y shows text at column x (anywhere for -1).
+    bool wait_for(PtyChild& c, int y, const std::string& text, int x = -1, int ms = 5000) {
+        for (int waited = 0; waited < ms; waited += 20) {
+            int at = column_of(row(c, y), text);
+            if (at >= 0 && (x < 0 || at == x)) return true;
+            c.read_once(20);
+        }
+        return false;
+    }
+};
+
+// In a terminal that cannot report Alt alone, Alt with the first letter of
+// a menu's title opens the menu bar on that menu, from the list screen and
+// from another menu; any other letter stands for Alt tapped alone, which
+// opens the menu last used and closes the menu bar.
+TEST_F(TerminalRun, AltWithAMenuTitlesLetterOpensThatMenu) {
+    PtyChild c = start_on_pty([] {
+        plat::script::reset();
+        char name[] = "vrd72m";
+        char* argv[] = {name, nullptr};
+        return vrd_main(1, argv);
+    }, "legacy");
+    Shown shown;
+    ASSERT_TRUE(c.wait_for("RADIO PROGRAMMING SOFTWARE", 5000));
+    c.send("\r");
+    ASSERT_TRUE(shown.wait_for(c, 0, kMenuBarLine, 0));
+    struct Step {
+        const char* keys;
+        const char* tab;  // the open menu's tab on the bar, or the bar alone
+        int column;
+        int row = 0;      // or what another row shows
+    } const steps[] = {
+        {"\x1b" "e", "│ Edit │", 13},
+        {"\x1b", kMenuBarLine.c_str(), 0},
+        {"\x1b" "f", "│ File │", 0},      // not the edit menu, used last
+        {"\x1b" "H", "│ F1=Help │", -1},  // from one menu to another
+        {"\x1b" "x", kMenuBarLine.c_str(), 0},
+        {"\x1b" "x", "│ F1=Help │", -1},  // the menu last used
+        {"\x1b" "e", "│ Edit │", 13},
+        {"\r", "Common Options", -1, 2},  // the first screen of the edit menu
+        {"\x1b" "f", "│ File │", 0},      // leaves it for the file menu
+    };
+    for (const Step& s : steps) {
+        c.send(s.keys);
+        EXPECT_TRUE(shown.wait_for(c, s.row, s.tab, s.column)) << s.keys << ": " << shown.row(c, s.row);
+    }
+    kill(c.pid, SIGTERM);
+    ASSERT_TRUE(c.wait_for("\x1b[?1049l", 5000));
+    c.finish();
+}
+
+#endif
 
 }  // namespace
 }  // namespace vrd
