@@ -66,6 +66,16 @@ std::string saved_edit(TerminalRun& t) {
     return bytes;
 }
 
+// The program on the pty past its title, with saved_edit's change typed
+// and not saved.
+void type_the_edit(PtyChild& c) {
+    ASSERT_TRUE(c.wait_for("RADIO PROGRAMMING SOFTWARE", 5000));
+    c.send("\r");
+    ASSERT_TRUE(c.wait_for("Free memory", 5000));
+    c.send("146.52\r");
+    ASSERT_TRUE(c.wait_for("146.52000", 5000));
+}
+
 // The settings are written and the terminal is given back as at a normal
 // end; the process then ends by the signal, so whoever started it sees why.
 TEST_F(TerminalRun, EndingSignalsWriteTheSettingsAndRestoreTheTerminal) {
@@ -131,11 +141,7 @@ TEST_F(TerminalRun, AnEndingSignalIsTakenWhileTheTerminalDoesNotRead) {
     const std::string saved = saved_edit(*this);
     ASSERT_EQ(saved.size(), 32818u);
     PtyChild c = start_on_pty(run_program, "legacy");
-    ASSERT_TRUE(c.wait_for("RADIO PROGRAMMING SOFTWARE", 5000));
-    c.send("\r");
-    ASSERT_TRUE(c.wait_for("Free memory", 5000));
-    c.send("146.52\r");
-    ASSERT_TRUE(c.wait_for("146.52000", 5000));
+    ASSERT_NO_FATAL_FAILURE(type_the_edit(c));
     // Nothing is read from here on: every resize draws the screen whole,
     // until the terminal's buffer is full and the program waits in its
     // output.
@@ -164,11 +170,7 @@ TEST_F(TerminalRun, AnEndingSignalIsTakenWhileTheTerminalDoesNotRead) {
 TEST_F(TerminalRun, FThreeUnderTheTooSmallNoticeEndsTheProgram) {
     const std::string saved = saved_edit(*this);
     PtyChild c = start_on_pty(run_program, "legacy");
-    ASSERT_TRUE(c.wait_for("RADIO PROGRAMMING SOFTWARE", 5000));
-    c.send("\r");
-    ASSERT_TRUE(c.wait_for("Free memory", 5000));
-    c.send("146.52\r");
-    ASSERT_TRUE(c.wait_for("146.52000", 5000));
+    ASSERT_NO_FATAL_FAILURE(type_the_edit(c));
     winsize ws{};
     ws.ws_row = 24;
     ws.ws_col = 80;
