@@ -82,12 +82,7 @@ TEST_F(TerminalRun, EndingSignalsWriteTheSettingsAndRestoreTheTerminal) {
     for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(strsignal(sig));
         fs::remove(dir.path / "VRD72M.BK");
-        PtyChild c = start_on_pty([] {
-            plat::script::reset();
-            char name[] = "vrd72m";
-            char* argv[] = {name, nullptr};
-            return vrd_main(1, argv);
-        }, "legacy");
+        PtyChild c = start_on_pty(run_program, "legacy");
         ASSERT_TRUE(c.wait_for("RADIO PROGRAMMING SOFTWARE", 5000));
         kill(c.pid, sig);
         ASSERT_TRUE(c.wait_for("\x1b[?1049l", 5000));
@@ -292,12 +287,7 @@ struct Shown {
 // from another menu; any other letter stands for Alt tapped alone, which
 // opens the menu last used and closes the menu bar.
 TEST_F(TerminalRun, AltWithAMenuTitlesLetterOpensThatMenu) {
-    PtyChild c = start_on_pty([] {
-        plat::script::reset();
-        char name[] = "vrd72m";
-        char* argv[] = {name, nullptr};
-        return vrd_main(1, argv);
-    }, "legacy");
+    PtyChild c = start_on_pty(run_program, "legacy");
     Shown shown;
     ASSERT_TRUE(c.wait_for("RADIO PROGRAMMING SOFTWARE", 5000));
     c.send("\r");
