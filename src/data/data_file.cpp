@@ -11,6 +11,7 @@
 #include "data/image.h"
 #include "data/model.h"
 #include "data/settings.h"
+#include "data/tables.h"
 #include "platform/files.h"
 
 namespace vrd {
@@ -29,6 +30,9 @@ constexpr int kNotDataFileWindow = 25;
 constexpr int kOldVersionFirst = 512;
 constexpr int kOldVersionCount = 5;
 constexpr int kOldVersionWindow = 43;
+// Damaged tables are opened as they are, and said once.
+constexpr int kDamagedTablesFirst = 770;
+constexpr int kDamagedTablesCount = 4;
 
 // The fields of the state file in their order, each the bytes of one item
 // of the editing state.
@@ -177,7 +181,7 @@ int read_data_file(const char* name, bool state_file) {
         std::memcpy(g_image.bytes, bytes.data() + kStateHeaderSize, kImageSize);
     } else {
         if (!whole || !header_valid(bytes)) return reject_data_file();
-            std::memcpy(g_image.bytes, bytes.data() + kHeaderSize, kImageSize);
+        std::memcpy(g_image.bytes, bytes.data() + kHeaderSize, kImageSize);
         take_data_header(bytes.data(), name);
     }
 
@@ -186,6 +190,7 @@ int read_data_file(const char* name, bool state_file) {
         dialog_message_lines(kOldVersionFirst, kOldVersionCount, kOldVersionWindow);
     repair_loaded_image();
     if (!state_file) upgrade_older_data();
+    if (!state_file && !tables_sound()) dialog_message_lines(kDamagedTablesFirst, kDamagedTablesCount, kOldVersionWindow);
     // A companion's image may hold changes that no data file has.
     if (!state_file) mark_image_saved();
     return file_done;

@@ -1,7 +1,9 @@
 #include "data/tables.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "data/dialogs.h"
 #include "data/image.h"
@@ -14,6 +16,8 @@ namespace {
 constexpr uint8_t kEmpty = 0xFF;
 constexpr uint8_t kMarkFunction = '5';
 constexpr int kMsgFreeMemory = 753;
+// The directory and both counters, the head of the image an add changes.
+constexpr int kTablesHeadSize = kChannelCounter.at + 1;
 
 uint8_t* at(int offset) { return g_image.bytes + offset; }
 uint8_t* entry(int i) { return at(kEntryTable + kEntrySize * i); }
@@ -178,6 +182,47 @@ void renumber_from(uint8_t g, int from, int delta) {
     }
 }
 
+// The six directory words the counters and the records give.
+void directory_words(uint16_t (&words)[kDirectoryWords]) {
+    if (g_image.bytes[kGroupCounter] == kEmpty) {
+        std::fill(std::begin(words), std::end(words), uint16_t(0xFFFF));
+        return;
+    }
+    const int channels = g_image.bytes[kChannelCounter];
+    const int last_group = highest_used(group_record_free);
+    const int last_channel = highest_used(channel_record_free);
+    words[0] = kEntryTable >> 8;
+    words[1] = uint16_t(((kEntrySize * channels - 1) >> 8) + (kEntryTable >> 8));
+    words[2] = kGroupTable >> 8;
+    words[3] = uint16_t(((kGroupRecordSize * (last_group + 1) - 1) >> 8) + (kGroupTable >> 8));
+    words[4] = kChannelTable >> 8;
+    words[5] = uint16_t(((kChannelRecordSize * (last_channel + 1) - 1) >> 8) + (kChannelTable >> 8));
+}
+
+// What an add changes, kept so that an add whose channel the lookups
+// would not find (damaged tables) can be taken back whole.
+struct AddUndo {
+    uint8_t head[kTablesHeadSize];
+    uint8_t entries[kEntrySize * kMaxChannels];
+    uint8_t group[kGroupRecordSize];
+    uint8_t channel[kChannelRecordSize];
+    int group_rec, channel_rec;
+
+    AddUndo(int group_record_index, int channel_record_index)
+        : group_rec(group_record_index), channel_rec(channel_record_index) {
+        std::memcpy(head, at(0), sizeof head);
+        std::memcpy(entries, entry(0), sizeof entries);
+        std::memcpy(group, group_record(group_rec), sizeof group);
+        std::memcpy(channel, channel_record(channel_rec), sizeof channel);
+    }
+    void restore() const {
+        std::memcpy(at(0), head, sizeof head);
+        std::memcpy(entry(0), entries, sizeof entries);
+        std::memcpy(group_record(group_rec), group, sizeof group);
+        std::memcpy(channel_record(channel_rec), channel, sizeof channel);
+    }
+};
+
 }  // namespace
 
 int existence_scan_limit() {
@@ -320,6 +365,7 @@ uint8_t add_channel_in(uint8_t g, uint8_t c, int group_rec, int channel_rec) {
     else if (group_rec >= kMaxGroups || !group_record_free(group_rec)) return 2;
     if (channel_rec < 0 || group_rec < 0) return 2;
 
+    const AddUndo undo(group_rec, channel_rec);
     if (new_group) count_up(kGroupCounter);
     int p = insertion_position(g, c);
     std::memmove(entry(p + 1), entry(p), size_t(kEntrySize * (kMaxChannels - 1 - p)));
@@ -338,7 +384,22 @@ uint8_t add_channel_in(uint8_t g, uint8_t c, int group_rec, int channel_rec) {
     cr[channel_number] = uint8_t(c + 1);
     cr[channel_group] = uint8_t(g + 1);
     recompute_directory();
+    // In damaged tables (counters below the entries, an entry before this
+    // one naming the same group with another record) the lookups may miss
+    // what was just made, and a caller would write through a record it
+    // cannot find.
+    const bool found = channel_record_offset(g, c) == uint16_t(kChannelTable + kChannelRecordSize * channel_rec) &&
+                       group_record_offset(g) == uint16_t(kGroupTable + kGroupRecordSize * group_rec);
+    if (!found) {
+        undo.restore();
+        return 2;
+    }
     return 0;
+}
+
+bool channels_full() {
+    return counter_value(kChannelCounter) >= kMaxChannels || total_channels() >= kMaxChannels ||
+           packed_entries() >= kMaxChannels || first_free_record(1) < 0;
 }
 
 uint8_t delete_channel(uint8_t g, uint8_t c) {
@@ -459,22 +520,74 @@ bool channel_referenced(uint8_t g, uint8_t c) {
 }
 
 void recompute_directory() {
-    if (g_image.bytes[kGroupCounter] == kEmpty) {
-        for (int w = 0; w < kDirectoryWords; ++w) g_image.set_word(uint16_t(kDirectory + 2 * w), 0xFFFF);
-        return;
-    }
-    int channels = g_image.bytes[kChannelCounter];
-    int last_group = highest_used(group_record_free);
-    int last_channel = highest_used(channel_record_free);
-    const uint16_t words[6] = {
-        kEntryTable >> 8,
-        uint16_t(((kEntrySize * channels - 1) >> 8) + (kEntryTable >> 8)),
-        kGroupTable >> 8,
-        uint16_t(((kGroupRecordSize * (last_group + 1) - 1) >> 8) + (kGroupTable >> 8)),
-        kChannelTable >> 8,
-        uint16_t(((kChannelRecordSize * (last_channel + 1) - 1) >> 8) + (kChannelTable >> 8)),
-    };
+    uint16_t words[kDirectoryWords];
+    directory_words(words);
     for (int w = 0; w < kDirectoryWords; ++w) g_image.set_word(uint16_t(kDirectory + 2 * w), words[w]);
+}
+
+bool tables_sound(std::string* reason) {
+    const auto fail = [&](const std::string& why) {
+        if (reason) *reason = why;
+        return false;
+    };
+    const auto group_at = [](int g) { return "group " + std::to_string(g); };
+    const auto channel_at = [&](int g, int c) { return group_at(g) + " channel " + std::to_string(c); };
+    const uint8_t groups_counter = g_image.bytes[kGroupCounter];
+    const uint8_t channels_counter = g_image.bytes[kChannelCounter];
+    if ((groups_counter != kEmpty && (groups_counter == 0 || groups_counter > kMaxGroups)) ||
+        (channels_counter != kEmpty && (channels_counter == 0 || channels_counter > kMaxChannels)))
+        return fail("a counter is out of range");
+    const int n = packed_entries();
+    if (n != (channels_counter == kEmpty ? 0 : channels_counter)) return fail("the channel counter does not match the entries");
+    for (int i = n; i < kMaxChannels; ++i)
+        if (!four_ff(entry(i))) return fail("entries follow an empty entry");
+    int group_rec_of[kMaxGroups + 1];
+    std::fill(std::begin(group_rec_of), std::end(group_rec_of), -1);
+    int count_of[kMaxGroups + 1] = {};
+    bool group_rec_used[kMaxGroups] = {};
+    bool channel_rec_used[kMaxChannels] = {};
+    int groups = 0;
+    int last = 0;
+    for (int i = 0; i < n; ++i) {
+        const uint8_t* e = entry(i);
+        const int g = e[entry_group], c = e[entry_channel], gr = e[entry_group_record], cr = e[entry_channel_record];
+        if (g < 1 || g > kMaxGroups || c < 1 || c > kMaxChannels || gr >= kMaxGroups || cr >= kMaxChannels)
+            return fail("entry " + std::to_string(i + 1) + " is out of range");
+        if (g * 256 + c <= last) return fail("entry " + std::to_string(i + 1) + " is out of order");
+        last = g * 256 + c;
+        if (channel_rec_used[cr]) return fail("two entries share channel record " + std::to_string(cr));
+        channel_rec_used[cr] = true;
+        if (group_rec_of[g] < 0) {
+            if (group_rec_used[gr]) return fail("two groups share group record " + std::to_string(gr));
+            group_rec_used[gr] = true;
+            group_rec_of[g] = gr;
+            ++groups;
+        } else if (group_rec_of[g] != gr) {
+            return fail(group_at(g) + " has two group records");
+        }
+        ++count_of[g];
+        const uint8_t* cp = channel_record(cr);
+        if (cp[channel_number] != c || cp[channel_group] != g) return fail(channel_at(g, c) + ": its record names another channel");
+    }
+    for (int g = 1; g <= kMaxGroups; ++g) {
+        if (group_rec_of[g] < 0) continue;
+        const uint8_t* gp = group_record(group_rec_of[g]);
+        if (gp[group_number] != g || gp[group_count] != count_of[g]) return fail(group_at(g) + ": its record does not match its channels");
+    }
+    if (groups != (groups_counter == kEmpty ? 0 : groups_counter)) return fail("the group counter does not match the groups");
+    for (int r = 0; r < kMaxChannels; ++r) {
+        const auto all_ff = [](const uint8_t* p, int size) { return std::all_of(p, p + size, [](uint8_t b) { return b == kEmpty; }); };
+        if (!group_rec_used[r] && !all_ff(group_record(r), kGroupRecordSize))
+            return fail("group record " + std::to_string(r) + " is in no entry but not empty");
+        if (!channel_rec_used[r] && !all_ff(channel_record(r), kChannelRecordSize))
+            return fail("channel record " + std::to_string(r) + " is in no entry but not empty");
+    }
+    uint16_t words[kDirectoryWords];
+    directory_words(words);
+    for (int w = 0; w < kDirectoryWords; ++w)
+        if (g_image.word(uint16_t(kDirectory + 2 * w)) != words[w]) return fail("the table directory does not match the tables");
+    if (existence_scan_limit() < n) return fail("the table directory hides entries");
+    return true;
 }
 
 }  // namespace vrd

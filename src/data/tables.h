@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "data/image_map.h"
 
@@ -58,10 +59,16 @@ enum FlagOp : uint8_t { flag_read, flag_set, flag_clear, flag_toggle };
 uint8_t group_flag(uint8_t g, FlagOp op = flag_read);
 uint8_t channel_flag(uint8_t g, uint8_t c, FlagOp op = flag_read);
 
-// Creates channel c of group g: 0 created; 2 refused because it exists
-// already, the image holds 250 channels, an index is above 249 or no free
-// record is left (the image is then unchanged).
+// Creates channel c of group g: 0 created, and then channel_record_offset
+// and group_record_offset find the records it wrote; 2 refused because it
+// exists already, the image holds 250 channels, an index is above 249, no
+// free record is left, or the tables are damaged so that the lookups would
+// not find the new channel (the image is then unchanged).
 uint8_t add_channel(uint8_t g, uint8_t c);
+
+// Whether a new channel is refused for want of room: the counter or the
+// groups' channel counts say 250, or the entry or channel table is full.
+bool channels_full();
 
 // add_channel into the given group and channel records (-1: the first
 // free one, as add_channel takes), so that a text of the tables can be
@@ -111,5 +118,13 @@ bool channel_referenced(uint8_t g, uint8_t c);
 
 // Recomputes the six directory words from the counters and the records.
 void recompute_directory();
+
+// Whether the tables are whole and agree with each other: counters within
+// range and equal to the entries and the used group records, entries packed,
+// sorted and in range, no record shared by two entries, every record's
+// copies of its numbers and channel count agreeing with its entries, free
+// records empty, and the directory the one the tables give. Otherwise the
+// first fault found, with its place, in reason.
+bool tables_sound(std::string* reason = nullptr);
 
 }  // namespace vrd

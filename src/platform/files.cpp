@@ -36,6 +36,16 @@ bool injected(FileCall call) {
     return true;
 }
 
+// A call that a signal interrupted is made again: a signal the program
+// handles (a resize, a stop, a continue) is no failure of the disk.
+template <class Call>
+int retrying(Call call) {
+    for (;;) {
+        const int r = call();
+        if (r >= 0 || errno != EINTR) return r;
+    }
+}
+
 // The DOS critical-error classes by errno; anything not listed is class 3.
 struct CritRow {
     int err;
@@ -111,42 +121,6 @@ bool write_all(int fd, const uint8_t* data, size_t size) {
     return true;
 }
 
-// A replaced file is written through its symbolic link, so the link stays.
-std::string resolve_link(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real) return path;
-    std::string out = real;
-    std::free(real);
-    return out;
-}
-
-// Opens a new, uniquely named file beside target; -1 with errno on failure.
-int open_temporary(const std::string& target, std::string& tmp_path) {
-    static unsigned counter = 0;
-    std::string dir = parent_of(target);
-    std::string base = base_of(target);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        ++counter;
-        tmp_path = join(dir, "." + base + "." + std::to_string(::getpid()) + "." +
-                                 std::to_string(counter) + ".tmp");
-        // Mode 0666 lets the umask decide, as for any file the user creates.
-        if (injected(FileCall::open)) return -1;
-        int fd = ::open(tmp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-void sync_dir(const std::string& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 }  // namespace
 
 CritClass crit_class_of(int err, bool writing) {
@@ -180,7 +154,7 @@ std::string find_file(const std::string& dir, const std::string& name) {
 FileResult read_file(const std::string& path, std::vector<uint8_t>& out, bool text_mode) {
     out.clear();
     // Non-blocking, so that a pipe of that name cannot stop the program.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = retrying([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
     if (fd < 0) return failure(errno, false);
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -231,61 +205,273 @@ struct EndSignalsHeld {
     EndSignalsHeld& operator=(const EndSignalsHeld&) = delete;
 };
 
-}  // namespace
+// A replaced file is written where its symbolic links lead, so the links
+// stay and the file is replaced in its own directory; a link that leads
+// nowhere yet names the file to create. 0, or the errno of a loop.
+int follow_links(const std::string& path, std::string& target) {
+    target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
+        char buf[PATH_MAX];
+        const ssize_t n = ::readlink(target.c_str(), buf, sizeof buf - 1);
+        if (n <= 0) return n == 0 ? ENOENT : errno;
+        const std::string to(buf, size_t(n));
+        target = to[0] == '/' ? to : join(parent_of(target), to);
+    }
+    return ELOOP;
+}
 
-namespace {
+// The name of a temporary: ".NAME.PID.N.tmp" beside the file NAME.
+std::string temporary_name(const std::string& dir, const std::string& base, unsigned n) {
+    return join(dir, "." + base + "." + std::to_string(::getpid()) + "." + std::to_string(n) + ".tmp");
+}
+
+bool all_digits(const std::string& s, size_t at, size_t end) {
+    if (at >= end || end - at > 9 || s[at] == '0') return false;
+    for (size_t i = at; i < end; ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
+
+// The writer's pid in a name of the temporaries' pattern; 0 for any other
+// name.
+pid_t temporary_owner(const std::string& name) {
+    const std::string tail = ".tmp";
+    if (name.size() < 8 || name[0] != '.' || name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+        return 0;
+    const size_t count_end = name.size() - tail.size();
+    const size_t count_dot = name.rfind('.', count_end - 1);
+    if (count_dot == std::string::npos || count_dot < 2) return 0;
+    const size_t pid_dot = name.rfind('.', count_dot - 1);
+    if (pid_dot == std::string::npos || pid_dot < 2) return 0;
+    if (!all_digits(name, count_dot + 1, count_end) || !all_digits(name, pid_dot + 1, count_dot)) return 0;
+    return pid_t(std::strtol(name.c_str() + pid_dot + 1, nullptr, 10));
+}
+
+// Whether a writer still runs: this process has no temporary while it
+// looks (a name of its pid is of an earlier process of the same pid, as
+// in a container), and a process of another user counts as alive.
+bool writer_alive(pid_t pid) {
+    if (pid == ::getpid()) return false;
+    return ::kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+// A writer locks its temporary for as long as the temporary has a name,
+// so a writer of another machine or another pid namespace, whose pid
+// means nothing here, is seen too.
+void lock_temporary(int fd) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ::fcntl(fd, F_OFD_SETLK, &lock);  // a file system without locks: the pid alone tells
+}
+
+bool temporary_locked(int dir_fd, const std::string& name) {
+    const int fd = retrying([&] { return ::openat(dir_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); });
+    if (fd < 0) return true;  // not ours to judge
+    struct stat st {};
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    const bool locked = ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+                        (::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK);
+    ::close(fd);
+    return locked;
+}
+
+// The temporary being written: unnamed until it is put in place where
+// the file system has unnamed files (a kill or a power loss then leaves
+// nothing behind), else named from the start. keeper is a second
+// descriptor of it, which holds its lock past the close that reports the
+// write's last failure and gives the unnamed file its name.
+struct Temporary {
+    int fd = -1;
+    int keeper = -1;
+    std::string name;  // empty while unnamed
+};
+
+unsigned g_temporaries = 0;  // makes each temporary's name new
+
+bool unnamed_files_usable() { return ::access("/proc/self/fd", X_OK) == 0; }
+
+// Opens the temporary in dir; false with errno on failure.
+bool open_temporary(const std::string& dir, const std::string& base, Temporary& t) {
+    // Mode 0666 lets the umask decide, as for any file the user creates.
+    if (unnamed_files_usable()) {
+        t.fd = retrying([&] {
+            return injected(FileCall::open) ? -1 : ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        });
+        // Older kernels and file systems without unnamed files say so with
+        // one of these; the named temporary does the same work.
+        if (t.fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
+    }
+    for (int attempt = 0; t.fd < 0 && attempt < 100; ++attempt) {
+        t.name = temporary_name(dir, base, ++g_temporaries);
+        t.fd = retrying([&] {
+            return injected(FileCall::open) ? -1
+                                            : ::open(t.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        });
+        if (t.fd < 0 && errno != EEXIST) return false;
+    }
+    if (t.fd < 0) {
+        t.name.clear();
+        errno = EEXIST;
+        return false;
+    }
+    lock_temporary(t.fd);
+    t.keeper = ::fcntl(t.fd, F_DUPFD_CLOEXEC, 0);
+    if (t.keeper < 0) {
+        const int err = errno;
+        ::close(t.fd);
+        if (!t.name.empty()) ::unlink(t.name.c_str());
+        errno = err;
+        return false;
+    }
+    return true;
+}
+
+// Links the unnamed temporary in under name; 0 or the errno.
+int link_temporary(const Temporary& t, const std::string& name) {
+    const std::string self = "/proc/self/fd/" + std::to_string(t.keeper);
+    const int r = retrying([&] {
+        return injected(FileCall::link) ? -1
+                                        : ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+    });
+    return r == 0 ? 0 : errno;
+}
+
+// Gives the unnamed temporary a name of its own beside the file, as rename
+// needs one; a named temporary has it already.
+int name_temporary(const std::string& dir, const std::string& base, Temporary& t) {
+    if (!t.name.empty()) return 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = temporary_name(dir, base, ++g_temporaries);
+        const int err = link_temporary(t, name);
+        if (err == 0) t.name = name;
+        if (err != EEXIST) return err;
+    }
+    return EEXIST;
+}
 
 // Puts the finished temporary in place: over target, or, with no_replace,
-// only where nothing of that name exists (a hard link cannot replace; a
-// file system without links is asked to rename without replacing).
-int put_in_place(const std::string& tmp, const std::string& target, bool no_replace) {
-    if (injected(FileCall::rename)) return errno;
-    if (!no_replace) return ::rename(tmp.c_str(), target.c_str()) == 0 ? 0 : errno;
-    if (::link(tmp.c_str(), target.c_str()) == 0) {
-        ::unlink(tmp.c_str());
-        return 0;
+// only where nothing of that name exists (a link cannot replace; a file
+// system without links is asked to rename without replacing).
+int put_in_place(Temporary& t, const std::string& target, bool no_replace) {
+    if (!no_replace) {
+        const int r = retrying([&] { return injected(FileCall::rename) ? -1 : ::rename(t.name.c_str(), target.c_str()); });
+        if (r == 0) t.name.clear();
+        return r == 0 ? 0 : errno;
     }
-    if (errno == EEXIST) return EEXIST;
-    return ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+    if (t.name.empty()) return link_temporary(t, target);
+    int r = retrying([&] { return injected(FileCall::link) ? -1 : ::link(t.name.c_str(), target.c_str()); });
+    if (r != 0 && errno == EEXIST) return EEXIST;
+    if (r != 0) {
+        r = retrying([&] {
+            return injected(FileCall::rename)
+                       ? -1
+                       : ::renameat2(AT_FDCWD, t.name.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+        });
+        if (r == 0) t.name.clear();
+        return r == 0 ? 0 : errno;
+    }
+    return 0;  // the temporary's own name is removed with it
+}
+
+// Closes the writing descriptor; the failure of its close, if any. A close
+// that a signal interrupted has still closed it on Linux, and the bytes
+// are on the disk already, so that is no failure.
+int close_writer(Temporary& t) {
+    const bool fails = injected(FileCall::close);
+    const int injected_err = errno;
+    int err = ::close(t.fd) != 0 ? errno : 0;
+    t.fd = -1;
+    if (fails) err = injected_err;
+    return err == EINTR ? 0 : err;
+}
+
+void release_temporary(Temporary& t) {
+    if (t.fd >= 0) ::close(t.fd);
+    if (!t.name.empty()) retrying([&] { return ::unlink(t.name.c_str()); });
+    if (t.keeper >= 0) ::close(t.keeper);
+    t = Temporary{};
+}
+
+void sync_dir(const std::string& dir) {
+    const int fd = retrying([&] { return ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (fd < 0) return;
+    retrying([&] { return ::fsync(fd); });
+    ::close(fd);
+}
+
+FileResult not_a_regular_file() {
+    FileResult r = failure(EINVAL, true);
+    r.not_regular = true;
+    return r;
 }
 
 FileResult write_through_temporary(const std::string& path, const uint8_t* data, size_t size, bool no_replace) {
     EndSignalsHeld held;
-    std::string target = no_replace ? path : resolve_link(path);
+    std::string target = path;
+    if (!no_replace)
+        if (const int err = follow_links(path, target)) return failure(err, true);
     struct stat old {};
     // Even a dangling link of that name is not replaced by a new file.
     if (no_replace && ::lstat(target.c_str(), &old) == 0) return failure(EEXIST, true);
-    bool had_old = !no_replace && ::stat(target.c_str(), &old) == 0;
+    const bool had_old = !no_replace && ::stat(target.c_str(), &old) == 0;
     if (had_old && S_ISDIR(old.st_mode)) return failure(EISDIR, true);
+    // A device or a pipe is not the program's to replace by a file.
+    if (had_old && !S_ISREG(old.st_mode)) return not_a_regular_file();
 
-    std::string tmp;
-    int fd = open_temporary(target, tmp);
-    if (fd < 0) return failure(errno, true);
+    const std::string dir = parent_of(target);
+    const std::string base = base_of(target);
+    remove_stale_temporaries(dir);
+    Temporary t;
+    if (!open_temporary(dir, base, t)) return failure(errno, true);
     // A read-only file is replaced by a writable one, as DOS clears the
     // read-only attribute before writing; owner and other bits are kept.
     if (had_old) {
         // Only a privileged writer can give the file back to its owner;
         // anyone else keeps it as their own.
-        [[maybe_unused]] int given = ::fchown(fd, old.st_uid, old.st_gid);
-        ::fchmod(fd, (old.st_mode & 07777) | S_IWUSR);
+        [[maybe_unused]] int given = ::fchown(t.fd, old.st_uid, old.st_gid);
+        ::fchmod(t.fd, (old.st_mode & 07777) | S_IWUSR);
     }
     int err = 0;
-    if (!write_all(fd, data, size) || injected(FileCall::fsync) || ::fsync(fd) != 0) err = errno;
+    if (!write_all(t.fd, data, size) ||
+        retrying([&] { return injected(FileCall::fsync) ? -1 : ::fsync(t.fd); }) != 0)
+        err = errno;
+    if (err == 0 && !no_replace) err = name_temporary(dir, base, t);
     // The descriptor is closed even when its close is to fail.
-    const bool close_fails = injected(FileCall::close);
-    const int close_err = close_fails ? errno : 0;
-    if (::close(fd) != 0 && err == 0) err = errno;
-    if (close_fails && err == 0) err = close_err;
-    if (err == 0) err = put_in_place(tmp, target, no_replace);
-    if (err != 0) {
-        ::unlink(tmp.c_str());
-        return failure(err, true);
-    }
-    sync_dir(parent_of(target));
+    const int close_err = close_writer(t);
+    if (err == 0) err = close_err;
+    if (err == 0) err = put_in_place(t, target, no_replace);
+    release_temporary(t);
+    if (err != 0) return failure(err, true);
+    sync_dir(dir);
     return success();
 }
 
 }  // namespace
+
+void remove_stale_temporaries(const std::string& dir) {
+    const std::string at = dir.empty() ? "." : dir;
+    DIR* d = nullptr;
+    retrying([&] {
+        d = ::opendir(at.c_str());
+        return d ? 0 : -1;
+    });
+    if (!d) return;
+    while (dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        const pid_t owner = temporary_owner(name);
+        if (owner == 0 || writer_alive(owner)) continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(d), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (temporary_locked(::dirfd(d), name)) continue;
+        retrying([&] { return ::unlinkat(::dirfd(d), name.c_str(), 0); });
+    }
+    ::closedir(d);
+}
 
 FileResult write_file(const std::string& path, const uint8_t* data, size_t size) {
     return write_through_temporary(path, data, size, false);
@@ -313,20 +499,24 @@ FileResult dir_status(const std::string& path) {
 }
 
 FileResult delete_file(const std::string& path) {
-    if (::unlink(path.c_str()) != 0) return failure(errno, true);
+    if (retrying([&] { return ::unlink(path.c_str()); }) != 0) return failure(errno, true);
     return success();
 }
 
 uint64_t free_bytes(const std::string& dir) {
     struct statvfs vfs {};
     if (injected(FileCall::free_space)) return 0;
-    if (::statvfs(dir.empty() ? "." : dir.c_str(), &vfs) != 0) return 0;
+    if (retrying([&] { return ::statvfs(dir.empty() ? "." : dir.c_str(), &vfs); }) != 0) return 0;
     return uint64_t(vfs.f_bavail) * uint64_t(vfs.f_frsize);
 }
 
 std::vector<std::string> list_dir(const std::string& dir, FileResult* result) {
     std::vector<std::string> names;
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    DIR* d = nullptr;
+    retrying([&] {
+        d = ::opendir(dir.empty() ? "." : dir.c_str());
+        return d ? 0 : -1;
+    });
     if (result) *result = d ? success() : failure(errno, false);
     if (!d) return names;
     while (dirent* e = ::readdir(d)) {

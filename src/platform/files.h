@@ -1,7 +1,8 @@
 // Files the way the program's DOS services see them: names looked up
 // case-insensitively, failures sorted into the three critical-error
 // classes, and files replaced by writing a temporary file in the same
-// directory and renaming it over the old one.
+// directory and renaming it over the old one. A call that a signal
+// interrupts is made again, never taken for a failure of the disk.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,7 @@ struct FileResult {
     bool missing = false;  // ENOENT
     int err = 0;           // the errno of a failure, for messages
     bool cut = false;      // read: the file goes on past kReadLimit
+    bool not_regular = false;  // write: the file there is a device or a pipe
 };
 
 // Files are read up to this many bytes and one more, so that a file too
@@ -59,9 +61,22 @@ FileResult critical_call(uint8_t* code, void (*show)(uint8_t), Call call) {
 }
 
 // Replaces path with data: a temporary file beside it is written, flushed
-// and renamed over it, so a failure leaves the old file as it was. An
-// existing read-only file is made writable first.
+// and renamed over it, so a failure leaves the old file as it was. The
+// temporary has no name until it is complete where the file system allows
+// (so a kill or a power loss leaves nothing), and its directory is swept
+// of temporaries left over first. An existing read-only file is made
+// writable first. A symbolic link stays: the file it leads to is replaced,
+// in that file's directory. Only a regular file is replaced; a device or a
+// pipe there (after the links) is left alone and the write fails
+// (not_regular, class 3).
 FileResult write_file(const std::string& path, const uint8_t* data, size_t size);
+
+// Removes from dir the temporaries of write_file and write_new_file
+// (".NAME.PID.N.tmp", regular files only) whose writer is gone: a killed
+// process or a power loss left them. A temporary of a live process, or
+// one that its writer holds locked (a writer on another machine sharing
+// the directory), stays.
+void remove_stale_temporaries(const std::string& dir);
 
 // A regular file (or a link to one) of that name: directories, devices and
 // pipes are no files of the program's.
@@ -101,7 +116,7 @@ void inject_write_failure(int err);
 // Test hook, for the calls that replacing a file and the free-space check
 // make: the n-th call of that kind from now on (1 the next one) fails with
 // err. A new injection replaces the last; n 0 clears it.
-enum class FileCall : uint8_t { open, write, fsync, rename, close, free_space };
+enum class FileCall : uint8_t { open, write, fsync, rename, close, free_space, link };
 void inject_failure(FileCall call, int n, int err);
 // Whether the injected failure has happened.
 bool injected_failure_fired();

@@ -111,6 +111,8 @@ void set_restore(bool kitty) {
     if (kitty) s += "\x1b[<u";  // the keyboard flags belong to the alternate screen
     s += "\x1b[0m\x1b[?25h";
     s += g.options.linux_console ? "\x1b[?0c" : "\x1b[0 q";
+    // xterm's meta key goes back to its own setting (see kMetaSendsEscape).
+    if (!g.options.linux_console) s += "\x1b[?1036l";
     s += "\x1b[?7h\x1b[?1049l";
     g_active = 0;
     std::memcpy(g_restore, s.data(), s.size());
@@ -163,11 +165,19 @@ void write_all(std::string_view s) {
     }
 }
 
+// Ctrl-Z, which raw mode keeps from the terminal driver, suspends the
+// program as SIGTSTP does, as terminal programs do; no screen uses it.
+constexpr uint16_t kCtrlZ = 0x2C1A;
+
 // While the too-small notice hides the screen, keys typed would act
 // unseen, so they are dropped.
 void push(const std::vector<KeyEvent>& events) {
-    if (g.too_small) return;
     for (const KeyEvent& e : events) {
+        if (e.kind == KeyEvent::key && e.word == kCtrlZ) {
+            g_stop_asked = 1;
+            continue;
+        }
+        if (g.too_small) continue;
         if (e.kind == KeyEvent::flags) g.queued_shift = e.shift;
         key_queue_push(e);
     }
@@ -232,11 +242,22 @@ void handle_resize() {
     redraw();
 }
 
+// xterm's default sends Alt with a letter as an 8-bit meta character,
+// which nothing can tell from a typed accented letter; asked, it sends ESC
+// and the letter, as the other terminals do. The Linux console knows no
+// such mode.
+constexpr const char* kMetaSendsEscape = "\x1b[?1036h";
+
+void enter_modes() {
+    if (!g.options.linux_console) write_all(kMetaSendsEscape);
+}
+
 // Raw mode, the alternate screen and the keyboard protocol; the screen
 // is drawn whole afterwards.
 void take_over() {
     tcsetattr(g.fd, TCSANOW, &g_raw);
     write_all(g.decoder.mode == KeyMode::kitty ? "\x1b[?1049h\x1b[>11u" : "\x1b[?1049h");
+    enter_modes();
     g_resized = 1;
 }
 
@@ -349,6 +370,7 @@ bool open(std::string& error) {
     install_handlers();
     key_queue_reset();
     write_all("\x1b[?1049h");
+    enter_modes();
     KeyMode forced = KeyMode::legacy;
     if (!forced_keyboard(forced)) {
         write_all(g.options.linux_console ? "\x1b[?u\x1b[c" : "\x1b[?u\x1b[>0q\x1b[c");
@@ -365,11 +387,14 @@ void close() {
     write_all(std::string_view(g_restore, g_restore_len));
     g_active = 0;
     // Late answers are read and dropped while the terminal is still raw,
-    // so that nothing is echoed or left for the shell.
+    // so that nothing is echoed or left for the shell. A terminal that has
+    // given the last answer asked for (the device attributes) owes none:
+    // only what is already there is read.
+    const bool answer_owed = g.query_sent && !g.decoder.attributes_reply;
     long long end = now_ms() + kDrainMaxMs;
     while (now_ms() < end) {
         pollfd p{g.fd, POLLIN, 0};
-        if (poll(&p, 1, kDrainQuietMs) <= 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL))) break;
+        if (poll(&p, 1, answer_owed ? kDrainQuietMs : 0) <= 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL))) break;
         char buf[256];
         if (read(g.fd, buf, sizeof buf) <= 0) break;
     }

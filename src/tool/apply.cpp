@@ -267,7 +267,9 @@ void store_groups(Ctx& ctx, const YAML::Node& groups) {
             store_extra(ctx, gn["extra"], r + group_ref_channel + 1, kGroupRecordSize - group_ref_channel - 1, nullptr, 0);
     }
     for (const auto& [g, node] : references) {
-        uint8_t* r = g_image.bytes + group_record_offset(uint8_t(g - 1));
+        const uint16_t at = group_record_offset(uint8_t(g - 1));
+        if (at == 0) continue;
+        uint8_t* r = g_image.bytes + at;
         store_reference(ctx, node, "reference", r + group_ref_group, r + group_ref_channel, false);
     }
 }

@@ -340,8 +340,11 @@ std::string prepare(const Wanted& w, Prepared& p) {
 
 std::string store(const Wanted& w, const Prepared& p) {
     const uint8_t g = uint8_t(w.g - 1), c = uint8_t(w.c - 1);
-    if (!channel_exists(g, c) && add_channel(g, c) != 0) return "the radio holds no more channels (250 at most)";
-    uint8_t* r = g_image.bytes + channel_record_offset(g, c);
+    if (!channel_exists(g, c) && add_channel(g, c) != 0)
+        return channels_full() ? "the radio holds no more channels (250 at most)" : "the file's channel tables are damaged (see vrdtool check)";
+    const uint16_t at = channel_record_offset(g, c);
+    if (!at) return "the file's channel tables are damaged (see vrdtool check)";
+    uint8_t* r = g_image.bytes + at;
     std::memcpy(r + channel_rx_freq, p.rx, kFrequencySize);
     std::memcpy(r + channel_tx_freq, p.tx, kFrequencySize);
     r[channel_rx_step] = p.rx_step;

@@ -21,6 +21,7 @@ bool signature_accepted(const uint8_t* h) {
 
 std::string reason(const plat::FileResult& r) {
     if (r.missing) return "no such file";
+    if (r.not_regular) return "not a regular file (a device or a pipe is not replaced)";
     return r.err ? std::strerror(r.err) : "cannot be read";
 }
 

@@ -6,8 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <set>
 
 #include "data/defaults.h"
 #include "data/derived.h"
@@ -293,61 +291,6 @@ bool frequency_as_screens_store(const uint8_t* field, uint8_t step, uint8_t step
     uint8_t again[kFrequencySize];
     const uint8_t code = encode_frequency(text, step_set, again, step == kSteps[0].code);
     return code != 0 && code == step && std::memcmp(again, field, kFrequencySize) == 0;
-}
-
-bool tables_sound(std::string* reason) {
-    const auto fail = [&](const std::string& why) {
-        if (reason) *reason = why;
-        return false;
-    };
-    const uint8_t groups_counter = g_image.byte(kGroupCounter);
-    const uint8_t channels_counter = g_image.byte(kChannelCounter);
-    if ((groups_counter != kUnset && (groups_counter == 0 || groups_counter > kMaxGroups)) ||
-        (channels_counter != kUnset && (channels_counter == 0 || channels_counter > kMaxChannels)))
-        return fail("a counter is out of range");
-    int n = 0;
-    while (n < kMaxChannels && g_image.bytes[kEntryTable + kEntrySize * n] != kUnset) ++n;
-    if (n != (channels_counter == kUnset ? 0 : channels_counter)) return fail("the channel counter does not match the entries");
-    if (!all_unset(g_image.bytes + kEntryTable + kEntrySize * n, kEntrySize * (kMaxChannels - n)))
-        return fail("entries follow an empty entry");
-    std::set<int> group_recs, channel_recs;
-    std::map<int, int> group_rec_of, count_of;
-    int last = 0;
-    for (int i = 0; i < n; ++i) {
-        const uint8_t* e = g_image.bytes + kEntryTable + kEntrySize * i;
-        const int g = e[entry_group], c = e[entry_channel], gr = e[entry_group_record], cr = e[entry_channel_record];
-        if (g < 1 || g > kMaxGroups || c < 1 || c > kMaxChannels || gr >= kMaxGroups || cr >= kMaxChannels)
-            return fail("entry " + std::to_string(i + 1) + " is out of range");
-        if (g * 256 + c <= last) return fail("entry " + std::to_string(i + 1) + " is out of order");
-        last = g * 256 + c;
-        if (!channel_recs.insert(cr).second) return fail("two entries share channel record " + std::to_string(cr));
-        auto [it, fresh] = group_rec_of.emplace(g, gr);
-        if (!fresh && it->second != gr) return fail(group_where(g) + " has two group records");
-        if (fresh && !group_recs.insert(gr).second) return fail("two groups share group record " + std::to_string(gr));
-        ++count_of[g];
-        const uint8_t* cp = g_image.bytes + kChannelTable + kChannelRecordSize * cr;
-        if (cp[channel_number] != c || cp[channel_group] != g) return fail(channel_where(g, c) + ": its record names another channel");
-    }
-    for (auto [g, gr] : group_rec_of) {
-        const uint8_t* gp = g_image.bytes + kGroupTable + kGroupRecordSize * gr;
-        if (gp[group_number] != g || gp[group_count] != count_of[g]) return fail(group_where(g) + ": its record does not match its channels");
-    }
-    if (int(group_rec_of.size()) != (groups_counter == kUnset ? 0 : groups_counter))
-        return fail("the group counter does not match the groups");
-    for (int r = 0; r < kMaxChannels; ++r) {
-        if (!group_recs.count(r) && !all_unset(g_image.bytes + kGroupTable + kGroupRecordSize * r, kGroupRecordSize))
-            return fail("group record " + std::to_string(r) + " is in no entry but not empty");
-        if (!channel_recs.count(r) && !all_unset(g_image.bytes + kChannelTable + kChannelRecordSize * r, kChannelRecordSize))
-            return fail("channel record " + std::to_string(r) + " is in no entry but not empty");
-    }
-    uint8_t directory[kDirectory.size];
-    std::memcpy(directory, g_image.run(kDirectory), kDirectory.size);
-    recompute_directory();
-    const bool same = std::memcmp(directory, g_image.run(kDirectory), kDirectory.size) == 0;
-    std::memcpy(g_image.run(kDirectory), directory, kDirectory.size);
-    if (!same) return fail("the table directory does not match the tables");
-    if (existence_scan_limit() < n) return fail("the table directory hides entries");
-    return true;
 }
 
 std::vector<Item> outline(const FileExtras& extras) {

@@ -68,8 +68,4 @@ bool frequency_as_screens_store(const uint8_t* field, uint8_t step, uint8_t step
 // Empty on success, else the rule broken (the field is then untouched).
 std::string store_typed_frequency(const std::string& text, uint8_t step_set, uint8_t* field, uint8_t& code, bool finest);
 
-// Whether the group and channel tables are whole and agree with each
-// other; otherwise the reason.
-bool tables_sound(std::string* reason);
-
 }  // namespace vrd::tool

@@ -101,8 +101,9 @@ std::vector<std::string> plan_lines(const std::string& file) {
     }
     int total = 0;
     for (int g = 0; g < kMaxGroups; ++g) {
-        if (!group_exists(uint8_t(g))) continue;
-        const uint8_t* gr = g_image.bytes + group_record_offset(uint8_t(g));
+        const uint16_t group_at = group_record_offset(uint8_t(g));
+        if (!group_at) continue;
+        const uint8_t* gr = g_image.bytes + group_at;
         lines.emplace_back("");
         std::snprintf(line, sizeof line, "Group %d  %s", g + 1, text_of(gr + group_name, kNameSize).c_str());
         lines.emplace_back(line);

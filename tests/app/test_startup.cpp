@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "data/config_file.h"
@@ -173,12 +174,13 @@ TEST_F(Startup, ShortConfigurationChangesNothing) {
         std::function<void()> make;
         bool box;                 // the critical-error box is shown
         bool root_reads = false;  // skipped when run as root
+        bool kept = false;        // not a file the shutdown may replace
     };
     const Case cases[] = {
         {"short", [&] { write_all(file, "short"); }, false},
         {"one byte short", [&] { write_all(file, std::string(109, '\x7A')); }, false},
         {"empty", [&] { write_all(file, ""); }, false},
-        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, false},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, false, false, true},
         {"unreadable",
          [&] {
              write_all(file, std::string(110, '\x7A'));
@@ -199,6 +201,10 @@ TEST_F(Startup, ShortConfigurationChangesNothing) {
         EXPECT_EQ(g_settings.colour_mode, 1);
         EXPECT_EQ(g_colours.live.screen, 15);  // the monochrome set
         EXPECT_STREQ(g_settings.data_dir, ".");
+        if (c.kept) {
+            EXPECT_TRUE(fs::is_fifo(file));
+            continue;
+        }
         EXPECT_TRUE(fs::is_regular_file(file));
         EXPECT_EQ(fs::file_size(file), 110u);
     }
@@ -242,6 +248,28 @@ TEST_F(Startup, DamagedConfigurationFieldsAreSkippedOneByOne) {
         EXPECT_STREQ(g_settings.companion_dir, "~/tools");
         EXPECT_EQ(g_edit.mobile, 1) << "the remembered QM-614";
     }
+}
+
+// Saves that a kill cut short left temporaries where the program writes:
+// start-up removes those of ended writers here and in the data directory,
+// before anything is saved; a live writer's stays.
+TEST_F(Startup, LeftOverTemporariesOfEndedWritersAreRemoved) {
+    std::string record(110, '\0');
+    record.replace(12, 4, "data");
+    write_all(dir.path / "VRD72M.BK", record);
+    fs::create_directory(dir.path / "data");
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string gone = std::to_string(ended), alive = std::to_string(::getppid());
+    const fs::path left[] = {dir.path / (".VRD72M.TMP." + gone + ".2.tmp"),
+                             dir.path / "data" / (".VRD72M.DAT." + gone + ".1.tmp")};
+    const fs::path kept = dir.path / "data" / (".VRD72M.DAT." + alive + ".1.tmp");
+    for (const fs::path& p : left) write_all(p, std::string(32818, '\xFF'));
+    write_all(kept, "a live writer's");
+    run("snap");
+    for (const fs::path& p : left) EXPECT_FALSE(fs::exists(p)) << p;
+    EXPECT_TRUE(fs::exists(kept));
 }
 
 TEST_F(Startup, ACustomSetThatHidesTextGivesWayToTheDefaultSet) {

@@ -25,12 +25,19 @@ std::vector<uint8_t> header(const char* signature6, uint8_t fill, const char* co
     return h;
 }
 
+// A byte of the image outside the group and channel tables.
+constexpr int kPlainByte = 0x0010;
+
 // A data file built byte by byte around an image whose every byte is 0x5A
-// and whose version text is "V3.01".
+// but for empty group and channel tables, and whose version text is
+// "V3.01".
 std::vector<uint8_t> data_file(const char* signature6 = "VRD72m", uint8_t fill = 0xFF,
                                const char* code5 = "M0612") {
     std::vector<uint8_t> f = header(signature6, fill, code5);
     std::vector<uint8_t> image(kImageSize, 0x5A);
+    std::memset(image.data(), 0xFF, 16);              // directory and counters
+    std::memset(image.data() + 0x0300, 0xFF, 0x400);  // entries
+    std::memset(image.data() + 0x1000, 0xFF, 0x4000);  // group and channel records
     std::memcpy(image.data() + 0x00BB, "V3.01", 5);
     f.insert(f.end(), image.begin(), image.end());
     return f;
@@ -44,7 +51,7 @@ bool image_is(uint8_t value) {
 
 TEST_F(DataFileTest, DataFileRoundTripIsByteForByte) {
     default_data(true);
-    for (int i = 0x2000; i < 0x5000; ++i) g_image.bytes[i] = uint8_t(i * 7);
+    for (int i = 0x5000; i < 0x8000; ++i) g_image.bytes[i] = uint8_t(i * 7);
     std::vector<uint8_t> before(g_image.bytes, g_image.bytes + kImageSize);
 
     ASSERT_EQ(write_data_file("ROUND.DAT", 0), file_done);
@@ -147,7 +154,7 @@ TEST_F(DataFileTest, SignaturesAndModelCheck) {
         put_file("A.DAT", data_file(c.signature, c.fill, c.code));
         EXPECT_EQ(read_data_file("A.DAT", false), c.result);
         if (c.result == file_done) {
-            EXPECT_EQ(g_image.bytes[0], 0x5A);
+            EXPECT_EQ(g_image.bytes[kPlainByte], 0x5A);
             EXPECT_EQ(g_shown.calls, 0);
         } else {
             EXPECT_TRUE(image_is(0xFF));
@@ -271,7 +278,7 @@ TEST_F(DataFileTest, PaddedFilesAreReadAsFarAsTheirFormatGoes) {
         put_file("PAD.DAT", f);
         const std::string name = c.state_file ? path("PAD.DAT") : "PAD.DAT";
         ASSERT_EQ(read_data_file(name.c_str(), c.state_file), file_done);
-        EXPECT_EQ(g_image.bytes[0], 0x5A);
+        EXPECT_EQ(g_image.bytes[kPlainByte], 0x5A);
         EXPECT_EQ(g_image.bytes[kImageSize - 1], 0x5A) << "the padding stays out of the image";
         EXPECT_STREQ(g_edit.data_file, c.state_file ? "NAMED.DAT" : "PAD.DAT");
         EXPECT_EQ(g_shown.calls, 0);

@@ -494,6 +494,74 @@ TEST_F(Tables, FreeMemoryLine) {
     EXPECT_EQ(text.substr(text.size() - 16), " : 11952 bytes  ");
 }
 
+// Damaged tables on which a naive add would make a channel the lookups then
+// miss: the add is refused and the image stays as it was, so no caller
+// writes through a record it cannot find. Each damage is also one that
+// tables_sound reports.
+TEST_F(Tables, AddsTheLookupsWouldMissAreRefusedWithoutAChange) {
+    struct Case {
+        const char* what;
+        void (*damage)();
+        uint8_t g, c;
+    };
+    const Case cases[] = {
+        {"channel counter below the entries", [] { img()[kChannelCounter] = 1; }, 0, 249},
+        {"group table byte naming another group", [] { img()[kGroupTable + group_number] = 0x15; }, 0, 100},
+        {"group counter of 0", [] { img()[kGroupCounter] = 0; }, 3, 0},
+        {"entry before a new group's own pointing at its record",
+         [] { img()[kEntryTable + kEntrySize * 69 + entry_group] = 2; }, 1, 5},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        reset_image_and_state();
+        for (int c = 0; c < 70; ++c) ASSERT_EQ(add_channel(0, uint8_t(c)), 0);
+        k.damage();
+        EXPECT_FALSE(tables_sound());
+        uint8_t before[kImageSize];
+        std::memcpy(before, img(), kImageSize);
+        const uint8_t result = add_channel(k.g, k.c);
+        if (result == 0) {
+            EXPECT_NE(channel_record_offset(k.g, k.c), 0);
+            EXPECT_NE(group_record_offset(k.g), 0);
+        } else {
+            EXPECT_EQ(std::memcmp(before, img(), kImageSize), 0);
+            EXPECT_FALSE(channels_full());
+        }
+    }
+}
+
+TEST_F(Tables, SoundTablesAndTheFaultsNamed) {
+    EXPECT_TRUE(tables_sound());
+    add_numbers(0, {1, 2, 3});
+    add_numbers(4, {7});
+    std::string why;
+    EXPECT_TRUE(tables_sound(&why)) << why;
+    struct Case {
+        void (*damage)();
+        const char* reason;
+    };
+    const Case cases[] = {
+        {[] { img()[kChannelCounter] = 3; }, "the channel counter does not match the entries"},
+        {[] { img()[kGroupCounter] = 0; }, "a counter is out of range"},
+        {[] { img()[kGroupCounter] = 1; }, "the group counter does not match the groups"},
+        {[] { img()[kEntryTable + kEntrySize * 1 + entry_channel_record] = 0; }, "two entries share channel record 0"},
+        {[] { img()[kEntryTable + kEntrySize * 3 + entry_group_record] = 0; }, "two groups share group record 0"},
+        {[] { img()[kEntryTable + kEntrySize * 1 + entry_channel] = 9; }, "group 1 channel 9: its record names another channel"},
+        {[] { img()[kChannelTable + kChannelRecordSize * 200] = 1; }, "channel record 200 is in no entry but not empty"},
+        {[] { img()[kGroupTable + group_count] = 2; }, "group 1: its record does not match its channels"},
+        {[] { img()[kDirectory + 6] = 0x20; }, "the table directory does not match the tables"},
+    };
+    uint8_t sound[kImageSize];
+    std::memcpy(sound, img(), kImageSize);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.reason);
+        std::memcpy(img(), sound, kImageSize);
+        k.damage();
+        EXPECT_FALSE(tables_sound(&why));
+        EXPECT_EQ(why, k.reason);
+    }
+}
+
 TEST_F(Tables, DamagedCounterIsReadAsFull) {
     img()[kChannelCounter] = 251;
     EXPECT_EQ(free_bytes(), 0);

@@ -45,7 +45,8 @@ struct Failure {
 };
 
 const Failure kFailures[] = {{EIO, 2}, {ENOSPC, 3}, {EROFS, 1}, {EACCES, 1}, {EFBIG, 3}};
-constexpr FileCall kCalls[] = {FileCall::open, FileCall::write, FileCall::fsync, FileCall::close, FileCall::rename};
+constexpr FileCall kCalls[] = {FileCall::open,  FileCall::write,  FileCall::fsync,
+                               FileCall::link,  FileCall::close,  FileCall::rename};
 
 using WriteFailures = ImageFixture;
 

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/files.h"
@@ -42,6 +48,37 @@ mode_t mode_of(const fs::path& p) {
 }
 
 size_t entries(const fs::path& dir) { return list_dir(dir.string()).size(); }
+
+std::set<std::string> names_in(const fs::path& dir) {
+    std::vector<std::string> names = list_dir(dir.string());
+    return {names.begin(), names.end()};
+}
+
+// The pid of a process that has ended.
+pid_t ended_pid() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// Runs write_file in a child that the file size limit kills in the middle
+// of writing its temporary (SIGXFSZ), as a kill -9 or a power loss would
+// stop it; before, an injected failure of that child's first file call.
+void write_killed(const fs::path& p, FileCall call = FileCall::free_space, int err = 0) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit no_core{0, 0}, small{1000, 1000};
+        ::setrlimit(RLIMIT_CORE, &no_core);
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        inject_failure(call, err ? 1 : 0, err);
+        write(p, std::string(5000, 'x'));
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the child was not stopped mid-write";
+}
 
 TEST(Files, CriticalErrorClassesComeFromErrno) {
     struct Case {
@@ -177,6 +214,157 @@ TEST(Files, WritingThroughALinkKeepsTheLink) {
     ASSERT_TRUE(write(dir.path / "link.dat", "new").ok);
     EXPECT_TRUE(fs::is_symlink(dir.path / "link.dat"));
     EXPECT_EQ(contents(dir.path / "real.dat"), "new");
+}
+
+// A link is followed to the file it leads to, which is replaced in its
+// own directory; a link that leads nowhere yet names the file to create.
+TEST(Files, WritingThroughLinksReplacesTheFileWhereItIs) {
+    TempDir dir;
+    fs::create_directory(dir.path / "elsewhere");
+    make_file(dir.path / "elsewhere" / "real.dat", "old");
+    fs::create_symlink("elsewhere/real.dat", dir.path / "first.dat");
+    fs::create_symlink("first.dat", dir.path / "second.dat");
+    ASSERT_TRUE(write(dir.path / "second.dat", "new").ok);
+    EXPECT_TRUE(fs::is_symlink(dir.path / "second.dat"));
+    EXPECT_TRUE(fs::is_symlink(dir.path / "first.dat"));
+    EXPECT_EQ(contents(dir.path / "elsewhere" / "real.dat"), "new");
+    EXPECT_EQ(names_in(dir.path), (std::set<std::string>{"elsewhere", "first.dat", "second.dat"}));
+    EXPECT_EQ(names_in(dir.path / "elsewhere"), std::set<std::string>{"real.dat"});
+
+    fs::create_symlink("elsewhere/made.dat", dir.path / "dangling.dat");
+    ASSERT_TRUE(write(dir.path / "dangling.dat", "made").ok);
+    EXPECT_TRUE(fs::is_symlink(dir.path / "dangling.dat"));
+    EXPECT_EQ(contents(dir.path / "elsewhere" / "made.dat"), "made");
+
+    fs::create_symlink("loop.dat", dir.path / "loop.dat");
+    const FileResult loop = write(dir.path / "loop.dat", "x");
+    EXPECT_FALSE(loop.ok);
+    EXPECT_EQ(loop.crit, crit_other);
+    EXPECT_TRUE(fs::is_symlink(dir.path / "loop.dat"));
+}
+
+// A device or a pipe, named or reached through links, is no file of the
+// program's: the write fails as a critical error and the node stays.
+TEST(Files, WritingRefusesWhatIsNotARegularFile) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir.path / "pipe").c_str(), 0600), 0);
+    fs::create_symlink("pipe", dir.path / "PIPE.DAT");
+    fs::create_symlink("PIPE.DAT", dir.path / "CHAIN.DAT");
+    ASSERT_EQ(::mkfifo((dir.path / "FIFO.DAT").c_str(), 0600), 0);
+    std::vector<std::string> writes = {"PIPE.DAT", "CHAIN.DAT", "FIFO.DAT"};
+    // Only root may make a device node; a link to one of the system's
+    // would be replaced before the mend, so the test makes its own.
+    const bool device = ::mknod((dir.path / "zero").c_str(), S_IFCHR | 0600, ::makedev(1, 5)) == 0;
+    if (device) {
+        fs::create_symlink("zero", dir.path / "ZERO.DAT");
+        writes.push_back("ZERO.DAT");
+    }
+    const std::set<std::string> before = names_in(dir.path);
+    for (const std::string& name : writes) {
+        SCOPED_TRACE(name);
+        const FileResult r = write(dir.path / name, "data");
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.not_regular);
+        EXPECT_EQ(r.crit, crit_other);
+    }
+    EXPECT_TRUE(fs::is_fifo(dir.path / "pipe"));
+    EXPECT_TRUE(fs::is_fifo(dir.path / "FIFO.DAT"));
+    if (device) {
+        EXPECT_TRUE(fs::is_character_file(dir.path / "zero"));
+    }
+    EXPECT_EQ(names_in(dir.path), before);
+    if (!device) GTEST_SKIP() << "the character device needs root; the FIFOs were checked";
+}
+
+// A signal that interrupts a call of the write (a resize, a stop, a
+// continue) is no disk failure: the call is made again. A close that a
+// signal interrupted has closed all the same.
+TEST(Files, InterruptedCallsAreMadeAgain) {
+    TempDir dir;
+    const fs::path p = dir.path / "RADIO.DAT";
+    const fs::path fresh = dir.path / "RESCUE01.DAT";
+    for (FileCall call : {FileCall::open, FileCall::write, FileCall::fsync, FileCall::link, FileCall::close,
+                          FileCall::rename}) {
+        SCOPED_TRACE(int(call));
+        make_file(p, "old");
+        inject_failure(call, 1, EINTR);
+        const FileResult r = write(p, "new");
+        EXPECT_TRUE(r.ok) << r.err;
+        EXPECT_EQ(contents(p), "new");
+
+        fs::remove(fresh);
+        inject_failure(call, 1, EINTR);
+        EXPECT_TRUE(write_new_file(fresh.string(), reinterpret_cast<const uint8_t*>("new"), 3).ok);
+        EXPECT_EQ(contents(fresh), "new");
+        EXPECT_EQ(entries(dir.path), 2u);
+    }
+    inject_failure(FileCall::open, 0, 0);
+}
+
+// A writer killed in the middle of its temporary (or a power loss) leaves
+// nothing where the file system has unnamed files; where it has none, the
+// temporary it left is removed by the next write to that directory.
+TEST(Files, AKilledWriteLeavesNoTemporary) {
+    TempDir dir;
+    const fs::path p = dir.path / "VRD72M.DAT";
+    make_file(p, "old");
+    write_killed(p);
+    EXPECT_EQ(names_in(dir.path), std::set<std::string>{"VRD72M.DAT"});
+    EXPECT_EQ(contents(p), "old");
+
+    write_killed(p, FileCall::open, EOPNOTSUPP);  // no unnamed files here
+    EXPECT_EQ(entries(dir.path), 2u);
+    EXPECT_EQ(contents(p), "old");
+    make_file(dir.path / "OTHER.DAT", "o");
+    ASSERT_TRUE(write(dir.path / "OTHER.DAT", "new").ok);
+    EXPECT_EQ(names_in(dir.path), (std::set<std::string>{"OTHER.DAT", "VRD72M.DAT"}));
+}
+
+// What the sweep removes: regular files of the temporaries' exact pattern
+// whose writer is gone. A live writer's, a locked one (a writer elsewhere
+// whose pid means nothing here), and any other name or kind of entry stay.
+TEST(Files, LeftOverTemporariesOfEndedWritersAreRemoved) {
+    TempDir dir;
+    const std::string gone = std::to_string(ended_pid());
+    const std::string alive = std::to_string(::getppid());
+    const std::string own = std::to_string(::getpid());
+    const std::vector<std::string> stale = {
+        ".VRD72M.DAT." + gone + ".1.tmp",
+        ".VRD72M.BK." + gone + ".17.tmp",
+        ".radio.v2.dat." + gone + ".3.tmp",
+        ".VRD72M.TMP." + own + ".4.tmp",  // an earlier process of this pid
+    };
+    const std::vector<std::string> kept = {
+        ".VRD72M.DAT." + alive + ".1.tmp",
+        ".VRD72M.DAT." + gone + ".1.tmp.bak",
+        "VRD72M.DAT." + gone + ".1.tmp",
+        ".VRD72M.DAT." + gone + ".tmp",
+        "." + gone + ".1.tmp",
+        ".VRD72M.DAT.0" + gone + ".1.tmp",
+        ".VRD72M.DAT." + gone + ".1x.tmp",
+        ".VRD72M.DAT.99999999999.1.tmp",
+        ".LOCKED.DAT." + gone + ".2.tmp",
+    };
+    for (const std::string& n : stale) make_file(dir.path / n, "left");
+    for (const std::string& n : kept) make_file(dir.path / n, "kept");
+    fs::create_directory(dir.path / (".DIR.DAT." + gone + ".1.tmp"));
+    fs::create_symlink("VRD72M.DAT", dir.path / (".LINK.DAT." + gone + ".1.tmp"));
+    const int locked = ::open((dir.path / kept.back()).c_str(), O_RDWR | O_CLOEXEC);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(locked, F_OFD_SETLK, &lock), 0);
+
+    ASSERT_TRUE(write(dir.path / "VRD72M.DAT", "new").ok);
+    ::close(locked);
+    std::set<std::string> expected(kept.begin(), kept.end());
+    expected.insert({"VRD72M.DAT", ".DIR.DAT." + gone + ".1.tmp", ".LINK.DAT." + gone + ".1.tmp"});
+    EXPECT_EQ(names_in(dir.path), expected);
+
+    // At start-up the program sweeps where it writes without writing.
+    make_file(dir.path / stale[0], "left");
+    remove_stale_temporaries(dir.path.string());
+    EXPECT_FALSE(fs::exists(dir.path / stale[0]));
 }
 
 TEST(Files, FailedWriteLeavesTheOldFileByteForByte) {

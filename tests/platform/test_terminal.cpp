@@ -98,9 +98,12 @@ TEST(TerminalPty, KittyAnswerTurnsTheProtocolOnAndCloseTurnsItOffFirst) {
     EXPECT_TRUE(before(c.seen, "\x1b[?25h", "\x1b[?1049l"));
 }
 
+// xterm's default sends Alt-x as an 8-bit meta character; the program asks
+// for ESC x on the alternate screen and gives the setting back on leaving.
 TEST(TerminalPty, LegacyTerminalGetsModifiersAroundTheKey) {
     Child c = start(open_draw_and_read_key);
     ASSERT_TRUE(c.wait_for("\x1b[c"));
+    EXPECT_TRUE(before(c.seen, "\x1b[?1049h", "\x1b[?1036h"));
     c.send("\x1b[?62;c");
     ASSERT_TRUE(c.wait_for("READY"));
     c.send("\x12");  // Ctrl-R
@@ -110,6 +113,7 @@ TEST(TerminalPty, LegacyTerminalGetsModifiersAroundTheKey) {
     EXPECT_EQ(c.seen.find("\x1b[>11u"), std::string::npos);
     EXPECT_EQ(c.seen.find("\x1b[<u"), std::string::npos);
     EXPECT_NE(c.seen.find("\x1b[?1049l"), std::string::npos);
+    EXPECT_TRUE(before(c.seen, "\x1b[?1036l", "\x1b[?1049l"));
 }
 
 // xterm, which names itself in the version answer, gets a frame line as
@@ -168,6 +172,35 @@ TEST(TerminalPty, SilentTerminalIsDrawnAtOnceAndALateAnswerStillCounts) {
 
 // The Linux console's shift state, as TIOCLINUX reports it, read as the
 // BIOS flags (this machine has no console to ask, so the mapping itself).
+// Closing listens for late answers only while one is owed: a terminal
+// that has answered the device attributes is given back at once, a silent
+// one gets the wait. The exit status is how long close took, in ms.
+TEST(TerminalPty, CloseWaitsForLateAnswersOnlyWhileOneIsOwed) {
+    const auto close_time = [] {
+        std::string error;
+        if (!term::open(error)) return 254;
+        std::vector<uint8_t> s = screen_with("READY");
+        term::draw(s.data(), CursorShape::hidden, 0, 0);
+        first_event();
+        const auto t0 = std::chrono::steady_clock::now();
+        term::close();
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+        return int(std::min<long long>(ms, 200));
+    };
+    for (const bool answers : {true, false}) {
+        SCOPED_TRACE(answers ? "answering terminal" : "silent terminal");
+        Child c = start(close_time);
+        ASSERT_TRUE(c.wait_for("\x1b[c"));
+        if (answers) c.send("\x1b[?62;c");
+        ASSERT_TRUE(c.wait_for("READY"));
+        c.send("q");
+        const int status = c.finish();
+        ASSERT_TRUE(WIFEXITED(status));
+        if (answers) EXPECT_LT(WEXITSTATUS(status), 5);
+        else EXPECT_GE(WEXITSTATUS(status), 30);
+    }
+}
+
 TEST(LinuxConsole, ShiftStateAsBiosFlags) {
     struct {
         uint8_t state, flags;
@@ -227,7 +260,7 @@ TEST(TerminalPty, StopShowsTheLastScreenBeforeLeavingTheAlternateScreen) {
     int status = c.finish();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    const size_t restore = c.seen.find("\x1b[0m\x1b[?25h\x1b[0 q\x1b[?7h\x1b[?1049l", drawn);
+    const size_t restore = c.seen.find("\x1b[0m\x1b[?25h\x1b[0 q\x1b[?1036l\x1b[?7h\x1b[?1049l", drawn);
     ASSERT_NE(restore, std::string::npos);
     EXPECT_GT(restore, drawn) << "nothing drawn after READY";
 #if VRD_HAVE_VTERM
@@ -334,10 +367,13 @@ TEST(TerminalPty, StopGivesTheTerminalBackAndContinueTakesItOverAgain) {
     tcgetattr(c.master, &modes);
     EXPECT_TRUE(modes.c_lflag & ICANON) << "stopped with the terminal raw";
 
+    EXPECT_TRUE(before(c.seen, "\x1b[?1036l", "\x1b[?1049l")) << "xterm's meta key given back";
+
     c.seen.clear();
     kill(c.job, SIGCONT);
     ASSERT_TRUE(c.wait_for("READY"));
     EXPECT_TRUE(before(c.seen, "\x1b[?1049h", "READY"));
+    EXPECT_TRUE(before(c.seen, "\x1b[?1036h", "READY")) << "xterm's meta key asked for again";
     EXPECT_TRUE(before(c.seen, "\x1b[>11u", "READY"));
     tcgetattr(c.master, &modes);
     EXPECT_FALSE(modes.c_lflag & ICANON);
@@ -345,6 +381,48 @@ TEST(TerminalPty, StopGivesTheTerminalBackAndContinueTakesItOverAgain) {
     int status = c.finish();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 'x');
+}
+
+// Ctrl-Z typed, as the legacy byte or kitty's event, stops the program as
+// SIGTSTP does; the key itself reaches no screen.
+TEST(TerminalPty, CtrlZSuspendsAsTheStopSignalDoes) {
+    struct Case {
+        const char* keyboard;
+        const char* ctrl_z;
+    };
+    for (const Case& k : {Case{"legacy", "\x1a"}, Case{"kitty", "\x1b[122;5u"}}) {
+        SCOPED_TRACE(k.keyboard);
+        // Draws READY and ends with the low byte of the first key.
+        const auto first_key = [] {
+            std::string error;
+            if (!term::open(error)) return 254;
+            std::vector<uint8_t> s = screen_with("READY");
+            term::draw(s.data(), CursorShape::hidden, 0, 0);
+            for (int i = 0; i < 200; ++i) {
+                term::pump_input(50);
+                auto& events = key_queue().events;
+                while (!events.empty() && events.front().kind != KeyEvent::key) events.pop_front();
+                if (!events.empty()) break;
+            }
+            const int result = key_queue_empty() ? 255 : key_queue().events.front().word & 0xFF;
+            term::close();
+            return result;
+        };
+        Child c = vrd::start_on_pty(first_key, k.keyboard, true);
+        ASSERT_GT(c.job, 0);
+        ASSERT_TRUE(c.wait_for("READY"));
+        c.seen.clear();
+        c.send(k.ctrl_z);
+        ASSERT_TRUE(vrd::wait_for_state(c.job, 'T'));
+        c.wait_for("\x1b[?1049l");
+        c.seen.clear();
+        kill(c.job, SIGCONT);
+        ASSERT_TRUE(c.wait_for("READY"));
+        c.send(std::string(k.keyboard) == "kitty" ? "\x1b[120u" : "x");
+        int status = c.finish();
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 'x');
+    }
 }
 
 TEST(TerminalPty, SmallTerminalShowsANoticeAndIsRedrawnWhenItGrows) {

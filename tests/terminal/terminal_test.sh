@@ -142,7 +142,7 @@ xterm)
   start_display
   # xterm shows its screen only by printing it: F20, which the program
   # never sees, appends the screen to a file.
-  (cd "$work/run" && exec xterm -u8 -geometry 80x25 -xrm 'XTerm*metaSendsEscape: true' \
+  (cd "$work/run" && exec xterm -u8 -geometry 80x25 \
     -xrm "XTerm*printerCommand: cat >> $work/printed" -xrm 'XTerm*printAttributes: 0' \
     -xrm 'XTerm*VT100.translations: #override <Key>F20: print()' -e "$exe") >"$work/xterm.log" 2>&1 &
   pids+=($!)

@@ -234,7 +234,7 @@ TEST(RoundTrip, FilesTheProgramSavedAfterRandomKeyScripts) {
         ++saved;
         tool::FileExtras e;
         ASSERT_EQ(tool::read_data(file, e), "") << "seed " << seed;
-        if (total_channels() > 0 && tool::tables_sound(nullptr)) ++with_channels;
+        if (total_channels() > 0 && tables_sound(nullptr)) ++with_channels;
         EXPECT_EQ(round_trip_fault(e), "") << "seed " << seed;
     }
     EXPECT_GE(saved, 6) << "most scripts end in a saved file";

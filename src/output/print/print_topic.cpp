@@ -93,11 +93,35 @@ void print_heading(int page, const char* product) {
     print_line_end();
 }
 
-// The two-answer question over window + 1; true for the left answer.
-bool ask(int window, uint8_t attr, int message, int max, int title) {
+// A print command's complaint, as much as a box line holds.
+constexpr int kErrorLineMax = 60;
+
+// The two-answer question over window + 1, with a second line when one is
+// given; true for the left answer.
+bool ask(int window, uint8_t attr, int message, int max, int title, const char* reason = nullptr) {
     char line[64];
     message_cut(line, sizeof line, message, max);
-    return confirm(window + 1, attr, line, nullptr, nullptr, title) == 1;
+    return confirm(window + 1, attr, line, reason, nullptr, title) == 1;
+}
+
+// Prints the topic under the wait box; false when the sink stopped taking
+// the pages, which is then asked about as a printer that is not ready. The
+// wait box goes before the box that says the job is done.
+bool print_job(int window, const PrintTopic& topic) {
+    win_open(window + 1);
+    box_wait(msg(kMsgPrinting1), msg(kMsgPrinting2));
+    print_topic(topic);
+    const bool delivered = plat::printer_close();
+    win_close(window + 1);
+    if (delivered) {
+        char done[32], key[40];
+        message_cut(done, sizeof done, kMsgCompleted, 22);
+        message_cut(key, sizeof key, kMsgAnyKey, 30);
+        win_open(window + 1);
+        box_pause(done, key);
+        win_close(window + 1);
+    }
+    return delivered;
 }
 
 }  // namespace
@@ -128,20 +152,11 @@ void print_topic_dialog(int window, const PrintTopic& topic) {
     win_open(window);
     bool print = ask(window, colour_window, kMsgQuestion, 30, title_none);
     while (print) {
-        if (printer_ready()) {
-            win_open(window + 1);
-            box_wait(msg(kMsgPrinting1), msg(kMsgPrinting2));
-            print_topic(topic);
-            plat::printer_close();
-            char done[32], key[40];
-            message_cut(done, sizeof done, kMsgCompleted, 22);
-            message_cut(key, sizeof key, kMsgAnyKey, 30);
-            box_pause(done, key);
-            win_close(window + 1);
-            break;
-        }
+        if (printer_ready() && print_job(window, topic)) break;
         beep(1);
-        print = ask(window, colour_error, kMsgNotReady, 24, title_error);
+        char reason[kErrorLineMax + 1];
+        std::snprintf(reason, sizeof reason, "%s", plat::printer_error().c_str());
+        print = ask(window, colour_error, kMsgNotReady, 24, title_error, reason);
     }
     if (g_keys.cmd != CMD_ESC)
         win_close(window);

@@ -274,12 +274,14 @@ int reference_check(int mode) {
     }
     const GroupReference ref = group_reference(g);
     if (ref == reference_unset) return 0;
-    uint8_t* rec = g_image.bytes + group_record_offset(g);
+    const uint16_t at = group_record_offset(g);
+    if (!at) return 0;
+    uint8_t* rec = g_image.bytes + at;
     if (ref == reference_valid) {
         const uint8_t rg = rec[group_ref_group];
         const uint8_t rc = rec[group_ref_channel];
-        g_image.bytes[channel_record_offset(uint8_t(rg - 1), uint8_t(rc - 1)) + channel_flag_byte] &=
-            uint8_t(~kChannelFlagBit3);
+        if (const uint16_t channel_at = channel_record_offset(uint8_t(rg - 1), uint8_t(rc - 1)))
+            g_image.bytes[channel_at + channel_flag_byte] &= uint8_t(~kChannelFlagBit3);
         return 0;
     }
     if (warning_box(kGoneLines, int(std::size(kGoneLines))) == warning_kept) return 1;

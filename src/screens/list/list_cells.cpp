@@ -119,17 +119,32 @@ void write_name(uint8_t* to, const char* format, int number) {
     std::memcpy(to, name, kNameSize);
 }
 
+}  // namespace
+
+void refuse_new_channel() {
+    if (channels_full()) message_in_window(kMsgTooManyChannels, kWindowTooMany);
+    else beep(1);
+}
+
+namespace {
+
 // A first receive frequency creates the channel, with the default names
 // and the bitmap bit a new channel carries. The group is named only when
 // it is new, so that a name the user gave it stays.
 int create_channel(uint8_t g, uint8_t c) {
     const bool new_group = group_exists(g) == 0;
     if (add_channel(g, c) != 0) {
-        message_in_window(kMsgTooManyChannels, kWindowTooMany);
+        refuse_new_channel();
         return 1;
     }
-    if (new_group) write_name(g_image.bytes + group_record_offset(g) + group_name, "%3d       ", g + 1);
-    write_name(record(g, c) + channel_name, "  CH %3d  ", c + 1);
+    const uint16_t group_at = group_record_offset(g);
+    uint8_t* rec = record(g, c);
+    if (!group_at || !rec) {
+        beep(1);
+        return 1;
+    }
+    if (new_group) write_name(g_image.bytes + group_at + group_name, "%3d       ", g + 1);
+    write_name(rec + channel_name, "  CH %3d  ", c + 1);
     channel_flag(g, c, flag_set);
     return 0;
 }
@@ -152,6 +167,7 @@ int store_receive(char* text, uint8_t g, uint8_t c, int result) {
 
 int store_tone(char* text, uint8_t g, uint8_t c, uint8_t which) {
     uint8_t* rec = record(g, c);
+    if (!rec) return 1;
     if (text[0] == 0) {
         g_image.set_word(uint16_t(rec - g_image.bytes + (which ? channel_tx_tone : channel_rx_tone)), kToneNone);
         return 0;
@@ -170,14 +186,18 @@ int store_name(char* text, uint8_t g, uint8_t c, int) {
     std::fill(std::begin(name), std::end(name), uint8_t(' '));
     for (int i = 0; i < kNameSize && text[i]; ++i) name[i] = uint8_t(text[i]);
     blank_to_empty(name, kNameSize);
-    std::memcpy(record(g, c) + channel_name, name, kNameSize);
+    uint8_t* rec = record(g, c);
+    if (!rec) return 1;
+    std::memcpy(rec + channel_name, name, kNameSize);
     return 0;
 }
 
 int store_number(char* text, uint8_t g, uint8_t c, int) {
     const unsigned most = channel_number_most(g_edit.mobile != 0);
     const unsigned value = text[0] ? number_in_range(text, most, 0) : 0;
-    record(g, c)[channel_number_byte] = value == 0 ? 0xFF : uint8_t(value);
+    uint8_t* rec = record(g, c);
+    if (!rec) return 1;
+    rec[channel_number_byte] = value == 0 ? 0xFF : uint8_t(value);
     return 0;
 }
 

@@ -22,6 +22,11 @@ constexpr uint16_t kListChapter = 128;
 constexpr int kMsgTooManyChannels = 723;
 constexpr int kWindowTooMany = 6;
 
+// After an add or a copy that could not make its channels: message 723
+// when the radio has no room left, else one beep (the tables are damaged
+// so that the new channel could not be found again; nothing was changed).
+void refuse_new_channel();
+
 // Field numbers of the channel record's cells.
 enum CellField : int {
     cell_rx_freq = 0, cell_tx_freq = 1, cell_rx_tone = 2, cell_tx_tone = 3, cell_name = 4,

@@ -213,14 +213,20 @@ int copy_channel(uint8_t sg, uint8_t sc, uint8_t tg, uint8_t tc) {
     uint8_t copy[kChannelRecordSize];
     std::memcpy(copy, source, sizeof copy);
     const uint8_t flag = channel_flag(sg, sc);
-    if (channel_exists(tg, tc)) {
-        delete_channel(tg, tc);
-    } else if (total_channels() >= kMaxChannels) {
+    if (!channel_exists(tg, tc) && total_channels() >= kMaxChannels) {
         message_in_window(kMsgTooManyChannels, kWindowTooMany);
         return 1;
     }
-    if (add_channel(tg, tc) != 0) return 1;
-    uint8_t* target = record(tg, tc);
+    // A target deleted and then not made again would be lost: on damaged
+    // tables the whole copy is taken back.
+    const Image before = g_image;
+    if (channel_exists(tg, tc)) delete_channel(tg, tc);
+    uint8_t* target = add_channel(tg, tc) == 0 ? record(tg, tc) : nullptr;
+    if (!target) {
+        g_image = before;
+        refuse_new_channel();
+        return 1;
+    }
     std::memcpy(target, copy, sizeof copy);
     target[channel_number] = uint8_t(tc + 1);
     target[channel_group] = uint8_t(tg + 1);
@@ -236,23 +242,37 @@ int copy_group(uint8_t sg, uint8_t tg) {
         message_in_window(kMsgTooManyChannels, kWindowTooMany);
         return 1;
     }
+    const uint16_t source_group = group_record_offset(sg);
+    if (!source_group) return 2;
+    uint8_t from[kGroupRecordSize];
+    std::memcpy(from, g_image.bytes + source_group, sizeof from);
+    const uint8_t source_flag = group_flag(sg);
+    // Either every channel of the source arrives, or nothing changes.
+    const Image before = g_image;
+    const auto refuse = [&] {
+        g_image = before;
+        refuse_new_channel();
+        return 1;
+    };
     for (int c = 0, deleted = 0; c < kMaxChannels && deleted < t; ++c)
         if (channel_exists(tg, uint8_t(c))) {
             delete_channel(tg, uint8_t(c));
             ++deleted;
         }
     for (int c = 0; c < kMaxChannels; ++c) {
+        if (!channel_exists(sg, uint8_t(c))) continue;
         const uint8_t* source = record(sg, uint8_t(c));
-        if (!source || add_channel(tg, uint8_t(c)) != 0) continue;
+        if (!source || add_channel(tg, uint8_t(c)) != 0) return refuse();
         uint8_t* target = record(tg, uint8_t(c));
+        if (!target) return refuse();
         std::memcpy(target, source, kChannelRecordSize);
         target[channel_group] = uint8_t(tg + 1);
         channel_flag(tg, uint8_t(c), channel_flag(sg, uint8_t(c)) ? flag_set : flag_clear);
     }
-    group_flag(tg, group_flag(sg) ? flag_set : flag_clear);
-    const uint8_t* from = g_image.bytes + group_record_offset(sg);
-    uint8_t* to = g_image.bytes + group_record_offset(tg);
-    std::memcpy(to + group_count, from + group_count, kGroupRecordSize - group_count);
+    const uint16_t target_group = group_record_offset(tg);
+    if (!target_group) return refuse();
+    group_flag(tg, source_flag ? flag_set : flag_clear);
+    std::memcpy(g_image.bytes + target_group + group_count, from + group_count, kGroupRecordSize - group_count);
     return 0;
 }
 

@@ -3,10 +3,18 @@
 // date line on the 12-hour clock.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <string>
+#include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/printer.h"
 #include "support/program_run.h"
 
 namespace vrd {
@@ -107,6 +115,92 @@ TEST_F(PrintRun, APrinterNotReadyIsAskedForAgainUntilTheAnswerIsNo) {
         EXPECT_TRUE(asked) << "snap " << n;
     }
     EXPECT_NE(snap(3)[1].find("< Printed topic >"), std::string::npos);
+}
+
+// A reader that comes after three seconds unless the run is over, and
+// then takes everything, so that a run waiting for a FIFO ends.
+struct LateReader {
+    std::promise<void> over;
+    std::thread thread;
+    LateReader(const std::string& fifo, int reader) {
+        thread = std::thread([fifo, reader, done = over.get_future()] {
+            if (done.wait_for(std::chrono::seconds(3)) != std::future_status::timeout) return;
+            const int fd = reader >= 0 ? reader : ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            char buf[4096];
+            while (done.wait_for(std::chrono::milliseconds(10)) == std::future_status::timeout)
+                while (::read(fd, buf, sizeof buf) > 0) {
+                }
+            if (fd != reader) ::close(fd);
+        });
+    }
+    ~LateReader() {
+        over.set_value();
+        thread.join();
+    }
+    LateReader(const LateReader&) = delete;
+    LateReader& operator=(const LateReader&) = delete;
+};
+
+// A FIFO that nobody reads is not ready at once; one whose reader stops
+// taking the pages (here past its one page of buffer) is asked about the
+// same way after the stall time, and nothing is said to be printed.
+// A print command that fails is a printer that is not ready, and the
+// question says what the command said; one that works gets the completed
+// box alone, with the wait box gone.
+TEST_F(PrintRun, AFailingCommandIsNotReadyWithItsErrorAndAWorkingOneEndsInOneBox) {
+    topic_of(2);
+    setenv("VRD72M_PRINTER", "|cat >/dev/null; echo 'lp: The printer does not exist.' >&2; exit 1", 1);
+    run("Enter Alt Left Enter F5 \"y\" snap \"n\"");
+    bool asked = false, told = false;
+    for (const std::string& line : snap(1)) {
+        asked = asked || line.find("Printer off line. Retry?") != std::string::npos;
+        told = told || line.find("lp: The printer does not exist.") != std::string::npos;
+    }
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(told);
+
+    setenv("VRD72M_PRINTER", ("|cat > '" + sink + "'").c_str(), 1);
+    run("Enter Alt Left Enter F5 \"y\" snap Enter");
+    bool completed = false;
+    for (const std::string& line : snap(1)) {
+        completed = completed || line.find("Printing completed.") != std::string::npos;
+        // Two boxes' corners on one row: the wait box left under the other.
+        for (const char* corner : {"\u2554", "\u255a"}) {
+            const size_t first = line.find(corner);
+            EXPECT_TRUE(first == std::string::npos || line.find(corner, first + 1) == std::string::npos) << line;
+        }
+    }
+    EXPECT_TRUE(completed);
+    EXPECT_FALSE(printed().empty());
+}
+
+TEST_F(PrintRun, AFifoThatIsNotReadIsAPrinterNotReady) {
+    topic_of(600);
+    const std::string fifo = (dir.path / "lp.fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    setenv("VRD72M_PRINTER", fifo.c_str(), 1);
+    plat::printer_stall_time(100);
+    for (bool reader_open : {false, true}) {
+        SCOPED_TRACE(reader_open ? "a reader that stalls" : "no reader");
+        const int reader = reader_open ? ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+        if (reader_open) {
+            ASSERT_GT(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+        }
+        {
+            LateReader late(fifo, reader);
+            run("Enter Alt Left Enter F5 \"y\" snap \"n\" snap");
+        }
+        if (reader >= 0) ::close(reader);
+        bool asked = false, printed = false;
+        for (const std::string& line : snap(1)) {
+            asked = asked || line.find("Printer off line. Retry?") != std::string::npos;
+            printed = printed || line.find("Printing completed") != std::string::npos;
+        }
+        EXPECT_TRUE(asked);
+        EXPECT_FALSE(printed);
+        EXPECT_NE(snap(2)[1].find("< Printed topic >"), std::string::npos);
+    }
+    plat::printer_stall_time(0);
 }
 
 }  // namespace

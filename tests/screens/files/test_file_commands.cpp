@@ -366,6 +366,24 @@ TEST_F(FileCommands, SaveBeyondTheFileSizeLimitFailsAndKeepsTheOldFile) {
     EXPECT_EQ(names, (std::set<std::string>{"VRD72M.BK", "VRD72M.DAT", "VRD72M.LNG"})) << "no temporary is left";
 }
 
+// A save onto a pipe (named, or through a link) is a critical error and
+// leaves the pipe; the changes stay in memory.
+TEST_F(FileCommands, SaveOntoAPipeIsRefusedAndLeavesIt) {
+    ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0600), 0);
+    fs::create_symlink("pipe", at("VRD72M.DAT"));
+    ASSERT_EQ(::mkfifo(at("COPY.DAT").c_str(), 0600), 0);
+    leftovers = leaves_windows_open;  // the script ends in the error box
+    for (const char* save : {"F4 \"y\" snap", "Alt \"w\" Enter \"COPY\" Enter \"y\" snap"}) {
+        SCOPED_TRACE(save);
+        run(std::string("\"146.52\" Enter ") + save);
+        EXPECT_TRUE(shows("Disk error.", 1));
+        EXPECT_TRUE(shows("11952 bytes", 1));
+        EXPECT_TRUE(fs::is_symlink(at("VRD72M.DAT")));
+        EXPECT_TRUE(fs::is_fifo(at("pipe")));
+        EXPECT_TRUE(fs::is_fifo(at("COPY.DAT")));
+    }
+}
+
 TEST_F(FileCommands, SaveOverAReadOnlyFileWorks) {
     put("VRD72M.DAT", data_file_of(image_with_channels()));
     fs::permissions(at("VRD72M.DAT"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);

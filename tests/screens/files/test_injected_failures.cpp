@@ -1,8 +1,8 @@
 // Every way of saving, with each call of replacing a file failing in turn
-// (the n-th open, write, fsync, close, rename or free-space check) and each
-// errno a disk gives: the old file stays byte for byte, no temporary is
-// left, the failure's message is shown and the program goes on with the
-// changes still in memory.
+// (the n-th open, write, fsync, link, close, rename or free-space check)
+// and each errno a disk gives: the old file stays byte for byte, no
+// temporary is left, the failure's message is shown and the program goes
+// on with the changes still in memory.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -53,9 +53,9 @@ const Failure kFailures[] = {
     {EFBIG, "Disk error."},
 };
 
-constexpr FileCall kCalls[] = {FileCall::open, FileCall::write, FileCall::fsync,
+constexpr FileCall kCalls[] = {FileCall::open,  FileCall::write,  FileCall::fsync,     FileCall::link,
                                FileCall::close, FileCall::rename, FileCall::free_space};
-constexpr const char* kCallNames[] = {"open", "write", "fsync", "close", "rename", "free space"};
+constexpr const char* kCallNames[] = {"open", "write", "fsync", "link", "close", "rename", "free space"};
 
 // Set before each run, read by the hook that injects it.
 FileCall g_call = FileCall::open;
