@@ -194,9 +194,9 @@ std::string operation(std::mt19937& rng) {
     }
 }
 
-struct DamagedTables : ProgramRun {};
+struct RandomDamagedTables : ProgramRun {};
 
-TEST_F(DamagedTables, RandomOperationsNeitherCrashNorWriteOutsideTheirRegions) {
+TEST_F(RandomDamagedTables, RandomOperationsNeitherCrashNorWriteOutsideTheirRegions) {
     const int files = from_env("VRD_DAMAGED_TABLES_RUNS", 150);
     int faults = 0;
     for (int seed = 1; seed <= files && faults < 5; ++seed) {
