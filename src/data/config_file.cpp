@@ -41,23 +41,12 @@ bool printable_field(const uint8_t* p) {
 
 bool is_flag(uint8_t b) { return b <= 1; }
 
-// Text in an attribute whose foreground is its background cannot be seen
-// (bit 3 brightens the foreground, bit 7 blinks).
-bool text_visible(uint8_t attr) { return (attr & 0x0F) != ((attr >> 4) & 0x07); }
-
-// The eight colours that carry text; the mark and shadow colours do not.
-bool custom_set_readable(const uint8_t* set) {
-    for (int i = 0; i < 8; ++i)
-        if (!text_visible(set[i])) return false;
-    return true;
-}
-
 // Each field is applied on its own, so that one damaged byte loses only
 // its own setting; a field that holds no value of its kind keeps what it
 // had. A custom set that would hide text keeps the default set instead.
 void apply(const uint8_t* r) {
     // An unreadable set keeps the default set that start-up loaded.
-    if (custom_set_readable(r)) std::memcpy(g_settings.custom_colours, r, kCustomColours);
+    if (unreadable_colour(r) < 0) std::memcpy(g_settings.custom_colours, r, kCustomColours);
     g_settings.colour_mode = r[10] == 1 ? 1 : 0;
     if (is_flag(r[11])) g_settings.port = r[11];
     if (plat::serial_ports() < 2) g_settings.port = 0;

@@ -34,6 +34,11 @@ struct Settings {
 
 inline Settings g_settings;
 
+// The first of a custom set's eight text colours whose text cannot be
+// seen (its foreground is its background), or -1 when all can be read;
+// the mark and shadow colours carry no text of their own.
+int unreadable_colour(const uint8_t* set);
+
 // The state of the data core as at start-up: settings, image and editing
 // state, the file command state, and no dialog hooks. The language texts
 // stay loaded.

@@ -6,6 +6,7 @@
 #include "data/settings.h"
 #include "setup/setup.h"
 #include "text/language.h"
+#include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/form.h"
 #include "ui/keyboard.h"
@@ -22,6 +23,8 @@ constexpr int kMsgCustom = 625;
 constexpr int kMsgMonochrome = 626;
 constexpr int kMsgEditorTitle = 627;
 constexpr int kMsgFirstLabel = 628;  // screen, edit, field, bar, menu, error, window, help
+constexpr int kMsgUnreadable = 756;  // after the label of a colour whose text cannot be seen
+constexpr int kErrorTextWidth = 48;
 constexpr int kItems = 8;
 // The message naming each background colour 0 to 7.
 constexpr int kBackgroundNames[8] = {636, 637, 640, 641, 642, 639, 638, 643};
@@ -209,6 +212,16 @@ constexpr FormRow item_row(int i) {
 constexpr FormRow kEditorRows[kItems] = {item_row(0), item_row(1), item_row(2), item_row(3),
                                          item_row(4), item_row(5), item_row(6), item_row(7)};
 
+// Names the colour whose text would be invisible, in the error box.
+void show_unreadable(int item) {
+    char text[kErrorTextWidth + 1];
+    std::snprintf(text, sizeof text, "%s: %s", msg(kMsgFirstLabel + item), msg(kMsgUnreadable));
+    win_open(win_unreadable_save);
+    box_error(text);
+    wait_any_key();
+    win_close(win_unreadable_save);
+}
+
 int16_t colour_editor(int mode_choice) {
     win_open(win_colour_mode);
     colours_apply_custom();
@@ -227,7 +240,17 @@ int16_t colour_editor(int mode_choice) {
     form.moves = kEditorMoves;
     form.key_read = editor_key;
     form.context = &e;
-    const int16_t end = run_form(form, at);
+    // A set with invisible text is not left behind (the next start would
+    // refuse it): the editor stays open on that colour. A program that is
+    // ending keeps what there is.
+    int16_t end = run_form(form, at);
+    while (!g_keys.quit) {
+        const int bad = unreadable_colour(g_settings.custom_colours);
+        if (bad < 0) break;
+        show_unreadable(bad);
+        at.row = bad;
+        end = run_form(form, at);
+    }
     win_discard(win_colour_mode);
     return end;
 }

@@ -56,29 +56,33 @@ int store_directory(const Form&, int, char* text, int) {
     return g_open_dialog->accept(text);
 }
 
+// A file the directory lacks, or one that cannot be used, is said over
+// the dialog, which is then put back as it was.
+void missing_file(int message) { message_in_window(message, win_file_message); }
+
 // The language and help files must all be there before the directory is
 // taken; the texts are then loaded from it and everything is drawn again.
+// A language file that cannot be loaded leaves the directory and the
+// texts in use as they were, so that the next start finds them too.
 int accept_install_dir(char* text) {
     for (int i = 0; i < kHelpFilesChecked; ++i) {
         const int found = path_check(text, g_settings.help_files[i]);
-        if (found == path_no_file) error_box_message(kMsgNoHelpOrLanguage);
-        if (found == path_no_file) wait_any_key();
+        if (found == path_no_file) missing_file(kMsgNoHelpOrLanguage);
         if (found != path_found) return 1;
     }
     const int found = path_check(text, kLanguageFile);
-    if (found == path_no_file) {
-        error_box_message(kMsgNoHelpOrLanguage);
-        wait_any_key();
-    }
+    if (found == path_no_file) missing_file(kMsgNoHelpOrLanguage);
     if (found != path_found) return 1;
+    uint8_t crit = 0;
+    if (load_language(text, true, &crit) != load_ok) {
+        if (crit)
+            show_critical_error(crit);
+        else
+            missing_file(kMsgNoHelpOrLanguage);
+        return 1;
+    }
     std::snprintf(g_settings.install_dir, sizeof g_settings.install_dir, "%s", text);
     g_keys.cmd = CMD_ESC;
-    uint8_t crit = 0;
-    if (load_language(g_settings.install_dir, true, &crit) != load_ok) {
-        if (crit) show_critical_error(crit);
-        g_keys.cmd = CMD_ESC;
-        return 0;
-    }
     g_open_dialog->reloaded = true;
     win_discard(win_setup_dir_save);
     win_close(win_base);
@@ -93,10 +97,7 @@ int accept_install_dir(char* text) {
 
 int accept_companion_dir(char* text) {
     const int found = path_check(text, g_settings.companion_check);
-    if (found == path_no_file) {
-        error_box_message(kMsgNoCompanionCheck);
-        wait_any_key();
-    }
+    if (found == path_no_file) missing_file(kMsgNoCompanionCheck);
     if (found != path_found) return 1;
     std::snprintf(g_settings.companion_dir, sizeof g_settings.companion_dir, "%s", text);
     g_keys.cmd = CMD_ESC;

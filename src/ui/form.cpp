@@ -22,7 +22,7 @@ bool is_f2(int16_t cmd) { return cmd == CMD_F2 || cmd == CMD_SHIFT_F2; }
 uint8_t* field_bytes(const Form& form, const FormRow& r) { return form.image ? form.image + r.field.offset : nullptr; }
 
 // The value's text: the row's own, a step row's number, or the field's
-// bytes with unused ones (0xFF) as blanks.
+// bytes as the editor starts on them.
 void value_text(const Form& form, int row, char* out) {
     const FormRow& r = form.rows[row];
     out[0] = 0;
@@ -42,9 +42,7 @@ void value_text(const Form& form, int row, char* out) {
         std::snprintf(out, kTextBytes, "%u", unsigned(bytes[0]));
         return;
     }
-    const int n = std::min<int>(r.field.length, kTextBytes - 1);
-    for (int i = 0; i < n; ++i) out[i] = bytes[i] == 0xFF ? ' ' : char(bytes[i]);
-    out[n] = 0;
+    text_of_image(bytes, std::min<int>(r.field.length, kTextBytes - 1), out);
 }
 
 // A typed text into the field, padded with blanks; a blank one becomes

@@ -101,6 +101,18 @@ int all_spaces(const char* text, int count) {
     return std::all_of(text, text + std::max(count, 0), [](char c) { return c == ' '; }) ? 1 : 0;
 }
 
+int text_of_image(const uint8_t* bytes, int count, char* out) {
+    if (!out) return 0;
+    int end = 0;
+    for (int i = 0; bytes && i < count; ++i) {
+        const uint8_t b = bytes[i];
+        out[i] = b == 0xFF || b == 0 || b == '\n' ? ' ' : char(b);
+        if (out[i] != ' ') end = i + 1;
+    }
+    out[end] = 0;
+    return end;
+}
+
 int blank_to_empty(uint8_t* text, int count) {
     if (!text) return 0;
     uint8_t* end = text + std::max(count, 0);

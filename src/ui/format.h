@@ -35,6 +35,12 @@ int has_space(const char* text, int width);
 void replace_char(char* text, int count, char from, char to);
 int all_spaces(const char* text, int count);
 
+// A text of the image as the line editor starts on it: empty positions
+// (0xFF), and a NUL or newline that would cut the text short, as blanks,
+// and the blanks after the last character cut, so that Ins and the end
+// of the text find room. out holds count + 1 bytes; returns the length.
+int text_of_image(const uint8_t* bytes, int count, char* out);
+
 // A name of spaces and 0xFF only becomes all 0xFF, the image's empty text;
 // 1 when it did.
 int blank_to_empty(uint8_t* text, int count);

@@ -232,6 +232,10 @@ void global_key_step() {
         k.global_dialog = 0;
     }
 
+    // The letter that answered the task's question is no key of the
+    // screen underneath: it would start its editor or letter search.
+    k.key_char = 0;
+    k.key_is_letter = 0;
     if (g_keys.quit != 0)
         k.cmd = CMD_ESC;
     else if (k.cmd != CMD_ESC)

@@ -63,12 +63,13 @@ enum WindowNumber : int {
     win_pick_save = 44,
     win_pick_box = 45,
 
-    // The hand-over, the setup dialogs and the shell. The not-found box
-    // and the monochrome error share numbers with pictures above that are
-    // never open at the same time.
+    // The hand-over, the setup dialogs and the shell. The not-found box,
+    // the monochrome error and the colour editor's unreadable colour share
+    // numbers with pictures above that are never open at the same time.
     win_not_found_save = 12,
     win_not_found = 13,
     win_mono_error_save = 60,
+    win_unreadable_save = 60,   // the screen under the unreadable colour's box
     win_colour_mode = 61,       // the colour mode box, and the preview under the editor
     win_setup_save = 62,        // the screen under the port dialog
     win_colour_editor = 62,     // the colour editor over the preview

@@ -14,6 +14,8 @@
 #include "data/settings.h"
 #include "platform/headless.h"
 #include "support/messages.h"
+#include "data/image_map.h"
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 #include "support/toolkit.h"
 #include "text/language.h"
@@ -68,6 +70,7 @@ TEST_F(DialogsTest, F3AsksAndEveryAnswerRemovesTheStateFile) {
         EXPECT_EQ(g_keys.cmd, c.cmd);
         EXPECT_FALSE(fs::exists(work.path / "VRD72M.TMP"));
         EXPECT_EQ(g_keys.help_topic, 260) << "the help words are put back";
+        EXPECT_EQ(g_keys.key_char, 0) << "the answer's letter stays with the question";
         EXPECT_FALSE(win_is_open(71));
         EXPECT_FALSE(win_is_open(72));
         TearDown();
@@ -118,6 +121,23 @@ TEST_F(DialogsTest, LowerLayersReachTheBoxes) {
     start("Enter");
     EXPECT_FALSE(g_dialogs.confirm_model_change(lines, 1)) << "starts on the second answer";
     EXPECT_EQ(plat::script::cell_attr(18, 7), colour_pick);
+}
+
+// The letter that answers the F3 or F4 question does not reach the
+// screen underneath as a key of its own.
+struct AnswerRun : ProgramRun {};
+
+TEST_F(AnswerRun, TheAnswerIsNotTypedIntoTheScreenUnderneath) {
+    // The two-line text: the "y" of the save question starts no edit.
+    run("Enter Alt Right Right \"m\" F4 \"y\" Enter Esc F4 \"y\"");
+    const std::string data = read_file_bytes((dir.path / "VRD72M.DAT").string());
+    ASSERT_EQ(data.size(), 50u + 32768u);
+    EXPECT_EQ(data.substr(50 + kTwoLineText.at, kTwoLineText.size), std::string(64, '\xFF'));
+
+    // The key screen: the "n" of the quit question searches no function.
+    leftovers = leaves_windows_open;
+    run("Enter Alt Right Right \"k\" snap F3 \"n\" snap");
+    EXPECT_EQ(snap(2)[6], snap(1)[6]) << "the mic key keeps its function";
 }
 
 }  // namespace

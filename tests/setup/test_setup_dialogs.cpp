@@ -141,6 +141,23 @@ TEST_F(SetupRun, ColourModeChoices) {
     EXPECT_EQ(bk(10), 0) << "the hot letter of the custom colours";
 }
 
+// Leaving the editor with text as its own background keeps it open on
+// that colour; the set it then leaves is the one the next start uses.
+TEST_F(SetupRun, AColourWhoseTextCannotBeSeenIsNotLeftBehind) {
+    std::string to_blue_on_blue = kEditor;
+    for (int i = 0; i < 14; ++i) to_blue_on_blue += "S-Tab ";
+    for (const char* leave : {"Esc", "Alt"}) {
+        SCOPED_TRACE(leave);
+        fs::remove(dir.path / "VRD72M.BK");
+        run(to_blue_on_blue + "Down " + leave + " snap Enter Tab Esc");
+        EXPECT_TRUE(shows("Screen: text cannot be seen"));
+        EXPECT_EQ(bk(0), 0x12) << "Tab reached the editor, on the screen colour";
+        EXPECT_EQ(bk(10), 0);
+        run("Enter");
+        EXPECT_EQ(plat::script::final_cell_attr(2, 20), 0x12) << "the next start shows the set";
+    }
+}
+
 TEST_F(SetupRun, AMonochromeDisplayCannotSetColours) {
     setenv("NO_COLOR", "1", 1);
     run(kSetupMenu + "Down Enter snap Enter");
@@ -172,21 +189,27 @@ void make_install_dir(const fs::path& to, bool with_help) {
     }
 }
 
+// The install directory dialog with its field cleared: the field starts
+// with the built-in directory, the test program's own, which fits the
+// field or not by the length of the checkout's path.
+std::string install_dialog() {
+    std::string dialog = kSetupMenu + "Down Down Enter Home ";
+    for (int i = 0; i < 28; ++i) dialog += "Del ";
+    return dialog;
+}
+
 TEST_F(SetupRun, InstallDirectory) {
     make_install_dir(dir.path / "lang", true);
     make_install_dir(dir.path / "nohelp", false);
-    // The field starts with the built-in directory, the test program's own,
-    // which fits the field or not by the length of the checkout's path:
-    // clear it first.
-    std::string dialog = kSetupMenu + "Down Down Enter Home ";
-    for (int i = 0; i < 28; ++i) dialog += "Del ";
+    const std::string dialog = install_dialog();
     // Without "/", "." or "~" at its start the text names no directory.
     run(dialog + "\"lang\" Enter snap Enter snap Esc");
     EXPECT_TRUE(shows("The directory cannot be found:"));
     EXPECT_NE(snap(2)[9].find("lang"), std::string::npos) << "offered again with the text typed";
-    run(dialog + "\"./nohelp\" Enter snap Enter Esc");
+    run(dialog + "\"./nohelp\" Enter snap Enter snap Esc");
     EXPECT_TRUE(shows("Help or language file not found."));
     EXPECT_EQ(bk_text(40), "") << "the built-in directory stays";
+    for (const std::string& line : snap(2)) EXPECT_EQ(line.find("Press any key."), std::string::npos) << line;
 
     run(dialog + "\"./lang\" Enter snap");
     EXPECT_EQ(bk_text(40), "./lang");
@@ -194,12 +217,28 @@ TEST_F(SetupRun, InstallDirectory) {
     EXPECT_NE(snap(1)[4].find("Group : 1"), std::string::npos);
 }
 
+// A language file that cannot be loaded is as good as none: the dialog
+// stays, and the texts and the directory in use stay too.
+TEST_F(SetupRun, AnInstallDirectoryWhoseLanguageFileIsBrokenIsNotTaken) {
+    make_install_dir(dir.path / "broken", true);
+    write_file_bytes((dir.path / "broken" / "VRD72M.LNG").string(), "one line\r\n");
+    run(install_dialog() + "\"./broken\" Enter snap Enter snap Esc Esc Esc snap");
+    EXPECT_NE(snap(1)[12].find("Help or language file not found."), std::string::npos) << snap(1)[12];
+    EXPECT_NE(snap(2)[9].find("./broken"), std::string::npos) << "offered again: " << snap(2)[9];
+    EXPECT_EQ(snap(3)[0], kMenuBarLine) << "the texts in use";
+    EXPECT_EQ(bk_text(40), "") << "the built-in directory stays";
+    run("Enter snap");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(snap(1)[0], kMenuBarLine) << "the next start";
+}
+
 TEST_F(SetupRun, CompanionDirectory) {
     fs::create_directory(dir.path / "comp");
     const std::string dialog = kSetupMenu + "Up Enter ";
-    run(dialog + "\"./comp\" Enter snap Enter Esc");
+    run(dialog + "\"./comp\" Enter snap Enter snap Esc");
     EXPECT_TRUE(shows("File not found."));
     EXPECT_NE(bk_text(68), "./comp");
+    for (const std::string& line : snap(2)) EXPECT_EQ(line.find("Press any key."), std::string::npos) << line;
     write_file_bytes((dir.path / "comp" / "fldr.exe").string(), "");
     run(dialog + "\"./comp\" Enter");
     EXPECT_EQ(bk_text(68), "./comp") << "FLDR.EXE is found in any case";

@@ -58,6 +58,29 @@ TEST(Names, BlankToEmpty) {
     EXPECT_EQ(std::memcmp(named, copy, 10), 0);
 }
 
+// The text the line editor starts on: what follows the last character
+// is room, not text.
+TEST(Names, TextOfImage) {
+    struct Case {
+        const char* bytes;  // 10 bytes
+        const char* text;
+    };
+    const Case cases[] = {
+        {"AB\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", "AB"},
+        {"A\xFF" "B       ", "A B"},
+        {"  CH   7  ", "  CH   7"},
+        {"\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", ""},
+        {"A\nB\0C\xFF\xFF\xFF\xFF\xFF", "A B C"},
+        {"0123456789", "0123456789"},
+    };
+    for (const Case& c : cases) {
+        char out[11];
+        std::memset(out, 'x', sizeof out);
+        EXPECT_EQ(text_of_image(reinterpret_cast<const uint8_t*>(c.bytes), 10, out), int(std::strlen(c.text)));
+        EXPECT_STREQ(out, c.text);
+    }
+}
+
 TEST(Names, SpacesAndReplacing) {
     EXPECT_EQ(all_spaces("   x", 3), 1);
     EXPECT_EQ(all_spaces("   x", 4), 0);

@@ -210,15 +210,6 @@ bool unit_shown(const CommonItem& item) {
     return item.number.unit_when == unit_not_zero && number_value(item) != 0;
 }
 
-// Text of a run of the image: unused bytes as blanks, trailing blanks cut.
-void run_text(const CommonItem& item, char* out) {
-    const int n = item.length;
-    for (int i = 0; i < n; ++i) out[i] = g_image.bytes[item.at + i] == kUnset ? ' ' : char(g_image.bytes[item.at + i]);
-    int end = n;
-    while (end > 0 && out[end - 1] == ' ') --end;
-    out[end] = 0;
-}
-
 void item_text(int item, int width, char* out) {
     const CommonItem& it = kItemTable[item];
     out[0] = 0;
@@ -242,7 +233,7 @@ void item_text(int item, int width, char* out) {
         break;
     }
     case item_digits:
-    case item_name: run_text(it, out); break;
+    case item_name: text_of_image(g_image.bytes + it.at, it.length, out); break;
     case item_selection:
         std::snprintf(out, kTextBytes, "%s", msg(kSelectionMessages[selection_index(g_image.bytes[it.at])]));
         break;

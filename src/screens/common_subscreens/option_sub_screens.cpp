@@ -239,17 +239,7 @@ void value_text(const Form& form, int row, char* out) {
         std::snprintf(out, kTextBytes, "%s", msg(r.messages[v % 3]));
         break;
     }
-    case sub_code: {
-        // Trailing blanks are no part of the code the editor starts on.
-        int end = 0;
-        for (int i = 0; i < 16; ++i) {
-            const uint8_t c = g_image.bytes[r.at + i];
-            out[i] = c == kUnset ? ' ' : char(c);
-            if (out[i] != ' ') end = i + 1;
-        }
-        out[end] = 0;
-        break;
-    }
+    case sub_code: text_of_image(g_image.bytes + r.at, 16, out); break;
     }
 }
 

@@ -38,11 +38,7 @@ int column_of(int cell) { return entry_of(cell) / kHalfRows * 2 + cell % 2; }
 int row_of(int cell) { return entry_of(cell) % kHalfRows; }
 int cell_at(int column, int row) { return ((column / 2) * kHalfRows + row) * 2 + column % 2; }
 
-void name_text(int e, char* out) {
-    const uint8_t* name = entry_bytes(e) + dial_name;
-    for (int i = 0; i < kNameSize; ++i) out[i] = name[i] == 0xFF ? ' ' : char(name[i]);
-    out[kNameSize] = 0;
-}
+void name_text(int e, char* out) { text_of_image(entry_bytes(e) + dial_name, kNameSize, out); }
 
 void cell_text(const Form&, int cell, char* out) {
     if (is_number(cell))

@@ -96,9 +96,7 @@ ImageWord delay_word(int row) { return row == 14 ? kDtmfRow14 : kDtmfRow15; }
 void value_text(int row, char* out) {
     out[0] = 0;
     if (row <= 2) {
-        const uint8_t* code = g_image.run(kCodes[row]);
-        for (int i = 0; i < kCodeSize; ++i) out[i] = code[i] == 0xFF ? ' ' : char(code[i]);
-        out[kCodeSize] = 0;
+        text_of_image(g_image.run(kCodes[row]), kCodeSize, out);
         return;
     }
     if (row == 3 || row == 4) {

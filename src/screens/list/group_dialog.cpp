@@ -121,11 +121,7 @@ void draw_dialog() {
     }
     if (rec) {
         char name[kNameSize + 1];
-        for (int i = 0; i < kNameSize; ++i) {
-            const uint8_t b = rec[group_name + i];
-            name[i] = b == 0xFF || b == 0 || b == '\n' ? ' ' : char(b);
-        }
-        name[kNameSize] = 0;
+        text_of_image(rec + group_name, kNameSize, name);
         win_text(kDialog, x, kFirstY, name);
         const uint8_t rg = rec[group_ref_group];
         const uint8_t rc = rec[group_ref_channel];
@@ -182,14 +178,7 @@ void store_reference(const char* text, bool channel) {
 
 void name_text(char* out) {
     out[0] = 0;
-    const uint8_t* rec = group_record();
-    if (!rec || std::all_of(rec + group_name, rec + group_name + kNameSize, [](uint8_t b) { return b == 0xFF; }))
-        return;
-    for (int i = 0; i < kNameSize; ++i) {
-        const uint8_t b = rec[group_name + i];
-        out[i] = b == 0xFF || b == 0 ? ' ' : char(b);
-    }
-    out[kNameSize] = 0;
+    if (const uint8_t* rec = group_record()) text_of_image(rec + group_name, kNameSize, out);
 }
 
 void reference_text(char* out, bool channel) {

@@ -98,18 +98,9 @@ int copy_text(char* out, const char* text) {
     return n;
 }
 
-// The ten name bytes as text: unused bytes show as blanks, an unnamed
-// channel as an empty text. A newline byte would end the row's drawing,
-// so it shows as a blank too.
-void name_text(const uint8_t* name, char* out) {
-    out[0] = 0;
-    if (std::all_of(name, name + kNameSize, [](uint8_t b) { return b == 0xFF; })) return;
-    for (int i = 0; i < kNameSize; ++i) {
-        const uint8_t b = name[i];
-        out[i] = b == 0xFF || b == 0 || b == '\n' ? ' ' : char(b);
-    }
-    out[kNameSize] = 0;
-}
+// The ten name bytes as the editor starts on them; an unnamed channel is
+// an empty text. (A newline byte would also end the row's drawing.)
+void name_text(const uint8_t* name, char* out) { text_of_image(name, kNameSize, out); }
 
 bool blank(const char* text) { return all_spaces(text, int(std::strlen(text))) == 1; }
 

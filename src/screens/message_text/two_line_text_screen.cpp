@@ -1,6 +1,7 @@
 #include "screens/message_text/two_line_text_screen.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "data/image.h"
@@ -30,23 +31,14 @@ void draw() {
     win_open(n);
     box_titled(n, kBoxX, kBoxY, kBoxWidth, kBoxHeight, msg(kMsgTitle));
     for (int line = 0; line < 2; ++line) {
-        char shown[kLine + 3] = "[";
-        for (int i = 0; i < kLine; ++i) {
-            const uint8_t c = text_bytes()[line * kLine + i];
-            shown[1 + i] = c == 0xFF || c == 0 ? ' ' : char(c);
-        }
-        shown[kLine + 1] = ']';
-        shown[kLine + 2] = 0;
+        char text[kLine + 1];
+        text_of_image(text_bytes() + line * kLine, kLine, text);
+        char shown[kLine + 3];
+        std::snprintf(shown, sizeof shown, "[%-*s]", kLine, text);
         win_text(n, kFrameX, kFirstY + line, shown);
     }
     show_legend(n, 19, 0);
     win_close(n);
-}
-
-// The editor's text of count bytes from the image, 0xFF as blanks.
-void text_of(const uint8_t* from, int count, char* out) {
-    for (int i = 0; i < count; ++i) out[i] = from[i] == 0xFF ? ' ' : char(from[i]);
-    out[count] = 0;
 }
 
 void store(uint8_t* to, const char* text, int count) {
@@ -68,10 +60,10 @@ void two_line_text_screen() {
         char text[kText + 1] = {};
         int16_t length;
         if (line == 0) {
-            text_of(text_bytes(), kText, text);
+            text_of_image(text_bytes(), kText, text);
             length = edit_two_rows(kTextX, kFirstY, colour_window, kText, field_text_point, text);
         } else {
-            text_of(text_bytes() + kLine, kLine, text);
+            text_of_image(text_bytes() + kLine, kLine, text);
             length = edit_line(kTextX, kFirstY + 1, colour_window, kLine, field_text_point, text);
         }
         const int16_t cmd = g_keys.cmd;

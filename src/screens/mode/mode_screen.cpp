@@ -71,11 +71,6 @@ struct Range {
 };
 Range seconds_range(int row) { return row == 2 ? Range{1, 60} : row == 3 ? Range{30, 180} : Range{0, 255}; }
 
-void run_text(const uint8_t* bytes, int count, char* out) {
-    for (int i = 0; i < count; ++i) out[i] = bytes[i] == 0xFF ? ' ' : char(bytes[i]);
-    out[count] = 0;
-}
-
 const char* mode_name(int m) {
     static constexpr int kNames[] = {714, 338, 715, 669};
     return msg(kNames[m & 3]);
@@ -110,10 +105,10 @@ void value_text(int row, int column, char* out) {
     }
     case 8: std::snprintf(out, 41, "%s", msg(g_image.bit(kModeRow8) ? 697 : 698)); break;
     case 9: std::snprintf(out, 41, "%s", msg(g_image.bit(kModeRow9) ? 707 : 706)); break;
-    case 10: run_text(g_image.run(kModeRow10), kNameLength, out); break;
+    case 10: text_of_image(g_image.run(kModeRow10), kNameLength, out); break;
     case 11: std::snprintf(out, 41, "%s", msg(bit9() ? 734 : 733)); break;
     case 12: std::snprintf(out, 41, "%s", mode_name(mode())); break;
-    case 13: run_text(g_image.run(kModeRow13), kIdLength, out); break;
+    case 13: text_of_image(g_image.run(kModeRow13), kIdLength, out); break;
     case 14: {
         const unsigned v = g_image.byte(kModeRow14);
         if (v >= 1 && v <= 250) std::snprintf(out, 41, "%3u", v + 99);

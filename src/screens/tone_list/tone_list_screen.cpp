@@ -64,9 +64,7 @@ void cell_text(const Form&, int cell, char* out) {
     }
     const int e = entry_of(cell);
     if (column_of(cell) == 0) {
-        const uint8_t* name = record(e) + tone_list_name;
-        for (int i = 0; i < kNameSize; ++i) out[i] = name[i] == 0xFF ? ' ' : char(name[i]);
-        out[kNameSize] = 0;
+        text_of_image(record(e) + tone_list_name, kNameSize, out);
         return;
     }
     format_tone(0, uint8_t(e), uint8_t(column_of(cell) - 1), out, true);

@@ -141,6 +141,7 @@ void toggle(int bit) { options() = uint8_t(options() ^ (1 << bit)); }
 
 void choose(const Form&, int row, int16_t cmd) {
     const bool forward = cmd == CMD_F2;
+    const uint8_t second_before = second_tone();
     switch (row) {
     case 0: step_first(forward); break;
     case 1: toggle(0); break;
@@ -159,7 +160,10 @@ void choose(const Form&, int row, int16_t cmd) {
         if (page0()) copy_first_tone_set(tone_copy_time);
         break;
     }
-    if (page0() && (row == 2 || row == 7 || row == 8)) copy_first_tone_set(tone_copy_bits);
+    // The header's bits follow the second tone however it changed, row
+    // 0's clash included.
+    const bool bits_change = row == 2 || row == 7 || row == 8 || second_tone() != second_before;
+    if (page0() && bits_change) copy_first_tone_set(tone_copy_bits);
 }
 
 int store_frequency_row(const Form&, int row, char* text, int) {

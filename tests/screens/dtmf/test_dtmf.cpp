@@ -156,5 +156,18 @@ TEST_F(DtmfTest, DialMemoryVisitingOrder) {
     }
 }
 
+// Empty positions are the room after the text: Ins at the first symbol
+// inserts there, without a beep.
+TEST_F(DtmfTest, InsertingBeforeACodeAndAName) {
+    std::memcpy(g_image.run(kDtmfCode1), "12\xFF\xFF\xFF\xFF\xFF", 7);
+    EXPECT_TRUE(run("Ins \"3\" Enter Esc"));
+    EXPECT_EQ(std::memcmp(g_image.run(kDtmfCode1), "312\xFF\xFF\xFF\xFF", 7), 0);
+    EXPECT_EQ(g_dtmf_cursor.row, 1) << "stored, no space refused";
+    std::memcpy(g_image.bytes + kDialMemory + dial_name, "AB\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 10);
+    EXPECT_TRUE(dial("Ins \"X\" Enter Esc"));
+    EXPECT_EQ(std::memcmp(g_image.bytes + kDialMemory + dial_name, "XAB       ", 10), 0);
+    EXPECT_EQ(bells(), 0);
+}
+
 }  // namespace
 }  // namespace vrd

@@ -250,6 +250,7 @@ TEST_F(GroupDialog, StoresNameFlagAndReferenceNumbers) {
     };
     const Case cases[] = {
         {true, "\"Base\" Enter F2", "Base      ", 0, 0xFF, 0xFF},
+        {true, "Ins \"G\" Enter", "G  1      ", 1, 0xFF, 0xFF},  // the blanks after the name are room
         {false, "Down F2", "  1       ", 1, 0xFF, 0xFF},
         {true, "Up \"300\" Enter \"2\" Enter", "  1       ", 1, 250, 2},
         {true, "Up \"1\" Enter \"0\" Enter Up Space Enter", "  1       ", 1, 0xFF, 0xFF},

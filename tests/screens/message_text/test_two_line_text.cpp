@@ -1,5 +1,6 @@
 // The two-line text screen on key scripts: typing on the first line runs
 // on into the second, lower case is kept, and an empty text is all 0xFF.
+#include <cstring>
 #include <string>
 
 #include "screens/edit_lines/edit_screen_test.h"
@@ -37,6 +38,19 @@ TEST_F(TwoLineTextTest, UpAndDownChangeTheLine) {
     EXPECT_TRUE(run("Down \"zz\" Enter Esc"));
     EXPECT_EQ(text().substr(32, 2), "zz");
     EXPECT_EQ(text().substr(0, 32), std::string(32, '\xFF'));  // only line 1 was stored
+}
+
+TEST_F(TwoLineTextTest, InsertingBeforeEitherLine) {
+    g_image.fill(kTwoLineText, 0xFF);
+    std::memcpy(g_image.run(kTwoLineText), "Hi", 2);
+    std::memcpy(g_image.run(kTwoLineText) + 32, "yo", 2);
+    EXPECT_TRUE(run("Down Ins \"B\" Enter Esc"));
+    EXPECT_EQ(text(), "Hi" + std::string(30, '\xFF') + "Byo" + std::string(29, ' '));
+    // Line 0 edits the whole text: with line 1 empty there is room.
+    g_image.fill(ImageRun{kTwoLineText.at + 32, 32}, 0xFF);
+    EXPECT_TRUE(run("Ins \"A\" Enter Esc"));
+    EXPECT_EQ(text(), "AHi" + std::string(61, ' '));
+    EXPECT_EQ(bells(), 0);
 }
 
 }  // namespace

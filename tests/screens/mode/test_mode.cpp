@@ -148,5 +148,20 @@ TEST_F(ModeTest, NameRowShowsTheBytesInsideTheTestTable) {
     EXPECT_TRUE(shows(15, "[Alpha"));
 }
 
+TEST_F(ModeTest, InsertingBeforeTheNameAndTheId) {
+    g_image.set_bit(kModeRow9, true);
+    std::memcpy(g_image.run(kModeRow10), "AB\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 10);
+    g_mode_cursor = {10, 0};
+    EXPECT_FALSE(run("Ins \"X\" Enter"));
+    EXPECT_EQ(std::memcmp(g_image.run(kModeRow10), "XAB       ", 10), 0);
+    set_mode(1);
+    std::memcpy(g_image.run(kModeRow13), "12\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 16);
+    g_mode_cursor = {13, 0};
+    EXPECT_FALSE(run("Ins \"3\" Enter"));
+    EXPECT_EQ(std::memcmp(g_image.run(kModeRow13), "312\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 16), 0);
+    EXPECT_EQ(g_mode_cursor.row, 14) << "stored, no space refused";
+    EXPECT_EQ(bells(), 0);
+}
+
 }  // namespace
 }  // namespace vrd

@@ -88,5 +88,13 @@ TEST_F(ToneListTest, ToneBoxPicksOrLeavesTheScreen) {
     EXPECT_EQ(g_tone_list_cursor.column, 0);
 }
 
+TEST_F(ToneListTest, InsertingBeforeAName) {
+    std::memcpy(record(0) + tone_list_name, "AB\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 10);
+    g_tone_list_cursor = {2, 0};
+    EXPECT_TRUE(run("Ins \"X\" Enter Esc"));
+    EXPECT_EQ(std::memcmp(record(0) + tone_list_name, "XAB       ", 10), 0);
+    EXPECT_EQ(bells(), 0);
+}
+
 }  // namespace
 }  // namespace vrd

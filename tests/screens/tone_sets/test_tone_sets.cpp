@@ -73,6 +73,30 @@ TEST_F(ToneSetTest, FirstToneMakesWayForTheSecondAndGivesItBack) {
     EXPECT_EQ(set(0, tone_set_byte19), 0xFF);
 }
 
+// The header's copy of the first set follows the second tone through
+// row 0's clash too: the radio reads the header.
+TEST_F(ToneSetTest, TheClashOnPageZeroReachesTheHeader) {
+    set(0, tone_set_byte18) = '2';
+    set(0, tone_set_byte19) = '3';
+    set(0, tone_set_bits) = 4;
+    set(0, tone_set_byte20) = '0';
+    g_image.byte(kHeaderToneBits) = 0xF5;
+    EXPECT_TRUE(run("F2 Esc"));
+    EXPECT_EQ(set(0, tone_set_byte19), 0xFF);
+    EXPECT_EQ(g_image.byte(kHeaderToneBits), 0xF7) << "no second tone";
+    set(0, tone_set_byte18) = '2';
+    set(0, tone_set_byte19) = '3';
+    EXPECT_TRUE(run("F2 F2 Esc"));  // made way, then given back
+    EXPECT_EQ(set(0, tone_set_byte18), '4');
+    EXPECT_EQ(set(0, tone_set_byte19), '3');
+    EXPECT_EQ(g_image.byte(kHeaderToneBits), 0xF5);
+    g_tone_set_cursor.page = 1;
+    set(1, tone_set_byte18) = '2';
+    set(1, tone_set_byte19) = '3';
+    EXPECT_TRUE(run("F2 Esc"));
+    EXPECT_EQ(g_image.byte(kHeaderToneBits), 0xF5) << "other pages leave the header alone";
+}
+
 TEST_F(ToneSetTest, SecondToneStepsAndTheHeaderBits) {
     struct Case {
         int page;
