@@ -32,6 +32,7 @@ struct State {
     std::optional<std::vector<std::string>> final_screen;  // kept when the script ran out
     std::vector<uint8_t> final_cells;                      // the same screen's cells
     void (*used_up_hook)() = nullptr;                      // a test's, see on_used_up
+    void (*snap_hook)() = nullptr;                         // a test's, see on_snap
     std::FILE* frames = nullptr;                           // --frames, open for the run
     std::string frames_file;
     std::vector<uint8_t> last_frame;                       // the last one written there
@@ -350,7 +351,10 @@ void hand_over_failed() {
     g.final_written = false;
 }
 
-void snap() { append_block("snap " + std::to_string(++g.snaps), screen_lines()); }
+void snap() {
+    append_block("snap " + std::to_string(++g.snaps), screen_lines());
+    if (g.snap_hook) g.snap_hook();
+}
 
 void input_used_up() {
     if (!g.final_screen) {
@@ -366,6 +370,8 @@ bool pending() { return g.pending_script.has_value(); }
 void use_text(std::string script) { g.pending_script = std::move(script); }
 
 void on_used_up(void (*record)()) { g.used_up_hook = record; }
+
+void on_snap(void (*record)()) { g.snap_hook = record; }
 
 std::vector<std::string> screen_lines() {
     std::vector<std::string> lines;

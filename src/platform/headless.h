@@ -89,6 +89,10 @@ const std::string& snapshots();
 // that a test sees the program's state of that moment; reset() clears it.
 void on_used_up(void (*record)());
 
+// Called at every snapshot event, once its block is written, so that a
+// test can look at the program's state between the keys; reset() clears it.
+void on_snap(void (*record)());
+
 // Brings the whole layer back to its state before the first start: key
 // queue, screen, cursor, tick count, snapshots, pending script, injected
 // file failure. Lets several in-process runs follow each other.
