@@ -155,7 +155,10 @@ void damage(std::mt19937& rng) {
 
 std::string number(std::mt19937& rng, int high) {
     const int n = std::uniform_int_distribution<int>(0, 4)(rng) == 0 ? high : std::uniform_int_distribution<int>(1, 12)(rng);
-    return "\"" + std::to_string(n) + "\"";
+    std::string quoted = "\"";
+    quoted += std::to_string(n);
+    quoted += '"';
+    return quoted;
 }
 
 // One operation of the list screen, which starts and ends on column 0 of
@@ -180,12 +183,12 @@ std::string operation(std::mt19937& rng) {
     case 7: return std::uniform_int_distribution<int>(0, 1)(rng) ? "S-F9" : "S-F10";
     case 8: {
         std::string s = "F10";
-        for (int n = std::uniform_int_distribution<int>(1, 5)(rng); n > 0; --n) s += " " + one(kDetail);
+        for (int n = std::uniform_int_distribution<int>(1, 5)(rng); n > 0; --n) (s += ' ') += one(kDetail);
         return s + " Esc";
     }
     case 9: {
         std::string s = "F9";
-        for (int n = std::uniform_int_distribution<int>(1, 3)(rng); n > 0; --n) s += " " + one(kGroup);
+        for (int n = std::uniform_int_distribution<int>(1, 3)(rng); n > 0; --n) (s += ' ') += one(kGroup);
         // The reference check's warning, if any, is left with Esc too.
         return s + " Esc Esc";
     }
