@@ -40,6 +40,19 @@ inline std::string put_input(const char* name, const uint8_t* data, size_t size)
     return path;
 }
 
+// The current directory of one run: a target that runs the program (or the
+// tool) in dir goes there for the run and back after it, so that paths on
+// libFuzzer's command line keep meaning what they said.
+struct RunIn {
+    char before[4096];
+    explicit RunIn(const std::string& dir) {
+        if (!::getcwd(before, sizeof before) || ::chdir(dir.c_str()) != 0) std::abort();
+    }
+    ~RunIn() {
+        if (::chdir(before) != 0) std::abort();
+    }
+};
+
 inline void expect_unchanged_image() {
     for (uint8_t b : g_image.bytes)
         if (b != 0xFF) std::abort();

@@ -20,7 +20,8 @@ command -v pkg-config >/dev/null || need+=(pkg-config)
 # The renderer bench beside ncurses.
 [ -f /usr/include/ncursesw/curses.h ] || need+=(libncurses-dev)
 if [ $tests = 1 ]; then
-# The reader fuzz targets: clang with its libFuzzer and sanitizer runtimes.
+# The clang sanitizer build and the fuzz targets: clang with its libFuzzer
+# and sanitizer runtimes.
 command -v clang++ >/dev/null || need+=(clang)
 compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null || need+=(libclang-rt-dev)
 # The .deb's dependency list and the man page check.

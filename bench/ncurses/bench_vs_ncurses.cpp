@@ -2,14 +2,20 @@
 // with ncurses in the same process run, and prints bytes and time per frame for
 // both and their ratios, with the single-cell figure of every colour.
 // ncurses gets the frames cell by cell (the glyph and a colour pair per
-// cell), TERM=xterm-256color, one doupdate a frame, written into a
-// temporary file whose growth is counted.
+// cell) on an 80 x 25 screen, TERM=xterm-256color, one doupdate a frame,
+// written into a temporary file whose growth is counted; its time is given
+// for the whole way (cells in, wnoutrefresh, doupdate) and for doupdate
+// alone, the step that does what the renderer does (the renderer's time
+// includes writing its bytes to the same file). What each side wrote is
+// read back by libvterm after every frame and must show that frame: a
+// wrong screen fails the run.
 #include "platform/cp437.h"
 #include "platform/renderer.h"
 
 #include <curses.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vterm.h>
 
 #include <algorithm>
 #include <chrono>
@@ -39,9 +45,60 @@ size_t sink_size(FILE* f) {
 struct Figures {
     size_t bytes = 0;
     double us = 1e30;
+    double update_us = 1e30;  // ncurses: doupdate alone
     std::vector<size_t> per_frame;
     std::string kept;
 };
+
+// A terminal that reads back what a side wrote, 80 x 25 and UTF-8, as
+// xterm-256color is.
+struct Emulator {
+    VTerm* vt = vterm_new(kRows, kCols);
+    Emulator() {
+        vterm_set_utf8(vt, 1);
+        vterm_screen_reset(vterm_obtain_screen(vt), 1);
+    }
+    ~Emulator() { vterm_free(vt); }
+    Emulator(const Emulator&) = delete;
+    Emulator& operator=(const Emulator&) = delete;
+    void feed(const std::string& bytes) { vterm_input_write(vt, bytes.data(), bytes.size()); }
+};
+
+int colour_index(const VTermColor& c) { return VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : -1; }
+
+// Whether the emulator shows the frame as a colour PC would: each cell's
+// glyph and background, and on a glyph its foreground and blink. The
+// first cell that differs is told in why.
+bool shows(const Emulator& e, const uint8_t* frame, std::string& why) {
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kCols; ++x) {
+            const uint8_t code = frame[2 * (y * kCols + x)], attr = frame[2 * (y * kCols + x) + 1];
+            VTermScreenCell c;
+            vterm_screen_get_cell(vterm_obtain_screen(e.vt), VTermPos{y, x}, &c);
+            const bool blank = code == 0 || code == ' ';
+            const char32_t want = blank ? U' ' : cp437_to_unicode(code), got = c.chars[0] ? c.chars[0] : U' ';
+            bool ok = got == want && colour_index(c.bg) == ansi_colour(uint8_t(attr >> 4));
+            if (!blank)
+                ok = ok && colour_index(c.fg) == ansi_colour(attr) + (attr & 8) && c.attrs.blink == ((attr & 0x80) != 0);
+            if (!ok) {
+                char text[120];
+                std::snprintf(text, sizeof text, "cell %d,%d (code 0x%02X, attribute 0x%02X) shows U+%04X, fg %d, bg %d",
+                              x, y, code, attr, unsigned(got), colour_index(c.fg), colour_index(c.bg));
+                why = text;
+                return false;
+            }
+        }
+    return true;
+}
+
+// The first wrong screen of a side, for the run to fail on.
+std::string g_wrong;
+
+void check(const Emulator& e, const uint8_t* frame, const char* side, size_t n) {
+    std::string why;
+    if (g_wrong.empty() && !shows(e, frame, why))
+        g_wrong = std::string(side) + ", frame " + std::to_string(n) + ": " + why;
+}
 
 constexpr int kRounds = 20;
 constexpr uint8_t kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -69,11 +126,20 @@ void put_frame(WINDOW* w, const uint8_t* frame) {
 
 SCREEN* open_curses(FILE* out) {
     setenv("TERM", "xterm-256color", 1);
+    // On a file ncurses takes terminfo's 24 lines unless told the size.
+    setenv("LINES", "25", 1);
+    setenv("COLUMNS", "80", 1);
     // Without a UTF-8 locale ncurses would drop the glyphs above ASCII.
     if (!std::setlocale(LC_ALL, "C.UTF-8")) std::setlocale(LC_ALL, "");
     SCREEN* s = newterm("xterm-256color", out, stdin);
     if (!s) return nullptr;
     set_term(s);
+    if (LINES != kRows || COLS != kCols) {
+        std::fprintf(stderr, "ncurses gave a screen of %d x %d, not %d x %d\n", COLS, LINES, kCols, kRows);
+        endwin();
+        delscreen(s);
+        return nullptr;
+    }
     start_color();
     make_pairs();
     curs_set(0);
@@ -87,35 +153,44 @@ bool round_ncurses(Figures& f, FILE* out, const std::vector<uint8_t>& data, size
     SCREEN* s = open_curses(out);
     if (!s) return false;
     size_t start = sink_size(out);
-    auto t0 = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    double update = 0;
+    auto t0 = Clock::now();
     for (size_t i = 0; i < frames; ++i) {
         put_frame(stdscr, &data[i * kFrameBytes]);
         wnoutrefresh(stdscr);
+        auto u0 = Clock::now();
         doupdate();
+        update += std::chrono::duration<double, std::micro>(Clock::now() - u0).count();
     }
     sink_size(out);
-    f.us = std::min(f.us, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    f.us = std::min(f.us, std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    f.update_us = std::min(f.update_us, update);
     f.bytes = sink_size(out) - start;
     endwin();
     delscreen(s);
     return true;
 }
 
-// One more ncurses round, untimed, frame by frame.
+// One more ncurses round, untimed, frame by frame, each frame's bytes
+// read back by the emulator (ncurses' start-up bytes with the first).
 void frames_ncurses(Figures& f, FILE* out, const std::vector<uint8_t>& data, size_t frames, long keep) {
+    size_t before = sink_size(out);
     SCREEN* s = open_curses(out);
     if (!s) return;
+    Emulator e;
     for (size_t i = 0; i < frames; ++i) {
-        size_t before = sink_size(out);
         put_frame(stdscr, &data[i * kFrameBytes]);
         wnoutrefresh(stdscr);
         doupdate();
         size_t after = sink_size(out);
+        std::string bytes(after - before, '\0');
+        if (pread(fileno(out), bytes.data(), bytes.size(), off_t(before)) != ssize_t(bytes.size())) bytes.clear();
+        e.feed(bytes);
+        check(e, &data[i * kFrameBytes], "ncurses", i);
         f.per_frame.push_back(after - before);
-        if (long(i) == keep) {
-            f.kept.resize(after - before);
-            if (pread(fileno(out), f.kept.data(), f.kept.size(), off_t(before)) != ssize_t(f.kept.size())) f.kept.clear();
-        }
+        if (long(i) == keep) f.kept = bytes;
+        before = after;
     }
     endwin();
     delscreen(s);
@@ -151,22 +226,31 @@ RenderOptions ours_options(bool repeat_any) {
     return opt;
 }
 
-void round_ours(Figures& f, const std::vector<uint8_t>& data, size_t frames, bool repeat_any) {
+// The renderer as the terminal back-end uses it: the frame's bytes, then
+// one write of them.
+void round_ours(Figures& f, FILE* out, const std::vector<uint8_t>& data, size_t frames, bool repeat_any) {
     RenderOptions opt = ours_options(repeat_any);
     ShownScreen shown;
     size_t bytes = 0;
     auto t0 = std::chrono::steady_clock::now();
-    for (size_t i = 0; i < frames; ++i)
-        bytes += render(shown, &data[i * kFrameBytes], CursorShape::hidden, 0, 0, opt).size();
+    for (size_t i = 0; i < frames; ++i) {
+        std::string s = render(shown, &data[i * kFrameBytes], CursorShape::hidden, 0, 0, opt);
+        if (write(fileno(out), s.data(), s.size()) != ssize_t(s.size())) return;
+        bytes += s.size();
+    }
     f.us = std::min(f.us, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    f.update_us = f.us;
     f.bytes = bytes;
 }
 
 void frames_ours(Figures& f, const std::vector<uint8_t>& data, size_t frames, bool repeat_any, long keep) {
     RenderOptions opt = ours_options(repeat_any);
     ShownScreen shown;
+    Emulator e;
     for (size_t i = 0; i < frames; ++i) {
         std::string out = render(shown, &data[i * kFrameBytes], CursorShape::hidden, 0, 0, opt);
+        e.feed(out);
+        check(e, &data[i * kFrameBytes], repeat_any ? "vrd72m (xterm, kitty)" : "vrd72m (tmux, others)", i);
         f.per_frame.push_back(out.size());
         if (long(i) == keep) f.kept = out;
     }
@@ -229,8 +313,8 @@ int main(int argc, char** argv) {
     Figures theirs, ours, kitty;
     for (int round = 0; round < kRounds; ++round) {
         if (!round_ncurses(theirs, sink, data, frames)) break;
-        round_ours(ours, data, frames, false);
-        round_ours(kitty, data, frames, true);
+        round_ours(ours, sink, data, frames, false);
+        round_ours(kitty, sink, data, frames, true);
     }
     frames_ncurses(theirs, sink, data, frames, keep);
     const size_t theirs_cell = worst_one_cell_ncurses(sink, data, frames);
@@ -242,21 +326,29 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (!g_wrong.empty()) {
+        std::fprintf(stderr, "wrong screen: %s\n", g_wrong.c_str());
+        return 1;
+    }
+
     double n = double(frames);
-    double ours_us = ours.us / n, theirs_us = theirs.us / n;
-    std::printf("%zu frames of %s\n", frames, path.c_str());
-    double kitty_us = kitty.us / n;
-    std::printf("%-22s %10s %12s %10s %12s %10s\n", "", "bytes", "bytes/frame", "us/frame", "bytes ratio", "time ratio");
-    auto row = [&](const char* name, const Figures& f, double us) {
-        std::printf("%-22s %10zu %12.1f %10.2f %12.3f %10.3f\n", name, f.bytes, double(f.bytes) / n, us,
-                    double(f.bytes) / double(theirs.bytes), us / theirs_us);
+    double theirs_us = theirs.us / n, theirs_update_us = theirs.update_us / n;
+    std::printf("%zu frames of %s, each screen read back by libvterm and right\n", frames, path.c_str());
+    std::printf("%-22s %10s %12s %10s %10s %12s %10s %12s\n", "", "bytes", "bytes/frame", "us/frame", "update us",
+                "bytes ratio", "time ratio", "update ratio");
+    auto row = [&](const char* name, const Figures& f) {
+        std::printf("%-22s %10zu %12.1f %10.2f %10.2f %12.3f %10.3f %12.3f\n", name, f.bytes, double(f.bytes) / n,
+                    f.us / n, f.update_us / n, double(f.bytes) / double(theirs.bytes), f.us / n / theirs_us,
+                    f.update_us / n / theirs_update_us);
     };
-    row("ncurses", theirs, theirs_us);
+    row("ncurses", theirs);
     // REP of ASCII only: tmux, and terminals that name no version.
-    row("vrd72m (tmux, others)", ours, ours_us);
+    row("vrd72m (tmux, others)", ours);
     // xterm (by its version answer) and the kitty protocol's terminals
     // repeat any glyph.
-    row("vrd72m (xterm, kitty)", kitty, kitty_us);
+    row("vrd72m (xterm, kitty)", kitty);
+    std::printf("us/frame: ncurses cells in, wnoutrefresh and doupdate; update us: doupdate alone; the\n"
+                "renderer's both are render and the write of its bytes\n");
     std::printf("one changed cell, worst over the frames: %zu bytes (ncurses %zu)\n", worst_one_cell(data, frames),
                 theirs_cell);
     if (table) {

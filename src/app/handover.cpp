@@ -27,6 +27,7 @@ namespace vrd {
 namespace {
 
 constexpr int kMsgNotFound = 90;
+constexpr int kMsgChangesKept = 114;
 constexpr int kMsgExchangeNotice1 = 615;
 constexpr int kMsgExchangeNotice2 = 616;
 constexpr const char* kExchangeCheck = "fldr.exe";
@@ -125,6 +126,23 @@ void blank_screen() {
     win_close(win_hand_over_blank);
 }
 
+// Changes that no file has go to a rescue file when the state file that
+// should carry them could not be written, and the user is told its name.
+// False when even that failed: the program then stays, with the changes.
+bool keep_unsaved_changes() {
+    if (!image_unsaved()) return true;
+    char path[kDirSize + 16] = {};
+    if (!write_rescue_file(path, sizeof path)) return false;
+    // A long data directory would be cut in the box: the name alone then.
+    constexpr size_t kShown = 38;
+    const char* slash = std::strrchr(path, '/');
+    const char* shown = std::strlen(path) <= kShown || !slash ? path : slash + 1;
+    win_open(win_hand_over_notice);
+    box_pause(msg(kMsgChangesKept), shown);
+    win_close(win_hand_over_notice);
+    return true;
+}
+
 void start_failed(Released& r, const char* companion, int err) {
     blank_screen();
     take_back(r);
@@ -165,7 +183,10 @@ void hand_over(int type, int kind) {
     g_edit.type3 = type == 3 ? 1 : 0;
     // A state file that cannot be written is no reason to stay: the
     // companion then finds no state, and the program starts afresh.
-    write_data_file(type == 3 ? kSystemStateFile : kStateFile, type);
+    if (write_data_file(type == 3 ? kSystemStateFile : kStateFile, type) != file_done && !keep_unsaved_changes()) {
+        win_close(win_hand_over_save);
+        return;
+    }
 
     win_discard(win_hand_over_save);
     Released released;
@@ -179,8 +200,11 @@ void hand_over(int type, int kind) {
 
 void restore_from_state_file() {
     default_data(true);
-    if (read_data_file(kStateFile, true) == file_done) g_keys.cmd = CMD_ESC;
-    delete_state(kStateFile);
+    const int read = read_data_file(kStateFile, true);
+    if (read == file_done) g_keys.cmd = CMD_ESC;
+    // A read that failed (a disk error) has read nothing: the state stays
+    // for another start.
+    if (read != file_reported) delete_state(kStateFile);
     if (g_edit.handover_return == 0) {
         default_data(false);
         g_edit.main_mode = 0;
@@ -203,8 +227,9 @@ void restore_from_state_file() {
 }
 
 void restore_from_system_state_file() {
-    if (read_data_file(kSystemStateFile, true) == file_done) g_keys.cmd = CMD_ESC;
-    delete_state(kSystemStateFile);
+    const int read = read_data_file(kSystemStateFile, true);
+    if (read == file_done) g_keys.cmd = CMD_ESC;
+    if (read != file_reported) delete_state(kSystemStateFile);
     if (g_edit.handover_return != 0) {
         g_edit.handover_return = 0;
     } else {

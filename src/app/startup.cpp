@@ -150,12 +150,15 @@ Rescue rescue_unsaved_changes(char* written, size_t size) {
     return write_rescue_file(written, size) ? Rescue::written : Rescue::failed;
 }
 
-void shutdown() {
+// config_failure receives the errno of a configuration file that could
+// not be written, 0 when it was (or was not to be).
+void shutdown(int& config_failure) {
     win_release_all();
     // The texts stay until the configuration file is written, so that a
     // critical error writing it is shown with its message.
+    config_failure = 0;
     try {
-        if (g_program.startup_step >= 21) write_config_file();
+        if (g_program.startup_step >= 21) write_config_file(&config_failure);
     } catch (const plat::InputEnded&) {
         // A key script that ended inside the error box: the file is as written.
     }
@@ -192,6 +195,8 @@ Exit start_up(const std::vector<std::string>& args, const StartFile& file) {
     g_program.startup_step = 21;
     begin_run();
     open_start_file(file);
+    // From here on the image holds data that a crash must not lose.
+    prepare_rescue_file();
     build_menu_tables();
     g_settings.config_trunked = 0;
     return Exit::none;
@@ -239,11 +244,16 @@ int vrd_main(int argc, char** argv) {
     }
     char rescued[kDirSize + 16] = {};
     const Rescue rescue = rescue_unsaved_changes(rescued, sizeof rescued);
-    shutdown();
+    // Kept once is enough; a crash after a failed try tries again.
+    if (rescue == Rescue::written) forget_rescue_file();
+    int config_failure = 0;
+    shutdown(config_failure);
     plat::stop();
-    if (rescue == Rescue::written) std::fprintf(stderr, "vrd72m: the unsaved changes are in %s\n", rescued);
-    if (rescue == Rescue::failed)
-        std::fprintf(stderr, "vrd72m: the unsaved changes could not be written to the data directory\n");
+    forget_rescue_file();
+    if (rescue == Rescue::written) plat::tell(std::string(kRescueWrittenText) + rescued + "\n");
+    if (rescue == Rescue::failed) plat::tell(std::string(kRescueFailedText) + "\n");
+    if (config_failure != 0)
+        plat::tell(std::string("vrd72m: cannot write ") + kConfigName + ": " + std::strerror(config_failure) + "\n");
     plat::end_by_signal();
 
     int status = 0;
@@ -263,7 +273,7 @@ int vrd_main(int argc, char** argv) {
     // screen file is what a script's caller reads.
     std::string lost = plat::screen_file_error();
     if (!lost.empty()) {
-        std::fprintf(stderr, "vrd72m: %s\n", lost.c_str());
+        plat::tell("vrd72m: " + lost + "\n");
         status = 2;
     }
     return status;

@@ -15,7 +15,6 @@
 namespace vrd {
 namespace {
 
-constexpr const char* kConfigName = "VRD72M.BK";
 constexpr int kDirField = 28;
 
 struct DirField {
@@ -104,11 +103,17 @@ void build_config_record(uint8_t* record) {
     std::memcpy(record + 98, g_image.run(kModelBlock), kModelBlockSize);
 }
 
-void write_config_file() {
+void write_config_file(int* failure) {
     uint8_t record[kConfigSize];
     build_config_record(record);
-    plat::critical_call(&g_settings.crit, dialog_critical_error,
-                        [&] { return plat::write_file(plat::find_file(".", kConfigName), record, kConfigSize); });
+    const plat::FileResult r = plat::critical_call(
+        &g_settings.crit, nullptr, [&] { return plat::write_file(plat::find_file(".", kConfigName), record, kConfigSize); });
+    // Told before the box, which a run that is ending may not come back from.
+    if (failure) *failure = r.ok ? 0 : r.err;
+    if (r.crit != plat::crit_none) {
+        dialog_critical_error(r.crit);
+        g_settings.crit = plat::crit_none;
+    }
 }
 
 }  // namespace vrd

@@ -8,6 +8,7 @@
 namespace vrd {
 
 constexpr int kConfigSize = 110;
+inline constexpr const char* kConfigName = "VRD72M.BK";
 
 struct ConfigRead {
     uint8_t unshown_crit = 0;  // a critical error not yet shown
@@ -21,8 +22,10 @@ struct ConfigRead {
 // the colour table in line with applied settings.
 ConfigRead read_config_file(bool report = true);
 
-// Builds the record from the current settings and the image, and writes it.
-void write_config_file();
+// Builds the record from the current settings and the image, and writes
+// it. A critical error is shown; failure, when given, receives the errno
+// of any failure (0 when written) before that.
+void write_config_file(int* failure = nullptr);
 
 // The record as it would be written; for tests.
 void build_config_record(uint8_t* record);

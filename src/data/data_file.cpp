@@ -1,5 +1,7 @@
 #include "data/data_file.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include "data/model.h"
 #include "data/settings.h"
 #include "data/tables.h"
+#include "platform/emergency.h"
 #include "platform/files.h"
 
 namespace vrd {
@@ -150,15 +153,41 @@ void repair_loaded_image() {
     if (b67 == 0xFF) b67 = 90;
 }
 
-void build_data_file(uint8_t* out) {
+// Byte copies only: a signal handler builds it too.
+void build_data_header(uint8_t* out) {
     std::memcpy(out, kSignature, 10);
     std::memcpy(out + kVersionAt, g_edit.v100_mode ? "V0100" : "V0301", 5);
     std::memcpy(out + kModelFieldAt, g_image.run(kModelBlock), kModelBlockSize);
     out[kModelFieldAt + 8] = 0xFF;
     out[kModelFieldAt + 9] = 0xFF;
     std::memset(out + kOptionsAt, 0xFF, kOptionsSize);
+}
+
+void build_data_file(uint8_t* out) {
+    build_data_header(out);
     std::memcpy(out + kHeaderSize, g_image.bytes, kImageSize);
 }
+
+std::string rescue_name(int n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "RESCUE%02d.DAT", n);
+    return name;
+}
+
+// What a crash keeps, decided in its signal handler: the header made
+// from the image as it stands, and the image itself.
+void rescue_content(plat::EmergencyContent& content) {
+    if (!image_unsaved()) return;
+    static uint8_t header[kHeaderSize];
+    build_data_header(header);
+    content.data[0] = header;
+    content.size[0] = sizeof header;
+    content.data[1] = g_image.bytes;
+    content.size[1] = kImageSize;
+    content.count = 2;
+}
+
+bool g_rescue_prepared = false;
 
 }  // namespace
 
@@ -239,10 +268,8 @@ bool write_rescue_file(char* path, size_t path_size) {
     static uint8_t out[kDataFileSize];
     build_data_file(out);
     for (int n = 1; n <= kRescueFiles; ++n) {
-        char name[16];
-        std::snprintf(name, sizeof name, "RESCUE%02d.DAT", n);
         // Any case of the name counts as taken, as DOS names have none.
-        const std::string at = plat::find_file(g_settings.data_dir, name);
+        const std::string at = plat::find_file(g_settings.data_dir, rescue_name(n));
         const plat::FileResult r = plat::write_new_file(at, out, sizeof out);
         if (r.ok) {
             std::snprintf(path, path_size, "%s", at.c_str());
@@ -251,6 +278,29 @@ bool write_rescue_file(char* path, size_t path_size) {
         if (r.err != EEXIST) return false;
     }
     return false;
+}
+
+void prepare_rescue_file() {
+    const std::string dir = plat::native_dir(g_settings.data_dir);
+    std::vector<std::string> taken = plat::list_dir(dir.empty() ? "." : dir);
+    for (std::string& t : taken)
+        for (char& c : t) c = char(std::toupper(static_cast<unsigned char>(c)));
+    std::vector<std::string> free_names;
+    for (int n = 1; n <= kRescueFiles; ++n) {
+        const std::string name = rescue_name(n);
+        if (std::find(taken.begin(), taken.end(), name) == taken.end()) free_names.push_back(name);
+    }
+    plat::emergency_prepare(dir, free_names, rescue_content, kRescueWrittenText, kRescueFailedText);
+    g_rescue_prepared = true;
+}
+
+void refresh_rescue_file() {
+    if (g_rescue_prepared) prepare_rescue_file();
+}
+
+void forget_rescue_file() {
+    plat::emergency_clear();
+    g_rescue_prepared = false;
 }
 
 int delete_data_file(const char* name, bool as_given) {

@@ -55,6 +55,22 @@ int read_system_header(const char* name, bool as_given);
 constexpr int kRescueFiles = 99;
 bool write_rescue_file(char* path, size_t path_size);
 
+// What standard error is told after the rescue file was written (its path
+// follows) or could not be.
+inline constexpr const char* kRescueWrittenText = "vrd72m: the unsaved changes are in ";
+inline constexpr const char* kRescueFailedText =
+    "vrd72m: the unsaved changes could not be written to the data directory";
+
+// The same file, written by the handler of a crash (a fatal signal) when
+// the image then holds unsaved changes: the data directory and the names
+// still free there are looked up now, since the handler cannot. Start-up
+// prepares it once the image holds data; refresh looks again while it is
+// prepared (every save, open or new data, another data directory); forget
+// ends it.
+void prepare_rescue_file();
+void refresh_rescue_file();
+void forget_rescue_file();
+
 // 0 deleted, 1 not deleted.
 int delete_data_file(const char* name, bool as_given);
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "data/data_file.h"
+
 namespace vrd {
 namespace {
 
@@ -15,7 +17,11 @@ void reset_image_and_state() {
     mark_image_saved();
 }
 
-void mark_image_saved() { g_saved = g_image; }
+void mark_image_saved() {
+    g_saved = g_image;
+    // A file saved may have taken the next rescue name.
+    refresh_rescue_file();
+}
 
 bool image_unsaved() { return std::memcmp(g_saved.bytes, g_image.bytes, kImageSize) != 0; }
 

@@ -22,6 +22,7 @@ int unreadable_colour(const uint8_t* set) {
 }
 
 void reset_core() {
+    forget_rescue_file();
     g_settings = Settings{};
     reset_image_and_state();
     g_file_cmd = FileCommandState{};

@@ -274,10 +274,25 @@ void draw_pull_down(const PickList& list, const PickList*) {
     set_help_context(shown_menu(list), list.row);
 }
 
+// The menu whose title, as the bar shows it, begins with the letter that
+// stood for Alt tapped alone (Alt-E, the edit menu), or -1: terminals
+// that cannot report Alt alone open the menu the user names.
+int menu_named(uint8_t letter) {
+    if (letter == 0) return -1;
+    for (int m = 0; m < kMenuCount; ++m) {
+        const char* title = msg(kMenuTitles[m]);
+        while (*title == ' ') ++title;
+        if (upper_key(uint8_t(*title)) == letter) return m;
+    }
+    return -1;
+}
+
 bool run_item(PickList& list) {
     const int menu = shown_menu(list);
     draw_pull_down(list, nullptr);
     run_menu_command(menu, g_menus.menus[menu].items[list.row].message);
+    // A screen left by naming another menu ends this one too.
+    if (g_keys.cmd == CMD_MENU && menu_named(g_keys.alt_letter) >= 0) return true;
     if (g_keys.cmd != CMD_ESC) return false;
     if (menu == menu_file) menu_bar_line(0);
     return true;
@@ -297,14 +312,16 @@ int16_t run_pull_down(int menu) {
     rules.sides_leave = true;
     rules.remembered = &pos;
     const int16_t end = run_pick_list(list, rules);
-    return end == CMD_DONE ? int16_t(CMD_ESC) : end;
+    if (end != CMD_DONE) return end;
+    return g_keys.cmd == CMD_MENU ? int16_t(CMD_MENU) : int16_t(CMD_ESC);
 }
 
 }  // namespace
 
 void run_menu_bar() {
+    uint8_t& pos = g_edit.menu_bar_pos;
+    if (const int named = menu_named(g_keys.alt_letter); named >= 0) pos = uint8_t(named);
     for (;;) {
-        uint8_t& pos = g_edit.menu_bar_pos;
         if (pos >= kMenuCount) pos = 0;
         win_open(2);
         win_copy(2, 0);
@@ -312,6 +329,11 @@ void run_menu_bar() {
         win_close(2);
         const int16_t c = pos == menu_model ? run_model_menu() : run_pull_down(pos);
         g_keys.cmd = c;
+        const int named = c == CMD_MENU ? menu_named(g_keys.alt_letter) : -1;
+        if (named >= 0) {
+            pos = uint8_t(named);
+            continue;
+        }
         if (c == CMD_ESC || c == CMD_MENU) return;
         if (c == CMD_LEFT) pos = uint8_t(wrap_step(pos, kMenuCount, -1));
         if (c == CMD_RIGHT) pos = uint8_t(wrap_step(pos, kMenuCount, 1));

@@ -22,6 +22,7 @@ struct State {
     std::string screen_file;                    // empty: snapshots kept in memory only
     std::string log;                            // every block written this run
     std::string write_error;                    // the first failure to write screen_file
+    bool reader_gone = false;                   // that failure was EPIPE
     int snaps = 0;
     int bells = 0;  // the speaker's rising edges, which a headless run cannot sound
     bool open = false;
@@ -31,6 +32,7 @@ struct State {
     std::optional<std::vector<std::string>> final_screen;  // kept when the script ran out
     std::vector<uint8_t> final_cells;                      // the same screen's cells
     void (*used_up_hook)() = nullptr;                      // a test's, see on_used_up
+    void (*snap_hook)() = nullptr;                         // a test's, see on_snap
     std::FILE* frames = nullptr;                           // --frames, open for the run
     std::string frames_file;
     std::vector<uint8_t> last_frame;                       // the last one written there
@@ -174,7 +176,10 @@ void append_block(const std::string& title, const std::vector<std::string>& line
     int err = f ? 0 : errno;
     if (f && std::fwrite(block.data(), 1, block.size(), f) != block.size()) err = errno;
     if (f && std::fclose(f) != 0 && err == 0) err = errno;
-    if (err != 0) g.write_error = screen_file_error(err);
+    if (err != 0) {
+        g.write_error = screen_file_error(err);
+        g.reader_gone = err == EPIPE;
+    }
 }
 
 // A key script may come down a pipe or a FIFO (`--keys -`, `<(...)`), so
@@ -272,7 +277,10 @@ void frame(const uint8_t* cells) {
     if (g.last_frame.size() == kFrameCells && std::memcmp(g.last_frame.data(), cells, kFrameCells) == 0) return;
     g.last_frame.assign(cells, cells + kFrameCells);
     if (std::fwrite(cells, 1, kFrameCells, g.frames) != kFrameCells) {
-        if (g.write_error.empty()) g.write_error = frames_error();
+        if (g.write_error.empty()) {
+            g.write_error = frames_error();
+            g.reader_gone = errno == EPIPE;
+        }
         std::fclose(g.frames);
         g.frames = nullptr;
     }
@@ -309,6 +317,7 @@ bool open(const Options& options, std::string& error) {
     }
     g.log.clear();
     g.write_error.clear();
+    g.reader_gone = false;
     g.snaps = 0;
     g.final_written = false;
     g.final_screen.reset();
@@ -342,7 +351,10 @@ void hand_over_failed() {
     g.final_written = false;
 }
 
-void snap() { append_block("snap " + std::to_string(++g.snaps), screen_lines()); }
+void snap() {
+    append_block("snap " + std::to_string(++g.snaps), screen_lines());
+    if (g.snap_hook) g.snap_hook();
+}
 
 void input_used_up() {
     if (!g.final_screen) {
@@ -358,6 +370,8 @@ bool pending() { return g.pending_script.has_value(); }
 void use_text(std::string script) { g.pending_script = std::move(script); }
 
 void on_used_up(void (*record)()) { g.used_up_hook = record; }
+
+void on_snap(void (*record)()) { g.snap_hook = record; }
 
 std::vector<std::string> screen_lines() {
     std::vector<std::string> lines;
@@ -395,6 +409,8 @@ uint8_t final_cell_attr(int x, int y) {
 const std::string& snapshots() { return g.log; }
 
 const std::string& write_error() { return g.write_error; }
+
+bool reader_gone() { return g.reader_gone; }
 
 void bell() { ++g.bells; }
 

@@ -53,6 +53,10 @@ void snap();
 // first failure; later blocks are not tried); empty when all were.
 const std::string& write_error();
 
+// The --screen or --frames file is a pipe whose reader went away: nobody
+// is left to see the run, so it ends at the next poll.
+bool reader_gone();
+
 // A script given by use_text is waiting for the next start().
 bool pending();
 
@@ -84,6 +88,10 @@ const std::string& snapshots();
 // Called once, when the script runs out and before the run unwinds, so
 // that a test sees the program's state of that moment; reset() clears it.
 void on_used_up(void (*record)());
+
+// Called at every snapshot event, once its block is written, so that a
+// test can look at the program's state between the keys; reset() clears it.
+void on_snap(void (*record)());
 
 // Brings the whole layer back to its state before the first start: key
 // queue, screen, cursor, tick count, snapshots, pending script, injected

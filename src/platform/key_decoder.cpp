@@ -4,6 +4,9 @@
 #include "platform/cp437.h"
 #include "platform/platform.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace vrd::plat {
 namespace {
 
@@ -138,9 +141,11 @@ struct Out {
     KeyDecoder& d;
     std::vector<KeyEvent>& events;
 
-    void flags(uint8_t f) {
+    // letter: the letter of Alt with a letter, on the change that ends its
+    // stand-in for Alt tapped alone.
+    void flags(uint8_t f, uint16_t letter = 0) {
         if (f == d.shift) return;
-        events.push_back(KeyEvent{KeyEvent::flags, f, 0});
+        events.push_back(KeyEvent{KeyEvent::flags, f, letter});
         d.shift = f;
     }
     void key(uint16_t word) {
@@ -295,7 +300,7 @@ const Row* by_final(const Row (&table)[N], char c) {
 void csi(Out& o, std::string_view body, char final) {
     char prefix = body.empty() ? 0 : body[0];
     if (prefix == '?') {  // answers to the start-up query
-        if (final == 'u' && !o.d.attributes_reply) o.d.kitty_reply = true;
+        if (final == 'u') o.d.kitty_reply = true;
         if (final == 'c') o.d.attributes_reply = true;
         return;
     }
@@ -320,7 +325,8 @@ void csi(Out& o, std::string_view body, char final) {
 }
 
 // ESC and one byte: Alt with that key. Alt with a letter has no meaning in
-// the program, so it stands for Alt tapped alone (legacy fallback).
+// the program, so it stands for Alt tapped alone (legacy fallback), and
+// Alt's release carries the letter (upper case).
 bool alt_prefixed(Out& o, uint8_t b) {
     if (is_letter(b)) {
         if (o.d.sticky_shift) {
@@ -328,7 +334,7 @@ bool alt_prefixed(Out& o, uint8_t b) {
             o.flags(uint8_t(o.d.shift & ~kLeftShift));
         }
         o.flags(uint8_t(o.d.shift | kAlt));
-        o.flags(uint8_t(o.d.shift & ~kAlt));
+        o.flags(uint8_t(o.d.shift & ~kAlt), uint16_t(b >= 'a' ? b - 32 : b));
         return true;
     }
     for (const ControlKey& k : kAltControlKeys)
@@ -370,14 +376,20 @@ size_t utf8_length(uint8_t lead) {
 // A sequence longer than this is garbage, not a key still arriving.
 constexpr size_t kMaxSequence = 64;
 
-// The answer to the version query, ESC P > | name ST, while the start-up
-// answers are still coming; any other device control string is skipped.
-// Returns the bytes used, 0 while the string is unfinished.
+constexpr size_t kNoAnswer = SIZE_MAX;
+
+// The answer to the version query, ESC P > | name ST, while it is due.
+// Returns the bytes used, 0 while the answer (or what may begin one) is
+// unfinished, kNoAnswer when the bytes are no version answer.
 size_t version_reply(Out& o, std::string_view s) {
-    size_t end = s.find("\x1b\\", 2);
-    if (end == std::string_view::npos) return s.size() > 4 * kMaxSequence ? s.size() : 0;
-    std::string_view body = s.substr(2, end - 2);
-    if (body.substr(0, 2) == ">|" && body.substr(2, 6) == "XTerm(") o.d.xterm_reply = true;
+    constexpr std::string_view kLead = "\x1bP>|";
+    if (s.substr(0, kLead.size()) != kLead.substr(0, std::min(s.size(), kLead.size()))) return kNoAnswer;
+    if (s.size() < kLead.size()) return 0;
+    size_t end = s.find("\x1b\\", kLead.size());
+    if (end == std::string_view::npos && s.size() <= 4 * kMaxSequence) return 0;
+    o.d.version_due = false;
+    if (end == std::string_view::npos) return s.size();  // never ended: given up
+    if (s.substr(kLead.size(), 6) == "XTerm(") o.d.xterm_reply = true;
     return end + 2;
 }
 
@@ -410,7 +422,10 @@ size_t decode_one(Out& o, std::string_view s) {
             if (const Final* f = by_final(kSs3Finals, s[i])) named(o, f->key, mods < 0 ? 0 : mods, 1);
             return i + 1;
         }
-        if (s[1] == 'P' && !o.d.attributes_reply) return version_reply(o, s);
+        if (s[1] == 'P' && o.d.version_due) {
+            size_t used = version_reply(o, s);
+            if (used != kNoAnswer) return used;
+        }
         if (uint8_t(s[1]) < 0x80 && s[1] != kEsc && alt_prefixed(o, uint8_t(s[1]))) return 2;
         esc_key(o);
         return 1;
@@ -444,6 +459,8 @@ size_t decode_one(Out& o, std::string_view s) {
 }
 
 }  // namespace
+
+bool repeats_any_glyph(const KeyDecoder& d) { return d.kitty_reply || d.xterm_reply; }
 
 std::vector<KeyEvent> key_decoder_feed(KeyDecoder& d, std::string_view bytes) {
     std::vector<KeyEvent> events;

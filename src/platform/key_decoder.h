@@ -10,8 +10,9 @@
 // delivered as on the PC: the shift flags go down, the key comes, the flags
 // come up. Modifiers pressed alone cannot be seen there; as a fallback,
 // Alt with a letter (ESC and a letter), which the program otherwise
-// ignores, is delivered as Alt tapped alone, which opens the menu bar;
-// Shift-F12, which the program ignores too, puts Shift down until the
+// ignores, is delivered as Alt tapped alone, which opens the menu bar,
+// and the change of the shift flags that ends it carries the letter, so
+// that the program can open the menu the letter names; Shift-F12, which the program ignores too, puts Shift down until the
 // next key (or a second Shift-F12), so that the Shift legend can be seen
 // and the next key is taken as with Shift held.
 #pragma once
@@ -35,15 +36,22 @@ struct KeyDecoder {
     // Legacy: Shift-F12 put Shift down until the next key, which is then
     // taken with Shift held (the Shift legend stays up meanwhile).
     bool sticky_shift = false;
-    // Answers to the start-up query: the kitty protocol's flags (CSI ? n u)
-    // seen before the device attributes (CSI ? ... c), and the latter.
+    // Answers to the start-up query, taken by their form in whatever order
+    // they come: the kitty protocol's flags (CSI ? n u) and the device
+    // attributes (CSI ? ... c), which no key sends, and the version
+    // (DCS > | text ST), whose ESC P is also Alt-Shift-P, so it is looked
+    // for only while version_due: asked for and not yet answered.
     bool kitty_reply = false;
     bool attributes_reply = false;
-    // The terminal named itself xterm in its version answer (DCS > | text
-    // ST, read only before the device attributes, since later ESC P is
-    // Alt-Shift-P).
+    bool version_due = false;
+    // The terminal named itself xterm in its version answer.
     bool xterm_reply = false;
 };
+
+// Whether the terminal's answers say that REP (repeat the last character)
+// repeats any glyph: the kitty protocol's terminals and xterm do; tmux,
+// which answers with its own name, repeats ASCII only.
+bool repeats_any_glyph(const KeyDecoder& d);
 
 // How long a lone Esc (or an unfinished sequence) waits for more bytes
 // before key_decoder_timeout is due.

@@ -34,9 +34,10 @@ uint8_t key_queue_poll_flags(void (*on_snap)()) {
         if (!g_queue.events.empty()) {
             KeyEvent e = g_queue.events.front();
             g_queue.events.pop_front();
-            if (e.kind == KeyEvent::flags)
+            if (e.kind == KeyEvent::flags) {
                 g_queue.shift = e.shift;
-            else
+                g_queue.alt_letter = uint8_t(e.word);
+            } else
                 hold(e.word);
         }
     }
@@ -60,6 +61,8 @@ uint16_t key_queue_take() {
 }
 
 uint8_t shift_flags_now() { return g_queue.shift; }
+
+uint8_t alt_tap_letter() { return g_queue.alt_letter; }
 
 bool key_queue_empty() { return g_queue.events.empty() && !g_queue.key_held; }
 

@@ -13,7 +13,10 @@ namespace vrd::plat {
 struct KeyEvent {
     enum Kind : uint8_t { flags, key, snap } kind;
     uint8_t shift;  // kind flags: the new shift-flag byte
-    uint16_t word;  // kind key: the BIOS key word
+    // kind key: the BIOS key word; kind flags: the letter of Alt with a
+    // letter when the change ends a legacy terminal's stand-in for Alt
+    // tapped alone (see key_decoder.h), else 0
+    uint16_t word;
 };
 
 struct KeyQueue {
@@ -23,6 +26,7 @@ struct KeyQueue {
     bool key_held = false;
     uint16_t held = 0;
     uint8_t shift = 0;
+    uint8_t alt_letter = 0;  // the letter of the shift-flag change last taken
 };
 
 // The one keyboard of the process; reset by the back-ends at start.

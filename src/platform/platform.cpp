@@ -8,8 +8,10 @@
 #include <ctime>
 #include <string_view>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/files.h"
 #include "platform/headless.h"
@@ -47,6 +49,7 @@ struct Layer {
     bool speaker = false;
     uint32_t virtual_ticks = 0;
     struct sigaction old_xfsz {};
+    struct sigaction old_pipe {};
 };
 
 Layer g;
@@ -222,12 +225,15 @@ std::string help_text() {
            "Shift legend. Terminals that report modifier keys (the kitty keyboard\n"
            "protocol) and the Linux console give both as on the PC. In tmux, plain\n"
            "xterm and other legacy terminals, which never report Alt alone, press Alt\n"
-           "with any letter (for example Alt-M) instead of tapping Alt, and press\n"
-           "Shift-F12 to see the Shift legend: Shift then stays down for the next key,\n"
-           "which is taken as with Shift held (Shift-F12 again lets it go).\n"
+           "with the first letter of a menu title as the menu bar shows it (Alt-E\n"
+           "opens the Edit menu) to open that menu, or Alt with any other letter (for\n"
+           "example Alt-X) instead of tapping Alt, and press Shift-F12 to see the Shift\n"
+           "legend: Shift then stays down for the next key, which is taken as with\n"
+           "Shift held (Shift-F12 again lets it go).\n"
            "\n"
            "Environment:\n"
            "  VRD72M_KEYBOARD=kitty|legacy  force the keyboard decoder's mode\n"
+           "  LC_ALL, LC_CTYPE, LANG        a locale without UTF-8 gets ASCII and line drawing\n"
            "  VRD72M_SERIAL_PORTS=N         the number of serial ports to assume\n"
            "  NO_COLOR                      use the monochrome display\n"
            "  VRD72M_PRINTER=FILE|\"|COMMAND\"\n"
@@ -259,8 +265,14 @@ bool start(const Options& options, std::string& error) {
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGXFSZ, &ignore, &g.old_xfsz);
-    // A headless run that is asked to end ends as the terminal's does.
-    if (g.headless) term::catch_end_signals();
+    // A headless run that is asked to end, or crashes, ends as the
+    // terminal's does. A screen file whose reader went away fails its
+    // write with EPIPE, as a full disk does, instead of killing the run.
+    if (g.headless) {
+        term::catch_end_signals();
+        term::catch_fatal_signals();
+        sigaction(SIGPIPE, &ignore, &g.old_pipe);
+    }
     g.started = true;
     return true;
 }
@@ -279,6 +291,8 @@ void stop() {
         term::release_end_signals();
         if (g.dirty) script::frame(g.screen.data());
         script::close();
+        term::release_fatal_signals();
+        sigaction(SIGPIPE, &g.old_pipe, nullptr);
     } else {
         term::close();
     }
@@ -287,7 +301,19 @@ void stop() {
 
 bool headless() { return g.headless; }
 
-int ending_signal() { return term::end_signal(); }
+int ending_signal() {
+    if (int sig = term::end_signal()) return sig;
+    if (term::quit_asked()) return SIGTERM;
+    return g.headless && script::reader_gone() ? SIGPIPE : 0;
+}
+
+void tell(const std::string& line) {
+    constexpr int kTellWaitMs = 100;
+    pollfd p{STDERR_FILENO, POLLOUT, 0};
+    if (::poll(&p, 1, kTellWaitMs) != 1 || !(p.revents & POLLOUT)) return;
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+}
 
 void end_by_signal() {
     int sig = term::end_signal();
@@ -345,7 +371,7 @@ void poll_script() {
         g.dirty = false;
         script::frame(g.screen.data());
     }
-    if (key_queue_empty() || term::end_signal()) script::input_used_up();
+    if (key_queue_empty() || term::end_signal() || script::reader_gone()) script::input_used_up();
 }
 
 }  // namespace

@@ -70,9 +70,18 @@ bool headless();
 // handler, so that whoever started it sees why. Otherwise returns.
 void end_by_signal();
 
-// The signal (SIGTERM, SIGHUP or SIGINT) that is ending the run; 0 when
-// none came.
+// The signal (SIGTERM, SIGHUP or SIGINT) that is ending the run; SIGPIPE
+// when the reader of a headless run's --screen file went away, which
+// ends the run at the next poll like those signals, but with exit status
+// 2 (screen_file_error) instead of by the signal; SIGTERM when F3 under
+// the terminal's too-small notice ended the run, which then ends with
+// status 0 instead of by the signal; 0 otherwise.
 int ending_signal();
+
+// A line (with its line feed) for standard error at the end of a run.
+// Standard error that cannot take it within a moment (a terminal that
+// stopped reading) does not get it, so that it cannot hold the end up.
+void tell(const std::string& line);
 
 // ---- Screen -------------------------------------------------------------
 
@@ -117,6 +126,11 @@ uint8_t shift_flags();
 uint8_t shift_flags_now();
 bool key_waiting();
 uint16_t read_key();  // waits for a key
+// Terminals that cannot report Alt alone send Alt with a letter for it
+// (their stand-in for tapping Alt): when the shift-flag change the last
+// poll took was Alt's release in such a stand-in, its letter (upper
+// case), else 0.
+uint8_t alt_tap_letter();
 
 // ---- Time, speaker, equipment -------------------------------------------
 

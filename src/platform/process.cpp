@@ -24,9 +24,15 @@ bool executable_file(const std::string& path) {
 }
 
 // The program's own dispositions are not the other program's: a write
-// past the file-size limit ends it as usual.
-void default_file_size_signal() { std::signal(SIGXFSZ, SIG_DFL); }
-void ignore_file_size_signal() { std::signal(SIGXFSZ, SIG_IGN); }
+// past the file-size limit, or into a pipe nobody reads, ends it as usual.
+void default_own_signals() {
+    std::signal(SIGXFSZ, SIG_DFL);
+    if (headless()) std::signal(SIGPIPE, SIG_DFL);
+}
+void ignore_own_signals() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    if (headless()) std::signal(SIGPIPE, SIG_IGN);
+}
 
 std::string shell_path() {
     const char* shell = std::getenv("SHELL");
@@ -41,7 +47,7 @@ std::string shell_path() {
 // A failed exec is reported through report, which an exec that works
 // closes unwritten.
 [[noreturn]] void exec_shell(const std::string& path, bool headless_run, int report) {
-    for (int sig : {SIGINT, SIGQUIT, SIGTSTP, SIGTTOU, SIGTTIN, SIGCHLD, SIGXFSZ}) std::signal(sig, SIG_DFL);
+    for (int sig : {SIGINT, SIGQUIT, SIGTSTP, SIGTTOU, SIGTTIN, SIGCHLD, SIGXFSZ, SIGPIPE}) std::signal(sig, SIG_DFL);
     if (headless_run) {
         const int null_fd = ::open("/dev/null", O_RDWR);
         if (null_fd >= 0) {
@@ -89,12 +95,12 @@ int replace_process(const std::string& path) {
         script::handing_over();
     else
         term::give_back();
-    default_file_size_signal();
+    default_own_signals();
     const std::string name = path.substr(path.rfind('/') + 1);
     char* argv[] = {const_cast<char*>(name.c_str()), nullptr};
     ::execv(path.c_str(), argv);
     const int err = errno;
-    ignore_file_size_signal();
+    ignore_own_signals();
     if (headless())
         script::hand_over_failed();
     else

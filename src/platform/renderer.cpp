@@ -51,29 +51,57 @@ uint16_t visible(uint8_t code, uint8_t attr, bool mono) {
     return blank ? uint16_t(kBlank | (attr & 0x70)) : uint16_t(code << 8 | attr);
 }
 
-// The UTF-8 of each glyph, at most three bytes, and its length.
+// The bytes of a glyph and the character set G0 must be in for them: a
+// blank draws the same in any.
+enum GlyphSet : uint8_t { set_any, set_ascii, set_line };
 struct Glyph {
     char bytes[4];
     uint8_t size;
+    GlyphSet set;
 };
 
-const std::array<Glyph, 256> glyphs = [] {
+// Each glyph in UTF-8, at most three bytes.
+const std::array<Glyph, 256> utf8_glyphs = [] {
     std::array<Glyph, 256> t{};
     for (int c = 0; c < 256; ++c) {
         std::string s;
         append_utf8(s, cp437_to_unicode(uint8_t(c)));
         t[c].size = uint8_t(std::min(s.size(), sizeof t[c].bytes));
         std::memcpy(t[c].bytes, s.data(), t[c].size);
+        t[c].set = set_any;
     }
     return t;
 }();
 
-void append_glyph(std::string& s, uint8_t code) { s.append(glyphs[code].bytes, glyphs[code].size); }
+// A terminal that does not read UTF-8 gets one byte below 0x80 a glyph:
+// the frame lines from the DEC line-drawing set, double lines as single
+// ones (0xB3 to 0xDA), the rest by a look-alike in ASCII.
+constexpr char kStandIns[257] =
+    " oo*****#o#oo***><|!PS-|^v><L-^v"
+    " !\"#$%&'()*+,-./0123456789:;<=>?"
+    "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_"
+    "`abcdefghijklmnopqrstuvwxyz{|}~^"
+    "CueaaaaceeeiiiAAEaAooouuyOUcLYPf"
+    "aiounNao?--//!<>.:#xuuukkuxkjjjk"
+    "mvwtqnttmlvwtqnvvwwmmllnnjl#####"
+    "aBGpSsutFOOd8fen=+><()/~o..vn2# ";
+static_assert(sizeof kStandIns == 257);
 
-// The UTF-8 length of each glyph, read in the tight loops.
+const std::array<Glyph, 256> ascii_glyphs = [] {
+    std::array<Glyph, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        t[c].bytes[0] = kStandIns[c];
+        t[c].size = 1;
+        t[c].set = kStandIns[c] == ' ' ? set_any : c >= 0xB3 && c <= 0xDA ? set_line : set_ascii;
+    }
+    return t;
+}();
+
+// The UTF-8 length of each glyph, read in the tight loops of the scroll
+// search, whose estimates need no more.
 const std::array<uint8_t, 256> glyph_bytes = [] {
     std::array<uint8_t, 256> t{};
-    for (int c = 0; c < 256; ++c) t[c] = glyphs[c].size;
+    for (int c = 0; c < 256; ++c) t[c] = utf8_glyphs[c].size;
     return t;
 }();
 
@@ -96,7 +124,20 @@ struct Work {
     size_t limit = SIZE_MAX;
     int pens = 0;      // the times the pen was set
     bool cut = false;  // stopped at the limit, so not drawn to the end
+    // G0 is the DEC line-drawing set; every render ends with it back at
+    // ASCII, so that nothing else written to the terminal meets it.
+    bool line_set = false;
 };
+
+const Glyph& glyph(const Work& w, uint8_t code) { return (w.opt->ascii ? ascii_glyphs : utf8_glyphs)[code]; }
+
+// The glyph can be written with G0 as it is.
+bool in_set(const Work& w, const Glyph& g) { return g.set == set_any || (g.set == set_line) == w.line_set; }
+
+void append_glyph(Work& w, std::string& s, uint8_t code) {
+    const Glyph& g = glyph(w, code);
+    s.append(g.bytes, g.size);
+}
 
 bool fits(const Work& w, int pen, uint16_t v) {
     if (pen < 0) return false;
@@ -231,8 +272,9 @@ int again_bytes(const Work& w, int from, int to, int y, int limit) {
     int bytes = 0;
     for (int i = from; i < to && bytes < limit; ++i) {
         uint16_t v = w.st.cells[y * kCols + i];
-        if (!fits(w, w.st.pen, v)) return -1;
-        bytes += glyph_bytes[code_of(v)];
+        const Glyph& g = glyph(w, code_of(v));
+        if (!fits(w, w.st.pen, v) || !in_set(w, g)) return -1;
+        bytes += g.size;
     }
     return bytes < limit ? bytes : -1;
 }
@@ -277,8 +319,9 @@ void move(Work& w, int x, int y) {
     // is one byte, which no other way beats.
     if (cy == y && x == cx + 1 && cx >= 0) {
         uint16_t v = w.st.cells[y * kCols + cx];
-        if (glyph_bytes[code_of(v)] == 1 && fits(w, w.st.pen, v)) {
-            append_glyph(w.out, code_of(v));
+        const Glyph& g = glyph(w, code_of(v));
+        if (g.size == 1 && in_set(w, g) && fits(w, w.st.pen, v)) {
+            w.out += g.bytes[0];
             w.st.x = x;
             return;
         }
@@ -320,16 +363,23 @@ void move(Work& w, int x, int y) {
         o.append(size_t(best.tabs), '\t');
         append_step(o, best.dx);
     }
-    for (int i = best.again_from; i >= 0 && i < best.again_to; ++i) append_glyph(o, code_of(w.st.cells[y * kCols + i]));
+    for (int i = best.again_from; i >= 0 && i < best.again_to; ++i) append_glyph(w, o, code_of(w.st.cells[y * kCols + i]));
     w.st.x = x;
     w.st.y = y;
 }
 
 // Whether REP may repeat the cell's glyph: ASCII wherever REP is known,
 // other glyphs only where the terminal says it repeats them (tmux
-// repeats no other character).
+// repeats no other character), and the DEC line-drawing set nowhere.
 bool repeats(const Work& w, uint16_t v) {
-    return w.opt->repeat && (code_of(v) < 0x80 || w.opt->repeat_any);
+    const Glyph& g = glyph(w, code_of(v));
+    return w.opt->repeat && g.set != set_line && (g.size == 1 || w.opt->repeat_any);
+}
+
+void use_set(Work& w, const Glyph& g) {
+    if (in_set(w, g)) return;
+    w.line_set = g.set == set_line;
+    w.out += w.line_set ? "\x1b(0" : "\x1b(B";
 }
 
 void write_run(Work& w, int x, int y, int n) {
@@ -337,7 +387,8 @@ void write_run(Work& w, int x, int y, int n) {
     uint16_t v = t[y * kCols + x];
     move(w, x, y);
     sgr(w, pen_for(w, v, x, y));
-    const Glyph& g = glyphs[code_of(v)];
+    const Glyph& g = glyph(w, code_of(v));
+    use_set(w, g);
     if (n > 1 && repeats(w, v) && 3 + digits(n - 1) < g.size * (n - 1)) {
         w.out.append(g.bytes, g.size);
         w.out += "\x1b[";
@@ -786,8 +837,9 @@ std::string render(ShownScreen& shown, const uint8_t* frame, CursorShape shape,
     Work best{shown, {}, &target, &options};
     if (!shown.known) {
         // Autowrap off: no write, not even to the bottom-right cell, can
-        // scroll the screen.
-        best.out = "\x1b[?7l";
+        // scroll the screen. Without UTF-8, G0 may have been left in
+        // another set by whatever wrote before.
+        best.out = options.ascii ? "\x1b[?7l\x1b(B" : "\x1b[?7l";
         clear(best);
         best.st.known = true;
         finish(best);
@@ -854,6 +906,7 @@ std::string render(ShownScreen& shown, const uint8_t* frame, CursorShape shape,
             }
         }
     }
+    if (best.line_set) best.out += "\x1b(B";
     shown = best.st;
     return head + best.out;
 }

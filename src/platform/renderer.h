@@ -22,6 +22,10 @@ struct RenderOptions {
     bool repeat = true;          // the terminal knows REP (CSI n b)
     bool repeat_any = false;     // and repeats any glyph with it, not only ASCII
     bool linux_console = false;  // cursor shape by the console's own sequence
+    // The terminal reads no UTF-8 (its locale's character set is another):
+    // every byte written is below 0x80, frame lines come from the DEC
+    // line-drawing set and the other glyphs are drawn by ASCII look-alikes.
+    bool ascii = false;
     // The terminal is exactly 80 columns wide, so erasing to the end of a
     // line, clearing in colour and scrolling stay inside the screen.
     bool fills_terminal = true;

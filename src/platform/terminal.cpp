@@ -1,5 +1,7 @@
 #include "platform/terminal.h"
 
+#include "platform/charset.h"
+#include "platform/emergency.h"
 #include "platform/key_decoder.h"
 #include "platform/key_queue.h"
 #include "platform/renderer.h"
@@ -29,6 +31,12 @@ namespace {
 // back.
 constexpr int kDrainQuietMs = 30;
 constexpr int kDrainMaxMs = 250;
+// A terminal slow to take output is waited for this long at a time, so
+// that an ending signal is seen between the waits.
+constexpr int kWriteWaitMs = 100;
+// Once an ending signal came, what is still written (the last screen and
+// the restore) waits this long in all for a terminal that stopped reading.
+constexpr int kEndingWriteMs = 200;
 
 struct Terminal {
     int fd = -1;
@@ -40,15 +48,18 @@ struct Terminal {
     RenderOptions options;
     int cols = kCols, rows = kRows;
     bool too_small = false;
+    bool quit_asked = false;  // F3 under the too-small notice
     // The shift-flag byte last handed to the key queue: input is dropped
     // while the too-small notice is up, and the queue catches up after.
     uint8_t queued_shift = 0;
     bool hung_up = false;
-    bool query_sent = false;  // the keyboard mode was asked, not forced
+    bool keyboard_forced = false;  // VRD72M_KEYBOARD: answers leave the mode alone
     std::array<uint8_t, kFrameBytes> frame{};
     bool have_frame = false;
     CursorShape shape = CursorShape::hidden;
     int cursor_x = 0, cursor_y = 0;
+    bool frame_waiting = false;      // drawn after an ending signal, shown by close()
+    long long ending_deadline = 0;   // see kEndingWriteMs
 };
 Terminal g;
 
@@ -61,6 +72,8 @@ termios g_saved;
 termios g_raw;
 char g_restore[64];
 size_t g_restore_len = 0;
+// A write stopped inside an escape sequence: the restore cancels it first.
+volatile sig_atomic_t g_cut = 0;
 
 // Signals that only set a flag; the keyboard poll acts on it in the
 // program's normal flow, where the shutdown and the drawing may run.
@@ -68,7 +81,7 @@ volatile sig_atomic_t g_end_signal = 0;  // SIGTERM, SIGHUP or SIGINT came
 volatile sig_atomic_t g_stop_asked = 0;  // SIGTSTP
 volatile sig_atomic_t g_continued = 0;   // SIGCONT
 
-constexpr int kFatalSignals[] = {SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+constexpr int kFatalSignals[] = {SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 struct sigaction g_old[std::size(kFatalSignals)];
 constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
 struct sigaction g_old_end[std::size(kEndSignals)];
@@ -83,15 +96,23 @@ long long now_ms() {
 void restore_now() {
     if (!g_active) return;
     g_active = 0;
+    if (g_cut) {
+        ssize_t r = write(g_fd, "\x18", 1);  // CAN ends a sequence cut short
+        (void)r;
+    }
     ssize_t r = write(g_fd, g_restore, g_restore_len);
     (void)r;
     tcsetattr(g_fd, TCSANOW, &g_saved);
 }
 
-// The terminal comes back, then the signal takes its course as it would
-// have without us (the sanitizers' reports on a crash included).
+// The work that no file has is written first (the terminal may have
+// stopped reading), then the terminal comes back, and the signal takes
+// its course as it would have without us (the sanitizers' reports on a
+// crash included).
 void on_fatal(int sig) {
+    const int kept = emergency_write();
     restore_now();
+    emergency_tell(kept);
     for (size_t i = 0; i < std::size(kFatalSignals); ++i)
         if (kFatalSignals[i] == sig) sigaction(sig, &g_old[i], nullptr);
     raise(sig);
@@ -122,62 +143,122 @@ void set_restore(bool kitty) {
 
 // A signal that was ignored when the program started (nohup and the like)
 // stays ignored.
-void catch_signal(int sig, void (*handler)(int), struct sigaction& old) {
+void catch_signal(int sig, void (*handler)(int), struct sigaction& old, int flags = 0) {
     sigaction(sig, nullptr, &old);
     if (old.sa_handler == SIG_IGN) return;
     struct sigaction sa {};
     sa.sa_handler = handler;
+    sa.sa_flags = flags;
     sigemptyset(&sa.sa_mask);
     sigaction(sig, &sa, nullptr);
+}
+
+// A crash from a stack that ran over still gets its handler.
+void ensure_signal_stack() {
+    static char stack[64 * 1024];
+    stack_t current{};
+    if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
+    stack_t ours{};
+    ours.ss_sp = stack;
+    ours.ss_size = sizeof stack;
+    sigaltstack(&ours, nullptr);
 }
 
 void release_signal(int sig, const struct sigaction& old) {
     if (old.sa_handler != SIG_IGN) sigaction(sig, &old, nullptr);
 }
 
+// The signals that only mark something for the next poll restart the
+// call they interrupt (a file written during a resize is no disk error).
 void install_handlers() {
-    for (size_t i = 0; i < std::size(kFatalSignals); ++i) catch_signal(kFatalSignals[i], on_fatal, g_old[i]);
+    catch_fatal_signals();
     catch_end_signals();
-    catch_signal(SIGTSTP, on_stop, g_old_tstp);
-    catch_signal(SIGWINCH, on_winch, g_old_winch);
-    catch_signal(SIGCONT, on_continue, g_old_cont);
+    catch_signal(SIGTSTP, on_stop, g_old_tstp, SA_RESTART);
+    catch_signal(SIGWINCH, on_winch, g_old_winch, SA_RESTART);
+    catch_signal(SIGCONT, on_continue, g_old_cont, SA_RESTART);
 }
 
 void remove_handlers() {
-    for (size_t i = 0; i < std::size(kFatalSignals); ++i) release_signal(kFatalSignals[i], g_old[i]);
+    release_fatal_signals();
     release_end_signals();
     release_signal(SIGTSTP, g_old_tstp);
     release_signal(SIGWINCH, g_old_winch);
     release_signal(SIGCONT, g_old_cont);
 }
 
-void write_all(std::string_view s) {
+// The terminal's descriptor does not block, so a terminal that stops
+// reading (a stalled remote session) is waited for here, where an ending
+// signal is seen. From that signal on, nothing more is written until the
+// shutdown has kept the work and close() runs: ordinary output is dropped,
+// and the restore (restoring set) waits only a moment.
+void write_out(std::string_view s, bool restoring) {
+    if (g_end_signal && !restoring) {
+        if (!s.empty()) g_cut = 1;  // what the terminal shows is no longer known
+        return;
+    }
+    bool started = false;
     while (!s.empty()) {
         ssize_t n = write(g.fd, s.data(), s.size());
         if (n > 0) {
             s.remove_prefix(size_t(n));
-        } else if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
-            pollfd p{g.fd, POLLOUT, 0};
-            poll(&p, 1, 100);
-        } else {
-            return;  // the terminal is gone; SIGHUP follows
+            started = true;
+            continue;
         }
+        if (n < 0 && errno != EINTR && errno != EAGAIN) return;  // the terminal is gone; SIGHUP follows
+        int wait = kWriteWaitMs;
+        if (g_end_signal) {
+            if (g.ending_deadline == 0) g.ending_deadline = now_ms() + kEndingWriteMs;
+            wait = int(std::max(0LL, g.ending_deadline - now_ms()));
+            if (!restoring || wait == 0) {
+                if (started) g_cut = 1;
+                return;
+            }
+        }
+        pollfd p{g.fd, POLLOUT, 0};
+        poll(&p, 1, wait);
     }
+}
+
+void write_all(std::string_view s) { write_out(s, false); }
+
+void write_restore(std::string_view s) {
+    if (g_cut) {
+        g_cut = 0;
+        write_out("\x18", true);
+    }
+    write_out(s, true);
+}
+
+// A descriptor of the terminal that the program alone uses, so that it
+// can be made non-blocking without touching the shell's: /dev/tty, or
+// standard input opened again.
+int open_own_terminal() {
+    constexpr int kFlags = O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
+    int fd = ::open("/dev/tty", kFlags);
+    if (fd < 0 && isatty(STDIN_FILENO)) fd = ::open("/proc/self/fd/0", kFlags);
+    return fd;
 }
 
 // Ctrl-Z, which raw mode keeps from the terminal driver, suspends the
 // program as SIGTSTP does, as terminal programs do; no screen uses it.
 constexpr uint16_t kCtrlZ = 0x2C1A;
 
+// F3 under the too-small notice: the one key that still acts.
+constexpr uint16_t kF3 = 0x3D00;
+
 // While the too-small notice hides the screen, keys typed would act
-// unseen, so they are dropped.
+// unseen, so they are dropped; F3 ends the program as SIGTERM does, so
+// that a window too small to show anything can still be left.
 void push(const std::vector<KeyEvent>& events) {
     for (const KeyEvent& e : events) {
         if (e.kind == KeyEvent::key && e.word == kCtrlZ) {
             g_stop_asked = 1;
             continue;
         }
-        if (g.too_small) continue;
+        if (g.too_small) {
+            if (e.kind == KeyEvent::key && e.word == kF3) g.quit_asked = true;
+            continue;
+        }
         if (e.kind == KeyEvent::flags) g.queued_shift = e.shift;
         key_queue_push(e);
     }
@@ -187,10 +268,8 @@ void use_kitty();
 
 void feed(std::string_view bytes) {
     push(key_decoder_feed(g.decoder, bytes));
-    if (g.decoder.kitty_reply && g.decoder.mode == KeyMode::legacy && g.query_sent) use_kitty();
-    // xterm repeats any glyph with REP too (tmux, which answers with its
-    // own name, repeats ASCII only).
-    if (g.decoder.xterm_reply && g.query_sent) g.options.repeat_any = g.options.repeat;
+    if (g.decoder.kitty_reply && g.decoder.mode == KeyMode::legacy && !g.keyboard_forced) use_kitty();
+    g.options.repeat_any = g.options.repeat && repeats_any_glyph(g.decoder);
     if (!g.decoder.pending.empty()) g.pending_since = now_ms();
 }
 
@@ -206,12 +285,29 @@ bool read_some(int wait_ms) {
     return n > 0 || (n < 0 && (errno == EINTR || errno == EAGAIN));
 }
 
+// What to do, and the size now, in lines no wider than the terminal,
+// centred.
 void notice_too_small() {
-    std::string text = "Terminal too small: 80 x 25 needed, " + std::to_string(g.cols) + " x " +
-                       std::to_string(g.rows) + " now";
-    if (int(text.size()) > g.cols) text.resize(size_t(g.cols > 0 ? g.cols : 0));
-    std::string out = "\x1b[0m\x1b[?25l\x1b[2J\x1b[" + std::to_string(g.rows / 2 + 1) + ";" +
-                      std::to_string((g.cols - int(text.size())) / 2 + 1) + "H" + text;
+    const std::string text = "Resize the window to at least 80 x 25, or press F3 to quit (now " +
+                             std::to_string(g.cols) + " x " + std::to_string(g.rows) + ")";
+    const size_t width = size_t(std::max(g.cols, 1));
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = std::min(text.size(), at + width);
+        if (end < text.size()) {
+            const size_t space = text.rfind(' ', end);
+            if (space != std::string::npos && space > at) end = space;
+        }
+        lines.push_back(text.substr(at, end - at));
+        at = end;
+        while (at < text.size() && text[at] == ' ') ++at;
+    }
+    std::string out = "\x1b[0m\x1b[?25l\x1b[2J";
+    const int top = std::max(0, (g.rows - int(lines.size())) / 2);
+    for (size_t i = 0; i < lines.size() && top + int(i) < g.rows; ++i)
+        out += "\x1b[" + std::to_string(top + int(i) + 1) + ";" +
+               std::to_string((g.cols - int(lines[i].size())) / 2 + 1) + "H" + lines[i];
     write_all(out);
 }
 
@@ -266,7 +362,7 @@ void take_over() {
 // the terminal is taken over again.
 void suspend() {
     g_stop_asked = 0;
-    write_all(std::string_view(g_restore, g_restore_len));
+    write_restore(std::string_view(g_restore, g_restore_len));
     tcsetattr(g.fd, TCSADRAIN, &g_saved);
     struct sigaction dfl {}, ours {};
     dfl.sa_handler = SIG_DFL;
@@ -318,7 +414,8 @@ int terminfo_colours(const char* term) {
 // which reads CSI ... q as its keyboard lights), then the device
 // attributes, which every terminal answers. Nothing waits for the answers: the screen is drawn at once in
 // legacy mode, and an answer to the flags query, whenever it comes,
-// turns the protocol on (see feed). True when the mode was forced.
+// turns the protocol on (see feed) unless the mode was forced. True
+// when it was.
 bool forced_keyboard(KeyMode& mode) {
     const char* forced = getenv("VRD72M_KEYBOARD");
     if (forced && std::strcmp(forced, "kitty") == 0) return mode = KeyMode::kitty, true;
@@ -326,11 +423,8 @@ bool forced_keyboard(KeyMode& mode) {
     return false;
 }
 
-// The terminals of the kitty protocol repeat any glyph with REP, which
-// draws a frame line in a few bytes.
 void use_kitty() {
     g.decoder.mode = KeyMode::kitty;
-    g.options.repeat_any = g.options.repeat;
     set_restore(true);
     write_all("\x1b[>11u");
 }
@@ -340,7 +434,8 @@ void use_kitty() {
 bool open(std::string& error) {
     if (g_active) return true;
     g = Terminal{};
-    int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    g_cut = 0;
+    int fd = open_own_terminal();
     g.own_fd = fd >= 0;
     if (fd < 0 && isatty(STDIN_FILENO)) fd = STDIN_FILENO;
     if (fd < 0 || !isatty(fd) || tcgetattr(fd, &g_saved) != 0) {
@@ -363,6 +458,7 @@ bool open(std::string& error) {
     g.options.monochrome = monochrome();
     g.options.linux_console = starts_with(term_name, "linux");
     g.options.repeat = !g.options.linux_console;  // the console knows no REP
+    g.options.ascii = !locale_is_utf8();
     char sub = 6;
     g.console = ioctl(fd, TIOCLINUX, &sub) == 0;
 
@@ -371,26 +467,32 @@ bool open(std::string& error) {
     key_queue_reset();
     write_all("\x1b[?1049h");
     enter_modes();
+    // Asked even when the keyboard mode is forced: the answers also say
+    // what REP may repeat.
+    write_all(g.options.linux_console ? "\x1b[?u\x1b[c" : "\x1b[?u\x1b[>0q\x1b[c");
+    g.decoder.version_due = !g.options.linux_console;
     KeyMode forced = KeyMode::legacy;
-    if (!forced_keyboard(forced)) {
-        write_all(g.options.linux_console ? "\x1b[?u\x1b[c" : "\x1b[?u\x1b[>0q\x1b[c");
-        g.query_sent = true;
-    } else if (forced == KeyMode::kitty) {
-        use_kitty();
-    }
+    g.keyboard_forced = forced_keyboard(forced);
+    if (forced == KeyMode::kitty) use_kitty();
     handle_resize();
     return true;
 }
 
 void close() {
     if (!g_active) return;
-    write_all(std::string_view(g_restore, g_restore_len));
+    // What the shutdown drew after an ending signal goes out now, after
+    // it kept the work; a write cut short left the screen unknown.
+    if (g.frame_waiting && !g.too_small) {
+        if (g_cut) g.shown = ShownScreen{};
+        write_restore(render(g.shown, g.frame.data(), g.shape, g.cursor_x, g.cursor_y, g.options));
+    }
+    write_restore(std::string_view(g_restore, g_restore_len));
     g_active = 0;
     // Late answers are read and dropped while the terminal is still raw,
     // so that nothing is echoed or left for the shell. A terminal that has
     // given the last answer asked for (the device attributes) owes none:
     // only what is already there is read.
-    const bool answer_owed = g.query_sent && !g.decoder.attributes_reply;
+    const bool answer_owed = !g.decoder.attributes_reply;
     long long end = now_ms() + kDrainMaxMs;
     while (now_ms() < end) {
         pollfd p{g.fd, POLLIN, 0};
@@ -398,7 +500,8 @@ void close() {
         char buf[256];
         if (read(g.fd, buf, sizeof buf) <= 0) break;
     }
-    tcsetattr(g.fd, TCSAFLUSH, &g_saved);
+    // A terminal that stopped reading would never drain.
+    tcsetattr(g.fd, g_end_signal ? TCSANOW : TCSAFLUSH, &g_saved);
     remove_handlers();
     if (g.own_fd) ::close(g.fd);
     g.fd = g_fd = -1;
@@ -411,6 +514,10 @@ void draw(const uint8_t* screen, CursorShape shape, int cursor_x, int cursor_y) 
     g.shape = shape;
     g.cursor_x = cursor_x;
     g.cursor_y = cursor_y;
+    if (g_end_signal) {
+        g.frame_waiting = true;
+        return;
+    }
     if (g_resized) return handle_resize();
     if (!g.too_small) redraw();
 }
@@ -419,11 +526,11 @@ void pump_input(int timeout_ms) {
     // The program ends through its normal shutdown, as when a key script
     // runs out; every later poll ends the same way, so that a box the
     // shutdown shows cannot wait for keys that will never come.
-    if (g_end_signal || g.hung_up) throw InputEnded{};
+    if (g_end_signal || g.hung_up || g.quit_asked) throw InputEnded{};
     if (!g_active) return;
     long long end = now_ms() + (timeout_ms > 0 ? timeout_ms : 0);
     for (;;) {
-        if (g_end_signal) throw InputEnded{};
+        if (g_end_signal || g.quit_asked) throw InputEnded{};
         if (g_stop_asked) suspend();
         if (g_continued) {
             // Stopped by other means: the shell may have reset the modes.
@@ -488,8 +595,8 @@ void bell() {
 
 void give_back(const std::string& text) {
     if (!g_active) return;
-    write_all(std::string_view(g_restore, g_restore_len));
-    write_all(text);
+    write_restore(std::string_view(g_restore, g_restore_len));
+    write_out(text, true);
     tcsetattr(g.fd, TCSADRAIN, &g_saved);
 }
 
@@ -510,6 +617,8 @@ void take_back() {
 
 int end_signal() { return g_end_signal; }
 
+bool quit_asked() { return g.quit_asked; }
+
 void catch_end_signals() {
     g_end_signal = 0;
     for (size_t i = 0; i < std::size(kEndSignals); ++i) catch_signal(kEndSignals[i], on_end, g_old_end[i]);
@@ -517,6 +626,24 @@ void catch_end_signals() {
 
 void release_end_signals() {
     for (size_t i = 0; i < std::size(kEndSignals); ++i) release_signal(kEndSignals[i], g_old_end[i]);
+}
+
+void catch_fatal_signals() {
+    ensure_signal_stack();
+    for (size_t i = 0; i < std::size(kFatalSignals); ++i) {
+        sigaction(kFatalSignals[i], nullptr, &g_old[i]);
+        if (g_old[i].sa_handler == SIG_IGN) continue;
+        struct sigaction sa {};
+        sa.sa_handler = on_fatal;
+        sa.sa_flags = SA_ONSTACK;
+        // Nothing else runs while the work is kept.
+        sigfillset(&sa.sa_mask);
+        sigaction(kFatalSignals[i], &sa, nullptr);
+    }
+}
+
+void release_fatal_signals() {
+    for (size_t i = 0; i < std::size(kFatalSignals); ++i) release_signal(kFatalSignals[i], g_old[i]);
 }
 
 }  // namespace vrd::plat::term

@@ -21,7 +21,12 @@ void close();
 
 // Draws the screen (kScreenBytes) with the cursor, writing only what
 // changed since the last draw, in one write. A terminal below 80 x 25
-// shows its one-line notice instead.
+// shows its one-line notice instead. Output never blocks: a terminal that
+// stops reading is waited for in short steps. Once SIGTERM, SIGHUP or
+// SIGINT came, nothing more is written until close(), so that the
+// shutdown keeps the work first: the last screen drawn meanwhile is kept,
+// and close() shows it and restores the terminal, waiting only a moment
+// for a terminal that stopped reading, whose output is then dropped.
 void draw(const uint8_t* screen, CursorShape shape, int cursor_x, int cursor_y);
 
 // Reads what the terminal sent within timeout_ms and decodes it into the
@@ -53,10 +58,22 @@ void take_back();
 // input poll throws InputEnded.
 int end_signal();
 
+// Whether F3 was typed under the too-small notice: the program ends as
+// an ending signal ends it, without dying by one.
+bool quit_asked();
+
 // Catches SIGTERM, SIGHUP and SIGINT into end_signal(), cleared first; a
 // signal ignored at start stays ignored. Open does this itself; the
 // headless back-end calls it alone.
 void catch_end_signals();
 void release_end_signals();
+
+// Catches the signals of a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+// SIGABRT, SIGQUIT): the emergency file (platform/emergency.h) is
+// written, the terminal restored, and the signal then ends the process
+// through the action it had before. Open does this itself; the headless
+// back-end calls it alone.
+void catch_fatal_signals();
+void release_fatal_signals();
 
 }  // namespace vrd::plat::term

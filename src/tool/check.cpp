@@ -138,8 +138,10 @@ void check_tone_set_copy(std::vector<Finding>& out) {
     };
     static constexpr Part kParts[] = {{"tone A", kHeaderToneANominal.at, 6}, {"tone B", kHeaderToneBNominal.at, 6},
                                       {"time", kHeaderToneTime.at, 2}};
+    // The offset into the copy is taken first: derived + p.at alone
+    // would point past the array.
     for (const Part& p : kParts)
-        if (std::memcmp(derived + p.at - kToneCopyFirst, g_image.bytes + p.at, size_t(p.size)) != 0)
+        if (std::memcmp(derived + (p.at - kToneCopyFirst), g_image.bytes + p.at, size_t(p.size)) != 0)
             out.push_back({"header options", std::string("the header's copy of tone set 1 (") + p.what + ") differs from the set"});
 }
 

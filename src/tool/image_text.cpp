@@ -118,7 +118,10 @@ void put_pair_frequencies(Out& out, int depth, uint8_t* pair_rx_at, uint8_t* pai
     for (const Part& p : parts) {
         char text[kFrequencyText + 1];
         const bool unset = frequency_unset(p.field) != 0;
-        const bool readable = unset || (format_frequency(p.field, text) && frequency_as_screens_store(p.field, *p.step, p.set));
+        // No screen stores a transmit frequency without a receive one.
+        const bool alone = p.field == pair_tx_at && frequency_unset(pair_rx_at);
+        const bool readable =
+            unset || (!alone && format_frequency(p.field, text) && frequency_as_screens_store(p.field, *p.step, p.set));
         if (unset) out.value(depth, p.key, "none", where);
         else if (readable) out.value(depth, p.key, text, where);
         else out.value(depth, p.key, hex_text(p.field, kFrequencySize), where, true);

@@ -135,6 +135,7 @@ bool poll_modifiers() {
         switch (k.modifier) {
         case mod_alt:
             k.cmd = k.alt_used == 2 ? CMD_NONE : CMD_MENU;
+            if (k.cmd == CMD_MENU) k.alt_letter = plat::alt_tap_letter();
             k.modifier = mod_idle;
             k.alt_used = 0;
             return true;
@@ -271,6 +272,7 @@ void read_command() {
     Keys& k = g_keys;
     update_clock(0);
     k.key_char = 0;
+    k.alt_letter = 0;
     do {
         update_clock(1);
         if (poll_modifiers()) return;

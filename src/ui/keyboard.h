@@ -57,6 +57,10 @@ struct Keys {
     uint16_t help_chapter = 0;
     uint8_t modifier = mod_idle;
     uint8_t alt_used = 0;
+    // With CMD_MENU from a terminal that stands Alt with a letter in for
+    // Alt tapped alone: that letter (upper case), so that the menu bar can
+    // open the menu it names; 0 with every other command.
+    uint8_t alt_letter = 0;
     uint8_t global_task = task_none;
     uint8_t global_dialog = 0;
     uint8_t handover_disabled = 0;

@@ -78,6 +78,7 @@ enum WindowNumber : int {
     win_setup_dir_box = 68,
     win_shell = 70,
     win_hand_over_save = 88,
+    win_hand_over_notice = 89,  // the screen under the notice of a rescue file
     win_hand_over_blank = 90,   // the legend cleared, the screen blanked after a failed start
 };
 
@@ -139,6 +140,7 @@ inline constexpr WindowUse kWindowTable[] = {
     {win_setup_dir_box, win_setup_dir_save},
     {win_shell, kOverScreen},
     {win_hand_over_save, kOverScreen},
+    {win_hand_over_notice, kOverScreen},
 };
 
 }  // namespace vrd

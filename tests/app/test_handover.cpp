@@ -209,5 +209,75 @@ TEST_F(HandOver, TrunkedDataAtAColdStartHandsOverToTheSystemEditorAfterTheTitle)
     EXPECT_FALSE(screen("next1.screen", 1).empty());
 }
 
+// A state file that cannot be written (a directory of its name) does not
+// stop the hand-over, but changes that no file has are written to a
+// rescue file first, and the box says where.
+TEST_F(HandOver, AStateFileThatCannotBeWrittenLeavesTheChangesInARescueFile) {
+    keys({"Enter \"146.52\" Enter F4 \"y\""});
+    ASSERT_EQ(run(), 0);
+    const std::string saved = state("VRD72M.DAT");
+    ASSERT_EQ(saved.size(), size_t(kDataFileSize));
+    fs::remove(dir.path / "VRD72M.DAT");
+    fs::create_directory(dir.path / "VRD72M.TMP");
+    companion("keep_state.sh", "ADJST.EXE");
+
+    struct Case {
+        const char* name;
+        const char* keys;  // to the hand-over and its disk error box
+        bool rescued;
+    } const kCases[] = {
+        {"unsaved changes", "Enter \"146.52\" Enter F5 Enter snap Enter", true},
+        {"nothing unsaved", "Enter F5 Enter", false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        for (const char* f : {"RESCUE01.DAT", "first.screen", "next1.screen"}) fs::remove(dir.path / f);
+        keys({c.keys, "snap"});
+        ASSERT_EQ(run(), 0);
+        EXPECT_TRUE(exists("next1.screen")) << "the companion ran and started the program again";
+        const std::string shown = state("first.screen");
+        if (c.rescued) {
+            ASSERT_TRUE(exists("RESCUE01.DAT"));
+            EXPECT_TRUE(state("RESCUE01.DAT") == saved);
+            EXPECT_NE(shown.find("The unsaved changes are kept in"), std::string::npos) << shown;
+            EXPECT_NE(shown.find("./RESCUE01.DAT"), std::string::npos) << shown;
+        } else {
+            EXPECT_FALSE(exists("RESCUE01.DAT"));
+            EXPECT_EQ(shown.find("kept in"), std::string::npos) << shown;
+        }
+    }
+
+    // With no rescue name free either, the program stays, with the change.
+    for (int n = 1; n <= kRescueFiles; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "RESCUE%02d.DAT", n);
+        write_file_bytes(path(name), "taken");
+    }
+    for (const char* f : {"first.screen", "next1.screen"}) fs::remove(dir.path / f);
+    keys({"Enter \"146.52\" Enter F5 Enter snap", "snap"});
+    ASSERT_EQ(run(), 0);
+    EXPECT_FALSE(exists("next1.screen")) << "no hand-over";
+    const auto stayed = screen("first.screen", 1);
+    ASSERT_GT(stayed.size(), 7u);
+    EXPECT_NE(stayed[7].find("146.52000"), std::string::npos) << stayed[7];
+}
+
+// A state file that cannot be read (a disk error) has handed nothing
+// back: it stays for another start instead of being deleted.
+TEST_F(HandOver, AStateFileThatCannotBeReadIsKept) {
+    for (const char* name : {"VRD72M.TMP", "SYSED.TMP"}) {
+        SCOPED_TRACE(name);
+        // Reading the process's own memory from offset 0 fails with EIO.
+        fs::create_symlink("/proc/self/mem", dir.path / name);
+        keys({"snap Enter"});
+        ASSERT_EQ(run(), 0);
+        std::string shown;
+        for (const std::string& line : screen("first.screen", 1)) shown += line + "\n";
+        EXPECT_NE(shown.find("Disk error"), std::string::npos) << shown;
+        EXPECT_TRUE(fs::is_symlink(dir.path / name));
+        fs::remove(dir.path / name);
+    }
+}
+
 }  // namespace
 }  // namespace vrd

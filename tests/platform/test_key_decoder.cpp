@@ -9,13 +9,16 @@ using namespace vrd::plat;
 
 namespace {
 
-// Events written as "f02" (new shift flags) and "k5400" (a key word).
+// Events written as "f02" (new shift flags), "f00/E" (the flags with the
+// letter of Alt with a letter) and "k5400" (a key word).
 std::string show(const std::vector<KeyEvent>& events) {
     std::string s;
     char buf[8];
     for (const KeyEvent& e : events) {
         if (!s.empty()) s += ' ';
-        if (e.kind == KeyEvent::flags)
+        if (e.kind == KeyEvent::flags && e.word)
+            std::snprintf(buf, sizeof buf, "f%02X/%c", e.shift, char(e.word));
+        else if (e.kind == KeyEvent::flags)
             std::snprintf(buf, sizeof buf, "f%02X", e.shift);
         else
             std::snprintf(buf, sizeof buf, "k%04X", e.word);
@@ -72,8 +75,8 @@ TEST(KeyDecoder, LegacyTerminals) {
         {"Ctrl-Space", std::string(1, '\0'), "f04 k0300 f00"},
         {"text", "aB8", "k1E61 k3042 k0938"},
         {"UTF-8 text in CP437", "\xc3\xa9\xe2\x94\x82", "k0082 k00B3"},
-        {"Alt-a: Alt tapped alone", "\x1b" "a", "f08 f00"},
-        {"Alt-Shift-f: Alt tapped alone", "\x1b" "F", "f08 f00"},
+        {"Alt-a: Alt tapped alone, with its letter", "\x1b" "a", "f08 f00/A"},
+        {"Alt-Shift-f: Alt tapped alone", "\x1b" "F", "f08 f00/F"},
         {"Alt-1", "\x1b" "1", "f08 k7800 f00"},
         {"Alt-Enter", "\x1b\r", "f08 k1C00 f00"},
         {"Esc alone, after the timeout", "\x1b", "k011B"},
@@ -99,7 +102,7 @@ TEST(KeyDecoder, ShiftF12HoldsShiftForTheNextKey) {
         {"then text, as typed", "\x1b[24;2~a", "f02 k1E61 f00"},
         {"then Ctrl-F1", "\x1b[24;2~\x1b[1;5P", "f02 f06 k5E00 f00"},
         {"twice: Shift up again", "\x1b[24;2~\x1b[24;2~\x1bOQ", "f02 f00 k3C00"},
-        {"then Alt-letter: the menu, Shift up", "\x1b[24;2~\x1bm", "f02 f00 f08 f00"},
+        {"then Alt-letter: the menu, Shift up", "\x1b[24;2~\x1bm", "f02 f00 f08 f00/M"},
         {"then Esc after the timeout", "\x1b[24;2~\x1b", "f02 k011B f00"},
         {"only after it", "\x1bOQ\x1b[24;2~", "k3C00 f02"},
     };
@@ -172,23 +175,59 @@ TEST(KeyDecoder, HostileBytes) {
     for (const Case& c : cases) EXPECT_EQ(decode(KeyMode::legacy, c.bytes), c.events) << c.what;
 }
 
-TEST(KeyDecoder, StartUpQueryAnswers) {
-    KeyDecoder kitty;
-    key_decoder_feed(kitty, "\x1b[?0u\x1b[?62;c");
-    EXPECT_TRUE(kitty.kitty_reply);
-    EXPECT_TRUE(kitty.attributes_reply);
+// The answers to the start-up query type nothing, in whatever order they
+// come and however they are split; ESC P begins a version answer only
+// while one is due, and then only with ">|" after it.
+TEST(KeyDecoder, StartUpQueryAnswersInAnyOrder) {
+    struct Answers {
+        const char* what;
+        std::vector<std::string> reads;
+        bool kitty, xterm;
+    } const cases[] = {
+        {"xterm: version, attributes", {"\x1bP>|XTerm(379)\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c"}, false, true},
+        {"the version after the attributes", {"\x1b[?64;1;2c\x1bP>|XTerm(379)\x1b\\"}, false, true},
+        {"the version in a later read", {"\x1b[?64;1;2c", "\x1bP>|XTe", "rm(379)\x1b", "\\"}, false, true},
+        {"kitty: flags, version, attributes", {"\x1b[?0u\x1bP>|kitty(0.26.5)\x1b\\\x1b[?62;c"}, true, false},
+        {"the flags after the attributes", {"\x1b[?62;c\x1b[?0u"}, true, false},
+        {"tmux names itself", {"\x1bP>|tmux 3.3a\x1b\\\x1b[?1;2c"}, false, false},
+        {"no version answer", {"\x1b[?1;2c"}, false, false},
+    };
+    for (const Answers& c : cases) {
+        KeyDecoder d;
+        d.version_due = true;
+        std::string typed;
+        for (const std::string& r : c.reads) typed += show(key_decoder_feed(d, r));
+        EXPECT_EQ(typed, "") << c.what;
+        EXPECT_TRUE(d.pending.empty()) << c.what;
+        EXPECT_TRUE(d.attributes_reply) << c.what;
+        EXPECT_EQ(d.kitty_reply, c.kitty) << c.what;
+        EXPECT_EQ(d.xterm_reply, c.xterm) << c.what;
+        EXPECT_EQ(repeats_any_glyph(d), c.kitty || c.xterm) << c.what;
+    }
 
-    KeyDecoder xterm;  // the version answer types nothing
-    EXPECT_EQ(key_decoder_feed(xterm, "\x1bP>|XTerm(379)\x1b\\\x1b[?1;2c").size(), 0u);
-    EXPECT_TRUE(xterm.xterm_reply);
-    KeyDecoder other;
-    EXPECT_EQ(key_decoder_feed(other, "\x1bP>|kitty(0.26.5)\x1b\\").size(), 0u);
-    EXPECT_FALSE(other.xterm_reply);
-    // After the attributes ESC P is Alt-Shift-P again: Alt tapped alone.
-    EXPECT_EQ(key_decoder_feed(xterm, "\x1bP").size(), 2u);
-
-    KeyDecoder late;  // flags after the attributes do not count
-    key_decoder_feed(late, "\x1b[?62;c\x1b[?0u");
-    EXPECT_FALSE(late.kitty_reply);
-    EXPECT_TRUE(late.attributes_reply);
+    struct AltP {
+        const char* what;
+        bool due;
+        std::string bytes;
+        const char* events;
+    } const keys[] = {
+        {"Alt-Shift-P with no answer due", false, "\x1bP", "f08 f00/P"},
+        {"Alt-Shift-P while one is due, after the Esc timeout", true, "\x1bP", "f08 f00/P"},
+        {"Alt-Shift-P, then a key", true, "\x1bPa", "f08 f00/P k1E61"},
+        {"a version answer when none is due", false, "\x1bP>|", "f08 f00/P k343E k2B7C"},
+    };
+    for (const AltP& k : keys) {
+        KeyDecoder d;
+        d.version_due = k.due;
+        std::vector<KeyEvent> events = key_decoder_feed(d, k.bytes);
+        std::vector<KeyEvent> more = key_decoder_timeout(d);
+        events.insert(events.end(), more.begin(), more.end());
+        EXPECT_EQ(show(events), k.events) << k.what;
+    }
+    // Once the answer has come, ESC P is Alt-Shift-P at once.
+    KeyDecoder answered;
+    answered.version_due = true;
+    key_decoder_feed(answered, "\x1bP>|XTerm(379)\x1b\\");
+    EXPECT_FALSE(answered.version_due);
+    EXPECT_EQ(show(key_decoder_feed(answered, "\x1bP")), "f08 f00/P");
 }

@@ -84,7 +84,7 @@ TEST(Options, MalformedOptionsAreErrors) {
 
 TEST(Options, HelpListsTheKeyboardFallbacksAndTheEnvironment) {
     std::string help = help_text();
-    for (const char* s : {"--keys", "--screen", "--frames", "--clock", "Alt-M", "Shift-F12", "tmux", "xterm",
+    for (const char* s : {"--keys", "--screen", "--frames", "--clock", "Alt-E", "Alt-X", "Shift-F12", "tmux", "xterm",
                           "VRD72M_KEYBOARD=kitty|legacy", "VRD72M_SERIAL_PORTS", "NO_COLOR", "KPEnter",
                           "VRD72M_PRINTER", "-h, --help", "FILE.DAT"})
         EXPECT_NE(help.find(s), std::string::npos) << s;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -223,9 +224,11 @@ struct Emulator {
     bool cursor_visible = true, cursor_blink = true;
     VTermScreenCallbacks callbacks{};
 
-    Emulator(int c = kCols, int r = kRows) : cols(c), rows(r) {
+    // utf8 false: a terminal whose locale is not UTF-8 (bytes from 0x80
+    // are Latin-1 and C1 controls).
+    explicit Emulator(int c = kCols, int r = kRows, bool utf8 = true) : cols(c), rows(r) {
         vt = vterm_new(rows, cols);
-        vterm_set_utf8(vt, 1);
+        vterm_set_utf8(vt, utf8);
         screen = vterm_obtain_screen(vt);
         callbacks.settermprop = [](VTermProp prop, VTermValue* val, void* user) {
             auto* e = static_cast<Emulator*>(user);
@@ -260,16 +263,30 @@ char32_t shown_glyph(const VTermScreenCell& c) { return c.chars[0] ? c.chars[0] 
 
 bool blank_code(uint8_t code) { return code == 0 || code == ' '; }
 
+// The glyph a terminal without UTF-8 shows for a code: frame lines from
+// the DEC line-drawing set, double ones as single, ASCII as it is, and
+// for the rest 0: any ASCII character stands in.
+char32_t ascii_glyph(uint8_t code) {
+    static constexpr char32_t kLines[] = U"│┤┤┤┐┐┤│┐┘┘┘┐└┴┬├─┼├├└┌┴┬├─┼┴┴┬┬└└┌┌┼┼┘┌";
+    static_assert(std::size(kLines) == 0xDA - 0xB3 + 2);
+    if (blank_code(code)) return U' ';
+    if (code >= 0xB3 && code <= 0xDA) return kLines[code - 0xB3];
+    return code > 0x20 && code < 0x7F ? char32_t(code) : 0;
+}
+
+char32_t pc_glyph(uint8_t code) { return blank_code(code) ? U' ' : cp437_to_unicode(code); }
+
 // Every cell of the emulator shows the frame as a colour PC would: the
 // glyph, the background, and on non-blank cells the foreground and blink.
-::testing::AssertionResult shows(const Emulator& e, const Frame& f) {
+::testing::AssertionResult shows(const Emulator& e, const Frame& f, char32_t (*glyph_of)(uint8_t) = pc_glyph) {
     for (int y = 0; y < kRows; ++y)
         for (int x = 0; x < kCols; ++x) {
             uint8_t code = f[2 * (y * kCols + x)], attr = f[2 * (y * kCols + x) + 1];
             VTermScreenCell c = e.cell(x, y);
-            char32_t want = blank_code(code) ? U' ' : cp437_to_unicode(code);
+            char32_t want = glyph_of(code);
             int bg = ansi_colour(uint8_t(attr >> 4)), fg = ansi_colour(attr) + (attr & 8);
-            bool ok = shown_glyph(c) == want && colour_index(c.bg) == bg;
+            bool glyph_ok = want ? shown_glyph(c) == want : shown_glyph(c) >= U' ' && shown_glyph(c) < 0x7F;
+            bool ok = glyph_ok && colour_index(c.bg) == bg;
             if (!blank_code(code)) ok = ok && colour_index(c.fg) == fg && c.attrs.blink == ((attr & 0x80) != 0);
             if (!ok)
                 return ::testing::AssertionFailure()
@@ -332,6 +349,48 @@ TEST(RendererEmulated, RandomEditsStayExact) {
         for (int i = 0, n = 1 + int(rng() % 3); i < n; ++i) random_edit(f, rng);
         e.feed(render(shown, f.data(), CursorShape::hidden, 0, 0, RenderOptions{}));
         ASSERT_TRUE(shows(e, f)) << "step " << step;
+    }
+}
+
+// A terminal whose locale is not UTF-8 reads every byte from 0x80 as a
+// Latin-1 letter or a C1 control (0x90 starts a control string that
+// swallows what follows): it gets ASCII alone, with the frame lines in the
+// DEC line-drawing set, switched back to ASCII before each render ends.
+TEST(RendererEmulated, WithoutUtf8OnlyAsciiAndTheLineDrawingSetAreSent) {
+    RenderOptions opt;
+    opt.ascii = true;
+    auto plain = [](const std::string& out) {
+        return std::all_of(out.begin(), out.end(), [](char c) { return uint8_t(c) < 0x80; });
+    };
+    auto ends_in_ascii = [](const std::string& out) {
+        size_t line = out.rfind("\x1b(0");
+        return line == std::string::npos || out.find("\x1b(B", line) != std::string::npos;
+    };
+    for (bool repeat : {true, false}) {
+        opt.repeat = repeat;
+        Emulator e(kCols, kRows, false);
+        ShownScreen shown;
+        int n = 0;
+        for (const Frame& f : bench_frames()) {
+            std::string out = render(shown, f.data(), CursorShape::hidden, 0, 0, opt);
+            e.feed(out);
+            ASSERT_TRUE(plain(out)) << "frame " << n;
+            ASSERT_TRUE(ends_in_ascii(out)) << "frame " << n;
+            ASSERT_TRUE(shows(e, f, ascii_glyph)) << "frame " << n << " repeat " << repeat;
+            ++n;
+        }
+    }
+    std::mt19937 rng(11);
+    Emulator e(kCols, kRows, false);
+    ShownScreen shown;
+    Frame f = composed_screen();
+    for (int step = 0; step < 400; ++step) {
+        for (int i = 0, n = 1 + int(rng() % 3); i < n; ++i) random_edit(f, rng);
+        std::string out = render(shown, f.data(), CursorShape::block, step % kCols, step % kRows, opt);
+        e.feed(out);
+        ASSERT_TRUE(plain(out)) << "step " << step;
+        ASSERT_TRUE(ends_in_ascii(out)) << "step " << step;
+        ASSERT_TRUE(shows(e, f, ascii_glyph)) << "step " << step;
     }
 }
 

@@ -2,6 +2,7 @@
 // its controlling terminal, the test plays the terminal on the master side.
 #include "platform/terminal.h"
 
+#include "platform/charset.h"
 #include "platform/key_queue.h"
 #include "platform/platform.h"
 #include "platform/renderer.h"
@@ -16,6 +17,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -116,16 +118,21 @@ TEST(TerminalPty, LegacyTerminalGetsModifiersAroundTheKey) {
     EXPECT_TRUE(before(c.seen, "\x1b[?1036l", "\x1b[?1049l"));
 }
 
-// xterm, which names itself in the version answer, gets a frame line as
-// one glyph and REP; tmux, which repeats ASCII only, gets every glyph.
-TEST(TerminalPty, XtermVersionAnswerLetsRepRepeatBoxGlyphs) {
+// xterm, which names itself in the version answer, and the terminals of
+// the kitty protocol get a frame line as one glyph and REP; tmux, which
+// repeats ASCII only, gets every glyph, whatever VRD72M_KEYBOARD forces.
+TEST(TerminalPty, WhatTheTerminalAnswersDecidesWhetherRepRepeatsBoxGlyphs) {
     struct {
         const char* answer;
+        const char* keyboard;
         bool repeats;
     } const cases[] = {
-        {"\x1bP>|XTerm(379)\x1b\\\x1b[?62;c", true},
-        {"\x1bP>|tmux 3.3a\x1b\\\x1b[?62;c", false},
-        {"\x1b[?62;c", false},
+        {"\x1bP>|XTerm(379)\x1b\\\x1b[?62;c", nullptr, true},
+        {"\x1b[?62;c\x1bP>|XTerm(379)\x1b\\", nullptr, true},
+        {"\x1bP>|tmux 3.3a\x1b\\\x1b[?62;c", nullptr, false},
+        {"\x1b[?62;c", nullptr, false},
+        {"\x1bP>|tmux 3.3a\x1b\\\x1b[?1;2c", "kitty", false},
+        {"\x1b[?0u\x1bP>|kitty(0.26.5)\x1b\\\x1b[?62;c", "legacy", true},
     };
     for (const auto& t : cases) {
         Child c = start([] {
@@ -138,15 +145,16 @@ TEST(TerminalPty, XtermVersionAnswerLetsRepRepeatBoxGlyphs) {
             term::draw(s.data(), CursorShape::hidden, 0, 0);
             term::close();
             return key;
-        });
+        }, t.keyboard);
         ASSERT_TRUE(c.wait_for("READY"));
+        EXPECT_TRUE(before(c.seen, "\x1b[?u\x1b[>0q\x1b[c", "READY")) << "asked whatever is forced";
         c.send(t.answer);
         c.send("a");
         int status = c.finish();
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 'a') << t.answer;  // the answer typed nothing
         bool repeated = c.seen.find("\xe2\x95\x90\x1b[29b") != std::string::npos;
-        EXPECT_EQ(repeated, t.repeats) << t.answer;
+        EXPECT_EQ(repeated, t.repeats) << t.answer << " keyboard " << (t.keyboard ? t.keyboard : "asked");
     }
 }
 
@@ -223,7 +231,6 @@ TEST(LinuxConsole, ShiftStateAsBiosFlags) {
 TEST(TerminalPty, LoneEscAfterItsTimeout) {
     Child c = start(open_draw_and_return_first_event, "legacy");
     ASSERT_TRUE(c.wait_for("READY"));
-    EXPECT_EQ(c.seen.find("\x1b[?u"), std::string::npos);  // forced: no query
     c.send("\x1b");
     int status = c.finish();
     ASSERT_TRUE(WIFEXITED(status));
@@ -349,6 +356,41 @@ TEST(TerminalPty, CrashRestoresTheTerminal) {
     EXPECT_TRUE(before(c.seen, "\x1b[<u", "\x1b[?1049l"));
 }
 
+// A resize, a stop asked for and a continue are only noted for the next
+// poll: the call they come in (a file being read or written) goes on.
+TEST(TerminalPty, ResizeStopAndContinueDoNotInterruptASlowCall) {
+    int feed[2];
+    ASSERT_EQ(pipe(feed), 0);
+    Child c = start([&] {
+        ::close(feed[1]);
+        std::string error;
+        if (!term::open(error)) return 254;
+        std::vector<uint8_t> s = screen_with("READY");
+        term::draw(s.data(), CursorShape::hidden, 0, 0);
+        char got = 0;
+        const ssize_t n = read(feed[0], &got, 1);
+        const int result = n == 1 ? got : n < 0 && errno == EINTR ? 253 : 252;
+        term::close();
+        return result;
+    }, "kitty");
+    ::close(feed[0]);
+    ASSERT_TRUE(c.wait_for("READY"));
+    for (int sig : {SIGWINCH, SIGTSTP, SIGCONT}) {
+        kill(c.pid, sig);
+        c.wait_for("never shown", 50);
+    }
+    // An interrupted child is gone already: no SIGPIPE for the test.
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &old);
+    EXPECT_EQ(write(feed[1], "x", 1), 1);
+    sigaction(SIGPIPE, &old, nullptr);
+    ::close(feed[1]);
+    const int status = c.finish();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 'x') << "253: interrupted (EINTR)";
+}
+
 // A stop gives the terminal back in its own modes on the main screen; on
 // continuing the program takes it over again and draws the whole screen.
 TEST(TerminalPty, StopGivesTheTerminalBackAndContinueTakesItOverAgain) {
@@ -440,7 +482,7 @@ TEST(TerminalPty, SmallTerminalShowsANoticeAndIsRedrawnWhenItGrows) {
     small.ws_col = 60;
     small.ws_row = 20;
     ioctl(c.master, TIOCSWINSZ, &small);
-    EXPECT_TRUE(c.wait_for("Terminal too small: 80 x 25 needed, 60 x 20 now"));
+    EXPECT_TRUE(c.wait_for("Resize the window to at least 80 x 25, or press F3 to quit"));
     c.seen.clear();
     winsize big{};
     big.ws_col = 100;
@@ -462,7 +504,7 @@ TEST(TerminalPty, KeysUnderTheTooSmallNoticeAreDropped) {
     small.ws_col = 79;
     small.ws_row = 25;
     ioctl(c.master, TIOCSWINSZ, &small);
-    ASSERT_TRUE(c.wait_for("Terminal too small: 80 x 25 needed, 79 x 25 now"));
+    ASSERT_TRUE(c.wait_for("or press F3 to quit (now 79 x 25)"));
     c.send("\x1b[113u\x1b[57441u");  // q, then Shift goes down and stays
     usleep(300 * 1000);
     c.seen.clear();
@@ -474,6 +516,70 @@ TEST(TerminalPty, KeysUnderTheTooSmallNoticeAreDropped) {
     int status = c.finish();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 100 + kLeftShift) << "q was taken";
+}
+
+// A terminal in a locale without UTF-8 (LANG=C) is sent no byte from 0x80
+// on: its frame lines come from the DEC line-drawing set.
+TEST(TerminalPty, ALocaleWithoutUtf8GetsAsciiAlone) {
+    for (const char* locale : {"C", "C.UTF-8"}) {
+        Child c = start([locale] {
+            setenv("LC_ALL", locale, 1);
+            std::string error;
+            if (!term::open(error)) return 254;
+            std::vector<uint8_t> s = screen_with("READY \xC9\xCD\xBB \xB3 \x18");
+            term::draw(s.data(), CursorShape::hidden, 0, 0);
+            int key = first_event();
+            term::close();
+            return key;
+        });
+        ASSERT_TRUE(c.wait_for("READY"));
+        c.send("a");
+        int status = c.finish();
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 'a');
+        const bool ascii = std::none_of(c.seen.begin(), c.seen.end(), [](char b) { return uint8_t(b) >= 0x80; });
+        EXPECT_EQ(ascii, std::string(locale) == "C") << locale;
+        if (ascii) {
+            EXPECT_NE(c.seen.find("READY \x1b(0lqk x \x1b(B^"), std::string::npos) << c.seen;
+        }
+    }
+}
+
+// The character set is the one the locale's name gives when that locale
+// is not installed; unset variables fall through to the next.
+TEST(Terminal, CharacterSetOfTheLocale) {
+    struct Case {
+        const char* all;
+        const char* ctype;
+        const char* lang;
+        bool utf8;
+    } const cases[] = {
+        {"C", nullptr, nullptr, false},
+        {"POSIX", "C.UTF-8", "C.UTF-8", false},
+        {"C.UTF-8", nullptr, nullptr, true},
+        {nullptr, "C.utf8", nullptr, true},
+        {"", nullptr, "C.UTF-8", true},
+        {nullptr, nullptr, nullptr, false},
+        {"xx_YY.UTF-8", nullptr, nullptr, true},
+        {"xx_YY.utf8@euro", nullptr, nullptr, true},
+        {"xx_YY.ISO-8859-1", nullptr, nullptr, false},
+        {"xx_YY", nullptr, nullptr, false},
+    };
+    const char* names[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+    std::string saved[3];
+    bool had[3];
+    for (int i = 0; i < 3; ++i) {
+        const char* v = getenv(names[i]);
+        had[i] = v != nullptr;
+        saved[i] = v ? v : "";
+    }
+    for (const Case& c : cases) {
+        const char* values[] = {c.all, c.ctype, c.lang};
+        for (int i = 0; i < 3; ++i) values[i] ? setenv(names[i], values[i], 1) : unsetenv(names[i]);
+        EXPECT_EQ(locale_is_utf8(), c.utf8) << (c.all ? c.all : "-") << " " << (c.ctype ? c.ctype : "-") << " "
+                                            << (c.lang ? c.lang : "-");
+    }
+    for (int i = 0; i < 3; ++i) had[i] ? setenv(names[i], saved[i].c_str(), 1) : unsetenv(names[i]);
 }
 
 TEST(Terminal, MonochromeFromTheEnvironmentAndTerminfo) {

@@ -85,6 +85,7 @@ PtyChild start_on_pty(const std::function<int()>& body, const char* keyboard, bo
     c.pid = forkpty(&c.master, nullptr, nullptr, &ws);
     if (c.pid == 0) {
         setenv("TERM", "xterm-256color", 1);
+        setenv("LC_ALL", "C.UTF-8", 1);
         unsetenv("NO_COLOR");
         if (keyboard)
             setenv("VRD72M_KEYBOARD", keyboard, 1);

@@ -27,12 +27,13 @@ struct PtyChild {
     int finish(termios* modes = nullptr);
 };
 
-// Starts body on an 80 x 25 terminal with TERM=xterm-256color, NO_COLOR
-// unset and VRD72M_KEYBOARD set to keyboard (unset when null); the exit
-// status is what body returns. As a job, the child plays the shell: body
-// runs in a process group of its own in the foreground, so that a stop
-// signal stops it as job control would, and the child's exit status is
-// body's, or 128 + the signal that ended it.
+// Starts body on an 80 x 25 terminal with TERM=xterm-256color, a UTF-8
+// locale (LC_ALL=C.UTF-8), NO_COLOR unset and VRD72M_KEYBOARD set to
+// keyboard (unset when null); the exit status is what body returns. As a
+// job, the child plays the shell: body runs in a process group of its own
+// in the foreground, so that a stop signal stops it as job control would,
+// and the child's exit status is body's, or 128 + the signal that ended
+// it.
 PtyChild start_on_pty(const std::function<int()>& body, const char* keyboard = nullptr, bool as_job = false);
 
 // Whether process pid reaches the state letter of /proc/PID/stat ('T'

@@ -7,10 +7,14 @@
 # xterm, which has no keyboard protocol, gets the legacy keys of the tmux
 # column, and its answer to the version query lets frame lines be drawn
 # with REP, so it checks that path too.
+# With VRD_TERMINAL_LOCALE=C, xterm and the program run in the C locale,
+# where xterm reads no UTF-8: the frame lines must come from the DEC
+# line-drawing set, which xterm's print shows as the set's letters.
 # Usage: terminal_test.sh kitty|xterm|tmux EXE. Exit status 77 (skipped) only when
 # the terminal cannot be started on this machine at all.
 set -euo pipefail
 export LC_ALL=C.UTF-8
+locale=${VRD_TERMINAL_LOCALE:-}
 mode=$1
 exe=$(realpath "$2")
 here=$(dirname "$(realpath "$0")")
@@ -87,6 +91,9 @@ awk -v dir="$work/expect" '/^=== snap [0-9]+ ===$/ { n = $3; next } /^=== final 
 for ((i = 1; i <= steps; i++)); do
   [ -f "$work/expect/$i" ] || fail "the headless run wrote no snapshot $i"
   normalize < "$work/expect/$i" > "$work/expect/$i.n"
+  if [ -n "$locale" ]; then
+    sed -i 'y/│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌↑↓▲▼/xuuukkuxkjjjkmvwtqnttmlvwtqnvvwwmmllnnjl^v^v/' "$work/expect/$i.n"
+  fi
   legend=${legends[i - 1]}
   [ "$legend" != - ] && { head -n 24 "$work/expect/$i.n"; printf '%s\n' "$legend"; } > "$work/expect/$i.tmp" &&
     mv "$work/expect/$i.tmp" "$work/expect/$i.n"
@@ -142,7 +149,9 @@ xterm)
   start_display
   # xterm shows its screen only by printing it: F20, which the program
   # never sees, appends the screen to a file.
-  (cd "$work/run" && exec xterm -u8 -geometry 80x25 \
+  xterm=(xterm -u8)
+  [ -n "$locale" ] && xterm=(env LANG="$locale" LC_ALL="$locale" xterm)
+  (cd "$work/run" && exec "${xterm[@]}" -geometry 80x25 \
     -xrm "XTerm*printerCommand: cat >> $work/printed" -xrm 'XTerm*printAttributes: 0' \
     -xrm 'XTerm*VT100.translations: #override <Key>F20: print()' -e "$exe") >"$work/xterm.log" 2>&1 &
   pids+=($!)

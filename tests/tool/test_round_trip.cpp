@@ -131,6 +131,24 @@ TEST(RoundTrip, ChannelNumbersTheModelDoesNotOfferAsTheyAreStored) {
     }
 }
 
+// The screens store no transmit frequency without a receive frequency, and
+// apply refuses one: a file that has one, on a channel or a test entry,
+// has it written raw.
+TEST(RoundTrip, ATransmitFrequencyWithoutItsReceiveFrequencyAsItIsStored) {
+    tool_test::image_with_channels(kDefaultModel);
+    uint8_t* r = g_image.bytes + channel_record_offset(1, 0);
+    std::memset(r + channel_rx_freq, 0xFF, kFrequencySize);
+    r[channel_rx_step] = 0xFF;
+    uint8_t* t = g_image.bytes + kTestTable + kPairSize * 3;
+    std::memset(t + pair_rx, 0xFF, kFrequencySize);
+    t[pair_rx_step] = '5';
+    t[pair_tx_step] = encode_frequency("160.0", step_set_tx, t + pair_tx);
+    const std::string text = tool::yaml_of(tool::outline(standard()));
+    EXPECT_NE(text.find("        receive: none\n        receive_step: none\n        transmit: !raw"), std::string::npos);
+    EXPECT_NE(text.find("    receive: none\n    receive_step: !raw 35\n    transmit: !raw"), std::string::npos);
+    EXPECT_EQ(round_trip_fault(standard()), "");
+}
+
 // Each damage leaves the tables unreadable as groups and channels; the
 // text then carries them as bytes, and still loses nothing.
 struct Damage {

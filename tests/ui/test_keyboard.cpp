@@ -93,6 +93,27 @@ TEST(ReadCommand, F2WhileShiftIsDownIsF12) {
     stop_toolkit();
 }
 
+// A legacy terminal's stand-in for Alt tapped alone brings its letter
+// along with CMD_MENU; Alt tapped alone and Alt held with a key bring none.
+TEST(ReadCommand, AltTappedByAStandInCarriesItsLetter) {
+    start_toolkit("Alt A-F");
+    g_keys.help_topic = 100;
+    plat::key_queue_push({plat::KeyEvent::flags, plat::kAlt, 0});
+    plat::key_queue_push({plat::KeyEvent::flags, 0, 'E'});
+    read_command();
+    EXPECT_EQ(g_keys.cmd, CMD_MENU);
+    EXPECT_EQ(g_keys.alt_letter, 0);
+    for (int i = 0; i < 2; ++i) {  // A-F: the key, then Alt's release
+        read_command();
+        EXPECT_EQ(g_keys.cmd, CMD_NONE);
+        EXPECT_EQ(g_keys.alt_letter, 0);
+    }
+    read_command();
+    EXPECT_EQ(g_keys.cmd, CMD_MENU);
+    EXPECT_EQ(g_keys.alt_letter, 'E');
+    stop_toolkit();
+}
+
 int g_help_runs = 0;
 int g_handover_type = 0;
 

@@ -217,6 +217,7 @@ void directory_dialog(int kind) {
         if (cmd == CMD_ESC || cmd == CMD_MENU) break;
         if (cmd != CMD_ENTER || path_check(text, "") < 0) continue;
         std::snprintf(g_settings.data_dir, sizeof g_settings.data_dir, "%s", text);
+        refresh_rescue_file();
         draw_directory_box(label, field_x);
         run_command_of(kind);
         if (g_keys.cmd == CMD_ESC) break;

@@ -46,6 +46,12 @@ struct PrintRun : ProgramRun {
         run("Enter Alt Left Enter F5 \"y\" snap Enter Esc", {"--clock", clock});
     }
     std::string printed() const { return read_file_bytes(sink); }
+    // Whether snapshot n shows text on any row.
+    bool shows(int n, const std::string& text) const {
+        for (const std::string& line : snap(n))
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
 };
 
 std::string heading(int page, const char* date) {
@@ -109,11 +115,7 @@ TEST_F(PrintRun, APrinterNotReadyIsAskedForAgainUntilTheAnswerIsNo) {
     topic_of(2);
     setenv("VRD72M_PRINTER", (dir.path / "no such dir" / "out").c_str(), 1);
     run("Enter Alt Left Enter F5 \"y\" snap \"y\" snap \"n\" snap");
-    for (int n : {1, 2}) {
-        bool asked = false;
-        for (const std::string& line : snap(n)) asked = asked || line.find("Printer off line. Retry?") != std::string::npos;
-        EXPECT_TRUE(asked) << "snap " << n;
-    }
+    for (int n : {1, 2}) EXPECT_TRUE(shows(n, "Printer off line. Retry?")) << "snap " << n;
     EXPECT_NE(snap(3)[1].find("< Printed topic >"), std::string::npos);
 }
 
@@ -151,26 +153,19 @@ TEST_F(PrintRun, AFailingCommandIsNotReadyWithItsErrorAndAWorkingOneEndsInOneBox
     topic_of(2);
     setenv("VRD72M_PRINTER", "|cat >/dev/null; echo 'lp: The printer does not exist.' >&2; exit 1", 1);
     run("Enter Alt Left Enter F5 \"y\" snap \"n\"");
-    bool asked = false, told = false;
-    for (const std::string& line : snap(1)) {
-        asked = asked || line.find("Printer off line. Retry?") != std::string::npos;
-        told = told || line.find("lp: The printer does not exist.") != std::string::npos;
-    }
-    EXPECT_TRUE(asked);
-    EXPECT_TRUE(told);
+    EXPECT_TRUE(shows(1, "Printer off line. Retry?"));
+    EXPECT_TRUE(shows(1, "lp: The printer does not exist."));
 
     setenv("VRD72M_PRINTER", ("|cat > '" + sink + "'").c_str(), 1);
     run("Enter Alt Left Enter F5 \"y\" snap Enter");
-    bool completed = false;
+    EXPECT_TRUE(shows(1, "Printing completed."));
     for (const std::string& line : snap(1)) {
-        completed = completed || line.find("Printing completed.") != std::string::npos;
         // Two boxes' corners on one row: the wait box left under the other.
         for (const char* corner : {"\u2554", "\u255a"}) {
             const size_t first = line.find(corner);
             EXPECT_TRUE(first == std::string::npos || line.find(corner, first + 1) == std::string::npos) << line;
         }
     }
-    EXPECT_TRUE(completed);
     EXPECT_FALSE(printed().empty());
 }
 
@@ -191,13 +186,8 @@ TEST_F(PrintRun, AFifoThatIsNotReadIsAPrinterNotReady) {
             run("Enter Alt Left Enter F5 \"y\" snap \"n\" snap");
         }
         if (reader >= 0) ::close(reader);
-        bool asked = false, printed = false;
-        for (const std::string& line : snap(1)) {
-            asked = asked || line.find("Printer off line. Retry?") != std::string::npos;
-            printed = printed || line.find("Printing completed") != std::string::npos;
-        }
-        EXPECT_TRUE(asked);
-        EXPECT_FALSE(printed);
+        EXPECT_TRUE(shows(1, "Printer off line. Retry?"));
+        EXPECT_FALSE(shows(1, "Printing completed"));
         EXPECT_NE(snap(2)[1].find("< Printed topic >"), std::string::npos);
     }
     plat::printer_stall_time(0);
