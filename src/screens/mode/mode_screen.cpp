@@ -73,11 +73,11 @@ void reference_text(const Form&, int cell, char* out) {
 
 void step_reference(const Form&, int cell, int16_t cmd) {
     uint8_t& v = reference_byte(cell);
-    v = uint8_t(step_value_with_off(v, 1, 250, 0xFF, 1, cmd));
+    v = uint8_t(step_value_with_off(v, 1, kMaxGroups, kUnset, 1, cmd));
 }
 
 int store_reference(const Form&, int cell, char* text, int) {
-    reference_byte(cell) = empty_text(text) ? 0xFF : uint8_t(number_in_range(text, 250, 1));
+    reference_byte(cell) = empty_text(text) ? kUnset : uint8_t(number_in_range(text, kMaxGroups, 1));
     return 0;
 }
 
