@@ -472,8 +472,8 @@ constexpr Setting kGroupFields[] = {{.name = "name", .kind = kind_text, .at = gr
 constexpr Choice kSignaling[] = {{0, "none", kMsgNone}, {1, "dtmf", 338},       {2, "tone_set_1", 447},
                                  {3, "tone_set_2", 448}, {4, "tone_set_3", 449}, {5, "fleet_id", 714}};
 constexpr Choice kChannelMode[] = {{0, "type_3", 745}, {7, "no", kMsgNo}, {3, "type_1", 746}, {1, "type_2", 747}};  // in F2 order
-constexpr Choice kPower[] = {{0, "high", 605}, {1, "low", 608}};
-constexpr Choice kBandwidth[] = {{0, "wide", 659}, {1, "narrow", 658}};
+constexpr Choice kPower[] = {{0, "high", 605, 663}, {1, "low", 608, 662}};
+constexpr Choice kBandwidth[] = {{0, "wide", 659, 661}, {1, "narrow", 658, 660}};
 constexpr Choice kChannelPttId[] = {{3, "off", kMsgOff}, {2, "begin", 743}, {0, "begin_and_end", 744}};  // in F2 order
 constexpr Rules kShowSignaling = shown(kSignaling), kShowChannelMode = shown(kChannelMode), kShowPower = shown(kPower),
                 kShowBandwidth = shown(kBandwidth), kShowChannelPttId = shown(kChannelPttId);

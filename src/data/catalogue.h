@@ -48,6 +48,7 @@ struct Choice {
     uint16_t value;
     const char* name;
     int message = 0;
+    int short_message = 0;  // in a list column, where the screen has less room (0: the message)
 };
 
 // The rules of a number or choice: first the named values, else a number

@@ -72,9 +72,6 @@ constexpr int kTwoStateClear = 664;
 constexpr int kTwoStateSet = kMsgOff;
 constexpr uint8_t kBit6 = 0x40;
 
-// The texts a choice line can show, for the width of its value frame.
-constexpr int kYesNo[] = {32, 33};
-
 uint8_t group() { return g_edit.group_index; }
 uint8_t channel() { return g_edit.channel_index; }
 
@@ -163,7 +160,7 @@ int widest(const int* messages, int count) { return max_message_width(messages, 
 
 // The width of a field's value frame: what it can hold at most.
 int value_width(int field) {
-    static constexpr int kSetPairs[][2] = {{605, 608}, {659, 658}, {703, 704}, {664, kMsgOff}};
+    static constexpr int kSetPairs[][2] = {{703, 704}, {664, kMsgOff}};
     switch (field) {
     case cell_rx_freq:
     case cell_tx_freq:
@@ -178,20 +175,20 @@ int value_width(int field) {
     case 6:
         return setting_width(four_state());
     case 8:
-        return widest(kSetPairs[0], 2);
+        return setting_width(option_setting("tx_power"));
     case 9:
-        return widest(kSetPairs[1], 2);
+        return setting_width(option_setting("bandwidth"));
     case 10:
-        return widest(kSetPairs[2], 2);
+        return widest(kSetPairs[0], 2);
     case 11:
     case 12:
-        return widest(kSetPairs[3], 2);
+        return widest(kSetPairs[1], 2);
     case kNumberField:
         return std::max(3, int(std::strlen(msg(kNumberNone))));
     case 15:
-        return two_state_15() ? widest(kSetPairs[3], 2) : setting_width(three_state());
+        return two_state_15() ? widest(kSetPairs[1], 2) : setting_width(three_state());
     default:
-        return widest(kYesNo, 2);
+        return setting_width(option_setting("busy_lockout"));
     }
 }
 

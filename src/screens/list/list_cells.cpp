@@ -24,21 +24,22 @@ namespace {
 
 constexpr int kWindowCellError = win_list_numbers;
 
-// The flag-bit cells of the channel flag byte, with their texts for a
-// clear and a set bit on the list and on the detail form.
+// The flag-bit cells of the channel flag byte: the catalogue's channel
+// options, whose choices give the texts of a clear and a set bit on the
+// detail form and, shorter, on the list.
 struct FlagCell {
     int field;
-    uint8_t bit;
-    int list_clear, list_set;
-    int detail_clear, detail_set;
+    const char* option;
+    const Setting& setting() const { return *find_setting(channel_settings(), option); }
+    uint8_t bit() const { return setting().mask; }
+    int message(bool set, int form) const {
+        const Choice& c = setting().rules->choices[set ? 1 : 0];
+        return form == cell_list && c.short_message ? c.short_message : c.message;
+    }
 };
 
 constexpr FlagCell kFlagCells[] = {
-    {7, 0x20, 32, 33, 32, 33},
-    {cell_flag_bit2, 0x04, 663, 662, 605, 608},
-    {cell_flag_bit0, 0x01, 661, 660, 659, 658},
-    {13, 0x02, 32, 33, 32, 33},
-    {16, 0x08, 32, 33, 32, 33},
+    {7, "busy_lockout"}, {cell_flag_bit2, "tx_power"}, {cell_flag_bit0, "bandwidth"}, {13, "talk_around"}, {16, "receive_only"},
 };
 
 constexpr int kBitmapClear = 703;
@@ -252,9 +253,8 @@ int format_cell(int field, uint8_t g, uint8_t c, char* out, CellForm form) {
     const FlagCell* flag = flag_cell(field);
     const uint8_t* rec = record(g, c);
     if (!flag || !rec) return 0;
-    const bool set = (rec[channel_flag_byte] & flag->bit) != 0;
-    const int message = form == cell_list ? (set ? flag->list_set : flag->list_clear)
-                                          : (set ? flag->detail_set : flag->detail_clear);
+    const bool set = (rec[channel_flag_byte] & flag->bit()) != 0;
+    const int message = flag->message(set, form);
     return copy_text(out, msg(message));
 }
 
@@ -293,7 +293,7 @@ void tone_cell(const uint8_t* rec, int at, char* out) {
 
 void flag_text(const uint8_t* rec, int field, char* out) {
     const FlagCell* f = flag_cell(field);
-    copy_text(out, msg((rec[channel_flag_byte] & f->bit) ? f->list_set : f->list_clear));
+    copy_text(out, msg(f->message((rec[channel_flag_byte] & f->bit()) != 0, cell_list)));
 }
 
 }  // namespace
@@ -346,7 +346,7 @@ void step_choice_cell(int column, uint8_t g, uint8_t c, int16_t cmd) {
         const int step = cmd == CMD_F2 ? 1 : six_state_count() - 1;
         set_six_state(rec, (six_state_of(rec) + step) % six_state_count());
     } else {
-        rec[channel_flag_byte] ^= flag_cell(field)->bit;
+        rec[channel_flag_byte] ^= flag_cell(field)->bit();
     }
 }
 
