@@ -1,6 +1,7 @@
 #include "app/connect.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "app/handover.h"
 #include "data/dialogs.h"
@@ -14,7 +15,9 @@
 #include "text/language.h"
 #include "ui/boxes.h"
 #include "ui/colour.h"
+#include "text/messages.h"
 #include "ui/keyboard.h"
+#include "ui/window.h"
 #include "ui/window_table.h"
 
 namespace vrd {
@@ -32,6 +35,13 @@ bool confirm_model_change(const int* lines, int count) {
 }
 
 void message_lines(int first, int count, int window) { box_error_messages(window, first, count); }
+
+// "Undone: group 2 channel 5 receive frequency" on the legend line.
+void undone(bool redo, const char* what) {
+    char text[100];
+    std::snprintf(text, sizeof text, "%s: %s", msg(redo ? kMsgRedone : kMsgUndone), what);
+    show_notice(text);
+}
 
 void draw_setup_menu(int n) { compose_menu_box(n, menu_setup, g_edit.menu_pos[menu_setup]); }
 
@@ -51,6 +61,7 @@ void connect_global_tasks() {
     g_tasks.quick_save = quick_save;
     g_tasks.hand_over = hand_over;
     g_tasks.redraw_list_rows = draw_visible_rows;
+    g_tasks.undone = undone;
 }
 
 void connect_setup() {

@@ -10,6 +10,7 @@
 
 #include "data/defaults.h"
 #include "data/dialogs.h"
+#include "data/history.h"
 #include "data/image.h"
 #include "data/model.h"
 #include "data/settings.h"
@@ -222,6 +223,8 @@ int read_data_file(const char* name, bool state_file) {
     if (!state_file && !tables_sound()) dialog_message_lines(kDamagedTablesFirst, kDamagedTablesCount, kOldVersionWindow);
     // A companion's image may hold changes that no data file has.
     if (!state_file) mark_image_saved();
+    // What was undone before belongs to other data.
+    if (!state_file) history_clear();
     return file_done;
 }
 

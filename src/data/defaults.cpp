@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "data/history.h"
 #include "data/image.h"
 #include "data/model.h"
 #include "data/tables.h"
@@ -192,6 +193,7 @@ void new_data() {
     default_data(false);
     clear_serial();
     mark_image_saved();
+    history_clear();
 }
 
 void upgrade_older_data() {

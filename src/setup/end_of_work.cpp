@@ -1,9 +1,11 @@
 #include "setup/end_of_work.h"
 
 #include "data/data_file.h"
+#include "data/image.h"
 #include "data/settings.h"
 #include "platform/files.h"
 #include "text/language.h"
+#include "text/messages.h"
 #include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
@@ -31,7 +33,10 @@ void end_of_work() {
     g_keys.quit = 0;
     k.help_chapter = kEndChapter;
     k.help_topic = kEndTopic;
-    const int answer = confirm(kEndWindow, colour_window, msg(kEndMessage), nullptr, nullptr, title_none);
+    // With changes that no file has, the question says so and starts on No.
+    const bool unsaved = image_unsaved();
+    const int answer = confirm(kEndWindow, colour_window, msg(kEndMessage), unsaved ? msg(kMsgUnsavedChanges) : nullptr,
+                               nullptr, title_none, unsaved ? 1 : -1);
     const bool left_with_esc = k.cmd == CMD_ESC;
     g_keys.quit = uint8_t(answer);
     delete_state_file();

@@ -24,5 +24,8 @@ constexpr int kMsgNone = 669;              // no code chosen
 constexpr int kMsgPressKey = 722;
 constexpr int kMsgNoReceive = 725;         // a transmit frequency without a receive one
 constexpr int kMsgNoTransmit = 726;
+constexpr int kMsgUndone = 757;            // the legend line after an undo, before what it undid
+constexpr int kMsgRedone = 758;
+constexpr int kMsgUnsavedChanges = 759;    // the quit question's line while changes are unsaved
 
 }  // namespace vrd

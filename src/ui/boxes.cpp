@@ -232,12 +232,13 @@ void answer_pair(int n, int x, int w, int y, uint8_t attr, const char* left, con
     answer_button(n, x + w / 2, y, w / 2 - 2, attr, right, answer == 1);
 }
 
-int confirm(int window, uint8_t attr, const char* line1, const char* line2, const char* line3, int title_kind) {
+int confirm(int window, uint8_t attr, const char* line1, const char* line2, const char* line3, int title_kind,
+            int first) {
     if (window < 0 || window + 1 >= kWindowCount) return 0;
     const ConfirmLayout layout = confirm_layout(line1, line2, line3, title_kind);
     const bool left_first = std::find(std::begin(kLeftFirstTopics), std::end(kLeftFirstTopics), g_keys.help_topic) !=
                             std::end(kLeftFirstTopics);
-    int answer = left_first ? 0 : 1;
+    int answer = first == 0 || first == 1 ? first : left_first ? 0 : 1;
     const ConfirmDrawing drawing{window + 1, &layout, attr};
     const TwoAnswers box{kMsgLeftAnswer, kMsgRightAnswer, true, true, draw_confirm_answer, &drawing};
 

@@ -55,6 +55,9 @@ enum ConfirmTitle : int { title_none = 0, title_warning = 1, title_file_exists =
 // The two-answer box in windows window and window + 1: 1 for the left
 // answer (the screen is restored), 0 for the right answer or Esc (the box
 // stays until the caller redraws). Empty or null lines are left out.
-int confirm(int window, uint8_t attr, const char* line1, const char* line2, const char* line3, int title_kind);
+// `first` is the answer chosen at the start (0 left, 1 right); by default
+// the help topic decides it.
+int confirm(int window, uint8_t attr, const char* line1, const char* line2, const char* line3, int title_kind,
+            int first = -1);
 
 }  // namespace vrd

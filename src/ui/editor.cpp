@@ -319,6 +319,13 @@ int16_t run_editor(Edit& e) {
 
     for (;;) {
         cur_hide();
+        // The text was made from an image that an undo or redo replaced:
+        // it is dropped, and the screen draws the field from the image.
+        if (k.image_replaced) {
+            std::memcpy(e.text, e.saved, size_t(e.width) + 1);
+            e.len = e.saved_len;
+            return -1;
+        }
         if (e.type == field_ctrl && e.ctrl_entry && k.modifier != mod_ctrl) {
             clear_text(e);
             e.pos = 0;

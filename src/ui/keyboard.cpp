@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
+#include "data/history.h"
 #include "platform/platform.h"
 #include "ui/window.h"
 
@@ -22,6 +24,7 @@ enum Rule : uint8_t {
     space,        // CMD_SHIFT_F2 while Shift is down, else CMD_F2
     shift_f2,     // CMD_SHIFT_F2 with key_char 28
     extended,     // the 0xE0 prefix: CMD_ENTER for keypad Enter only
+    alt_bksp,     // Backspace: CMD_UNDO with Alt (no character), else no entry
 };
 
 struct ScanEntry {
@@ -59,6 +62,7 @@ constexpr ScanEntry kScanTable[] = {
     {0x32, ctrl_letter, CMD_NONE, CMD_CTRL_M},
     {0x1F, ctrl_s, CMD_NONE, CMD_CTRL_S},
     {0x0F, tab, CMD_TAB, 0},
+    {0x0E, alt_bksp, CMD_UNDO, 0},  {0x83, plain, CMD_REDO, 0},
     {0x39, space, CMD_F2, 0},
     {0x54, plain, CMD_SHIFT_F1, 0}, {0x55, shift_f2, CMD_SHIFT_F2, 0},
     {0x56, plain, CMD_SHIFT_F3, 0}, {0x57, plain, CMD_SHIFT_F4, 0},
@@ -109,6 +113,7 @@ int16_t code_of_key(uint8_t scan, uint8_t ch) {
     case space: return k.modifier == mod_shift ? int16_t(CMD_SHIFT_F2) : int16_t(CMD_F2);
     case shift_f2: k.key_char = 28; return CMD_SHIFT_F2;
     case extended: return ch == 13 ? int16_t(CMD_ENTER) : (is_letter(ch) ? int16_t(CMD_LETTER) : int16_t(CMD_NONE));
+    case alt_bksp: return ch == 0 ? int16_t(CMD_UNDO) : int16_t(CMD_NONE);
     }
     return CMD_NONE;
 }
@@ -209,8 +214,35 @@ constexpr DialogKey kDialogKeys[] = {
     {CMD_F5, task_f5_handover, 7, false, f5_task},
 };
 
+// Undo and redo change only the image, but not under a task that works on
+// it (a save, a hand-over, a file command): there the key is no key.
+void undo_key() {
+    Keys& k = g_keys;
+    const bool redo = k.cmd == CMD_REDO;
+    if (k.global_task != task_none || k.global_dialog != 0) {
+        k.cmd = CMD_NONE;
+        return;
+    }
+    std::string what;
+    if (!(redo ? history_redo(&what) : history_undo(&what))) {
+        beep(1);
+        k.cmd = CMD_NONE;
+        return;
+    }
+    k.image_replaced = 1;
+    if (g_tasks.undone) g_tasks.undone(redo, what.c_str());
+}
+
 void global_key_step() {
     Keys& k = g_keys;
+    if (k.cmd == CMD_UNDO || k.cmd == CMD_REDO) {
+        undo_key();
+        if (k.cmd == CMD_NONE) return;
+        k.key_char = 0;
+        k.key_is_letter = 0;
+        k.cmd = g_keys.quit != 0 ? int16_t(CMD_ESC) : int16_t(CMD_DONE);
+        return;
+    }
     if (k.global_task != task_none && k.cmd != CMD_F1) return;
 
     if (k.cmd == CMD_CTRL_R || k.cmd == CMD_CTRL_W) {
@@ -270,14 +302,19 @@ void keyboard_reset() {
 
 void read_command() {
     Keys& k = g_keys;
+    // What the keys before this one changed is one step of the history.
+    history_checkpoint();
+    k.image_replaced = 0;
     update_clock(0);
     k.key_char = 0;
     k.alt_letter = 0;
     do {
         update_clock(1);
+        end_notice_when_due();
         if (poll_modifiers()) return;
     } while (!plat::key_waiting());
 
+    end_notice();
     const uint16_t key = plat::read_key();
     const uint8_t scan = plat::key_scan(key);
     const uint8_t ch = plat::key_char(key);

@@ -35,6 +35,9 @@ enum Command : int16_t {
     CMD_ALT_F9 = -39, CMD_ALT_F10 = -40,
     CMD_CTRL_Y = -60, CMD_CTRL_R = -64, CMD_CTRL_W = -70, CMD_CTRL_S = -71,
     CMD_CTRL_T = -72, CMD_CTRL_E = -73, CMD_CTRL_M = -74,
+    // Alt-Backspace and Alt-=: undo and redo, carried out by the key layer
+    // like the other global keys; no screen sees them.
+    CMD_UNDO = -80, CMD_REDO = -81,
     CMD_DONE = -99,
     CMD_NONE = -100,
 };
@@ -68,6 +71,10 @@ struct Keys {
     // Set by the end-of-work question to its answer; while it is set, every
     // global key ends in CMD_ESC so that each screen on the way back closes.
     uint8_t quit = 0;
+    // Set by an undo or redo until the next key is read: the image is no
+    // longer what the screen drew, so an editor open on a field gives up
+    // its text and the screen draws again.
+    uint8_t image_replaced = 0;
 };
 
 inline Keys g_keys;
@@ -80,6 +87,9 @@ struct GlobalTasks {
     void (*quick_save)() = nullptr;                 // F4
     void (*hand_over)(int type, int kind) = nullptr;  // F5, Ctrl-R, Ctrl-W
     void (*redraw_list_rows)(int window) = nullptr; // after a Ctrl-R hand-over
+    // After an undo or redo: what the undone or redone step changed, named
+    // on the legend line for a moment.
+    void (*undone)(bool redo, const char* what) = nullptr;
 };
 
 inline GlobalTasks g_tasks;

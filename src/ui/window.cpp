@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "platform/platform.h"
 #include "ui/colour.h"
@@ -403,7 +404,10 @@ namespace {
 
 void legend_row(int n, const char* legend, const char* shift_legend) {
     win_attr_run(n, 0, 24, colour_bar, 80);
-    if (g_keys.modifier == mod_shift && shift_legend[0]) {
+    if (g_screen.notice[0]) {
+        win_text_fixed(n, 2, 24, 78, g_screen.notice);
+        win_text(n, 0, 24, "  ");
+    } else if (g_keys.modifier == mod_shift && shift_legend[0]) {
         win_text_fixed(n, 2, 24, 78, shift_legend);
         win_put_cell(n, 0, 24, colour_bar, 'S');
         win_put_cell(n, 1, 24, colour_bar, '+');
@@ -427,6 +431,56 @@ void draw_legend(int n, const char* legend, const char* shift_legend) {
 }
 
 void redraw_legend(int n) { legend_row(n, g_screen.legend, g_screen.shift_legend); }
+
+namespace {
+
+constexpr uint32_t kNoticeTicks = 36;
+
+// Row 24's characters as text, trailing blanks removed.
+std::string legend_chars(const uint8_t* row) {
+    std::string s;
+    for (int x = 2; x < 80; ++x) s += row[2 * x] ? char(row[2 * x]) : ' ';
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+void legend_chars_put(uint8_t* row, const char* text) {
+    row[0] = row[2] = ' ';
+    fixed_line(row + 4, 78, text);
+}
+
+}  // namespace
+
+void show_notice(const char* text) {
+    remember(g_screen.notice, text);
+    g_screen.notice_tick = plat::ticks();
+    uint8_t* row = plat::screen() + offset_of(0, 24);
+    for (int x = 0; x < 80; ++x) row[2 * x + 1] = colour_bar;
+    legend_chars_put(row, g_screen.notice);
+    plat::present();
+}
+
+void end_notice() {
+    if (!g_screen.notice[0]) return;
+    const std::string shown = legend_chars(plat::screen() + offset_of(0, 24));
+    std::string notice = g_screen.notice;
+    notice.erase(notice.find_last_not_of(' ') + 1);
+    g_screen.notice[0] = 0;
+    const char* legend = g_keys.modifier == mod_shift && g_screen.shift_legend[0] ? g_screen.shift_legend : g_screen.legend;
+    // Only where the notice still stands: a box may have drawn its own line.
+    if (shown == notice.substr(0, 78)) {
+        legend_chars_put(plat::screen() + offset_of(0, 24), legend);
+        plat::present();
+    }
+    const int windows = g_screen.open_bound < kWindowCount ? g_screen.open_bound : kWindowCount;
+    for (int n = 0; n < windows; ++n)
+        if (uint8_t* p = g_screen.windows[n]; p && legend_chars(p + offset_of(0, 24)) == notice.substr(0, 78))
+            legend_chars_put(p + offset_of(0, 24), legend);
+}
+
+void end_notice_when_due() {
+    if (g_screen.notice[0] && plat::ticks() - g_screen.notice_tick >= kNoticeTicks) end_notice();
+}
 
 void update_clock(int mode) {
     plat::DosTime t = plat::now();

@@ -23,6 +23,10 @@ struct ScreenState {
     uint8_t clock_off = 0;
     bool monochrome = false;
     int saved_cursor = 0;  // the cursor shape found at start
+    // A notice the key-legend line shows for a moment instead of the
+    // legend (what an undo did), and the tick it came at.
+    char notice[100] = {};
+    uint32_t notice_tick = 0;
 };
 
 inline ScreenState g_screen;
@@ -67,6 +71,11 @@ void box_rule(int n, int x, int y, int length, int orientation);
 void center_text(const char* text, char* out, int width);
 void draw_legend(int n, const char* legend, const char* shift_legend);
 void redraw_legend(int n);
+// The legend line says `text` until the next key or for about two seconds,
+// then shows the legend again, on the screen and in the open windows.
+void show_notice(const char* text);
+void end_notice();
+void end_notice_when_due();
 void update_clock(int mode);
 
 // ---- Direct screen and cursor services

@@ -266,8 +266,21 @@ bool leaving(const Form&, int16_t) {
     return false;
 }
 
+namespace {
+
+// The record the dialog's name row was made for: an undo or redo that
+// takes the group away, or puts it in another record, closes the dialog.
+uint16_t g_dialog_record = 0;
+
+bool leaves(int16_t cmd) {
+    return cmd == CMD_DONE && g_keys.image_replaced && group_record_offset(group()) != g_dialog_record;
+}
+
+}  // namespace
+
 void group_dialog() {
     GroupDialogState& d = g_group_dialog;
+    g_dialog_record = group_record_offset(group());
     d.row = uint8_t(std::min<int>(d.row, kRows - 1));
     const int x = value_x();
     const int flag_width = std::max(int(std::strlen(msg(kFlagClear))), int(std::strlen(msg(kFlagSet))));
@@ -284,6 +297,7 @@ void group_dialog() {
     Form form = window_form(rows, kDialog, form_draw, kMoves);
     form.image = g_image.bytes;
     form.leaving = leaving;
+    form.leaves = leaves;
     PickList at;
     at.row = form_row_of(d);
     g_keys.help_chapter = kListChapter;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "data/history.h"
 #include "data/image.h"
 #include "data/model.h"
 #include "data/tables.h"
@@ -622,7 +623,18 @@ void run_list_screen() {
     draw_base_screen(kListWindow);
     draw_list_rows(kListWindow, first_shown());
     win_close(kListWindow);
+    unsigned drawn = history_generation();
     while (!g_keys.quit) {
+        // An undo or redo, here or on a screen opened from here, may have
+        // changed any row: all are drawn again from the image.
+        if (drawn != history_generation()) {
+            drawn = history_generation();
+            win_open(kListWindow);
+            draw_header(kListWindow);
+            draw_numbers(kListWindow);
+            draw_list_rows(kListWindow, first_shown());
+            win_close(kListWindow);
+        }
         draw_header_and_legend();
         edit_current_cell();
         const int16_t cmd = g_keys.cmd;
