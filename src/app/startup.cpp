@@ -13,6 +13,7 @@
 #include "data/data_file.h"
 #include "data/defaults.h"
 #include "data/dialogs.h"
+#include "data/history.h"
 #include "data/image.h"
 #include "data/model.h"
 #include "data/settings.h"
@@ -57,6 +58,8 @@ void prepare() {
     cur_hide();
     for (int i = 0; i <= 170; ++i) std::snprintf(g_program.numbers[i], sizeof g_program.numbers[i], "%3d", i);
     std::memset(g_image.bytes, 0xFF, sizeof g_image.bytes);
+    // The history starts with the image the first key finds.
+    history_clear();
     std::snprintf(p.ext_data, sizeof p.ext_data, ".DAT");
     std::snprintf(p.ext_system, sizeof p.ext_system, ".SDT");
 }

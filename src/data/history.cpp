@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <vector>
@@ -51,6 +52,7 @@ struct History {
     bool start_due = true;
     bool moved = false;  // an undo or redo since the last checkpoint
     unsigned generation = 0;
+    unsigned starts = 0;
 };
 
 History g;
@@ -180,6 +182,13 @@ const char* channel_byte_name(unsigned i) {
     return nullptr;
 }
 
+// "group G channel C" of a channel record, by its numbers after the change
+// or, for a record freed, before it.
+std::string record_where(const uint8_t* before, const uint8_t* after, unsigned rec) {
+    const uint8_t* r = after[rec + channel_number] != kUnset ? after + rec : before + rec;
+    return "group " + std::to_string(r[channel_group]) + " channel " + std::to_string(r[channel_number]);
+}
+
 // The name of one changed byte; empty for a byte of the tables' own
 // bookkeeping, which the change of the tables names as a whole.
 std::string byte_name(const uint8_t* before, const uint8_t* after, unsigned at) {
@@ -188,9 +197,8 @@ std::string byte_name(const uint8_t* before, const uint8_t* after, unsigned at) 
     if (at >= kChannelTable && at < kChannelTable + kMaxChannels * kChannelRecordSize) {
         const unsigned rec = kChannelTable + (at - kChannelTable) / kChannelRecordSize * kChannelRecordSize;
         const unsigned i = at - rec;
-        const std::string where = "group " + std::to_string(number(rec + channel_group)) + " channel " +
-                                  std::to_string(number(rec + channel_number));
-        if (i == channel_number || i == channel_group) return where;
+        const std::string where = record_where(before, after, rec);
+        if (i == channel_number || i == channel_group) return "";
         if (const char* n = channel_byte_name(i)) return where + " " + n;
         const Setting* s = owner(channel_options(), rec, at, changed);
         if (!s) s = owner(channel_settings(), rec, at, changed);
@@ -200,6 +208,7 @@ std::string byte_name(const uint8_t* before, const uint8_t* after, unsigned at) 
         const unsigned rec = kGroupTable + (at - kGroupTable) / kGroupRecordSize * kGroupRecordSize;
         const std::string where = "group " + std::to_string(number(rec + group_number));
         const unsigned i = at - rec;
+        if (i == group_number || i == group_count) return "";
         if (i == group_ref_group || i == group_ref_channel) return where + " reference channel";
         const Setting* s = owner(group_settings(), rec, at, changed);
         return where + (s ? " " + spaced(s->name) : std::string());
@@ -233,37 +242,44 @@ bool in_tables_bookkeeping(unsigned at) {
 }  // namespace
 
 std::string describe_change(const uint8_t* before, const uint8_t* after) {
-    std::vector<std::string> names;
-    bool tables = false;
-    bool model = std::memcmp(before + kModelCode.at, after + kModelCode.at, kModelCode.size) != 0;
-    for (unsigned at = 0; at < unsigned(kImageSize) && !model; ++at) {
-        if (before[at] == after[at]) continue;
-        if (in_tables_bookkeeping(at)) {
-            tables = true;
-            continue;
-        }
-        std::string n = byte_name(before, after, at);
-        if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
-    }
-    if (model) {
+    if (std::memcmp(before + kModelCode.at, after + kModelCode.at, kModelCode.size) != 0) {
         char now[40] = "";
-        Image saved = g_image;
+        const Image saved = g_image;
         std::memcpy(g_image.bytes, after, kImageSize);
         model_name(now);
         g_image = saved;
         return std::string("model") + (now[0] ? std::string(" ") + now : std::string());
     }
-    if (tables && names.size() != 1) {
-        // Channels made, moved or cleared: name the groups they are in.
+    // Channels made, cleared, renumbered or copied: named by the channel
+    // records they changed.
+    const bool entries_changed = std::memcmp(before + kEntryRegion.at, after + kEntryRegion.at, kEntryRegion.size) != 0;
+    std::vector<std::string> names;
+    std::vector<unsigned> record_at;   // each channel record changed
+    std::vector<std::string> records;  // and its "group G channel C"
+    for (unsigned at = 0; at < unsigned(kImageSize); ++at) {
+        if (before[at] == after[at] || in_tables_bookkeeping(at)) continue;
+        if (entries_changed && (at == kDefaultGroup || at == kDefaultChannel)) continue;
+        if (at >= kChannelTable && at < kChannelTable + kMaxChannels * kChannelRecordSize) {
+            const unsigned rec = kChannelTable + (at - kChannelTable) / kChannelRecordSize * kChannelRecordSize;
+            if (std::find(record_at.begin(), record_at.end(), rec) == record_at.end()) {
+                record_at.push_back(rec);
+                records.push_back(record_where(before, after, rec));
+            }
+        }
+        std::string n = byte_name(before, after, at);
+        if (!n.empty() && std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+    }
+    if (entries_changed) {
+        if (records.size() == 1) return names.size() == 1 && names[0].rfind(records[0], 0) == 0 ? names[0] : records[0];
         std::vector<std::string> groups;
-        for (const std::string& n : names) {
-            std::string g = n.substr(0, n.find(" channel"));
+        for (const std::string& r : records) {
+            const std::string g = r.substr(0, r.find(" channel"));
             if (std::find(groups.begin(), groups.end(), g) == groups.end()) groups.push_back(g);
         }
-        if (groups.size() == 1 && groups[0].rfind("group ", 0) == 0) return "channels of " + groups[0];
+        if (groups.size() == 1) return "channels of " + groups[0];
         return "groups and channels";
     }
-    if (names.empty()) return tables ? "groups and channels" : "nothing";
+    if (names.empty()) return "groups and channels";
     if (names.size() == 1) return names[0];
     if (names.size() == 2) return names[0] + ", " + names[1];
     return names[0] + " and " + std::to_string(names.size() - 1) + " more";
@@ -276,6 +292,7 @@ void history_clear() {
     g.start_due = true;
     g.moved = false;
     ++g.generation;
+    ++g.starts;
 }
 
 void history_checkpoint() {
@@ -315,6 +332,8 @@ int history_undo_steps() { return int(g.applied); }
 int history_redo_steps() { return int(g.steps.size() - g.applied); }
 
 unsigned history_generation() { return g.generation; }
+
+unsigned history_starts() { return g.starts; }
 
 size_t history_bytes() {
     return g.step_bytes + (g.last ? sizeof(Image) : 0) + sizeof g;

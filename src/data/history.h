@@ -37,6 +37,9 @@ bool history_redo(std::string* what = nullptr);
 int history_undo_steps();  // steps that can be undone
 int history_redo_steps();
 
+// Counts the fresh starts (Open, New data).
+unsigned history_starts();
+
 // Counts undos and redos, so that a screen can tell that its picture no
 // longer shows the image.
 unsigned history_generation();

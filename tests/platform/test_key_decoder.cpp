@@ -79,6 +79,8 @@ TEST(KeyDecoder, LegacyTerminals) {
         {"Alt-Shift-f: Alt tapped alone", "\x1b" "F", "f08 f00/F"},
         {"Alt-1", "\x1b" "1", "f08 k7800 f00"},
         {"Alt-Enter", "\x1b\r", "f08 k1C00 f00"},
+        {"Alt-Backspace, undo (DEL, and BS where Backspace sends it)", "\x1b\x7f\x1b\x08", "f08 k0E00 f00 f08 k0E00 f00"},
+        {"Alt-=, redo", "\x1b=", "f08 k8300 f00"},
         {"Esc alone, after the timeout", "\x1b", "k011B"},
         {"Esc twice", "\x1b\x1b", "k011B k011B"},
         {"Esc then a character no Alt key has", "\x1b\xc3\xa9", "k011B k0082"},
@@ -134,6 +136,8 @@ TEST(KeyDecoder, KittyProtocol) {
         {"Shift-Tab", "\x1b[9;2u", "f02 k0F00"},
         {"Esc, Enter, Backspace", "\x1b[27u\x1b[13u\x1b[127u", "k011B k1C0D k0E08"},
         {"Alt-x gives its key word", "\x1b[57443;3u\x1b[120;3u", "f08 k2D00"},
+        {"Alt-Backspace, undo", "\x1b[57443;3u\x1b[127;3u\x1b[127;3:3u\x1b[57443;3:3u", "f08 k0E00 f00"},
+        {"Alt-=, redo", "\x1b[57443;3u\x1b[61;3u\x1b[61;3:3u\x1b[57443;3:3u", "f08 k8300 f00"},
         {"raw text leaves the flags alone", "\x1b[57442u" "a", "f04 k1E61"},
         {"a key without a PC word", "\x1b[57376u", ""},
     };
