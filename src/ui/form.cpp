@@ -56,6 +56,10 @@ int store_text(const Form& form, const FormRow& r, const char* text) {
     return 0;
 }
 
+void tell_changed(const Form& form, int row) {
+    if (form.changed) form.changed(form, row);
+}
+
 // F2 and Shift-F2 on a row that changes without the editor.
 void change(const Form& form, int row, int16_t cmd) {
     const FormRow& r = form.rows[row];
@@ -80,6 +84,7 @@ void change(const Form& form, int row, int16_t cmd) {
         if (r.choose) r.choose(form, row, cmd);
         break;
     }
+    tell_changed(form, row);
 }
 
 void show_row_legend(const Form& form, int row) {
@@ -118,12 +123,14 @@ RowEnd typed_row(const Form& form, int row) {
     } else if (r.unchanged == unchanged_skipped && std::strcmp(text, before) == 0) {
         return row_done;
     }
-    if (r.store) return r.store(form, row, text, length) != 0 ? row_stays : row_done;
-    if (step) {
+    if (r.store) {
+        if (r.store(form, row, text, length) != 0) return row_stays;
+    } else if (step) {
         if (uint8_t* bytes = field_bytes(form, r)) bytes[0] = uint8_t(number_in_range(text, r.max, r.min));
-        return row_done;
+    } else {
+        store_text(form, r, text);
     }
-    store_text(form, r, text);
+    tell_changed(form, row);
     return row_done;
 }
 

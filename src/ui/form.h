@@ -81,6 +81,9 @@ struct Form {
     std::span<const PickMove> moves = {};
     // Commands that leave the form besides Esc and Alt alone.
     bool (*leaves)(int16_t cmd) = nullptr;
+    // Told after a row's value changed (a change key, or a stored text), for
+    // what the screen sets along with it.
+    void (*changed)(const Form& form, int row) = nullptr;
     // Asked before the form closes on a leaving command: false keeps it
     // open on its row.
     bool (*leaving)(const Form& form, int16_t cmd) = nullptr;
