@@ -68,9 +68,9 @@ bool shown(int row) {
 // A frequency no tone uses is shown as stars.
 void frequency_text(const Form& form, int row, char* out) {
     if (shown(row))
-        std::snprintf(out, 41, "%6.1f", record_word(form.rows[size_t(row)].setting->at) * 0.1);
+        std::snprintf(out, kValueTextSize, "%6.1f", record_word(form.rows[size_t(row)].setting->at) * 0.1);
     else
-        std::snprintf(out, 41, "******");
+        std::snprintf(out, kValueTextSize, "******");
 }
 
 int store_frequency(const Form& form, int row, char* text, int) {
@@ -164,7 +164,7 @@ void draw(const Form& form, const PickList& at) {
         const FormRow& r = form.rows[size_t(row)];
         const int unit = is_frequency_row(row) ? 4 : r.setting->rules ? r.setting->rules->unit_text : 0;
         const EditLine line{kLabelX, kFirstY + row, l.label_width, l.value_width, unit};
-        char value[41];
+        ValueText value;
         r.text(form, row, value);
         if (row_offer(form, row) != offer_yes) std::snprintf(value, sizeof value, "*");
         const bool current = row == at.row;
