@@ -418,7 +418,7 @@ constexpr Section kSections[] = {
 
 constexpr Setting kDialFields[] = {
     {"used", kind_byte, dial_used, 1},
-    text_field("name", ImageRun{dial_name, dial_number - dial_name}, ' '),
+    text_field("name", ImageRun{dial_name, kNameSize}, ' '),  // bytes 2..11; 12..15 are no name
     {"number", kind_dial, dial_number, kDialNumberBytes},
 };
 
