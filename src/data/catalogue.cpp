@@ -490,6 +490,12 @@ constexpr Setting flag_bits(const char* name, uint8_t mask, const Rules& r, int 
     return {.name = name, .kind = kind_bits, .at = channel_flag_byte, .size = 1, .mask = mask, .rules = &r, .row = detail(field)};
 }
 
+constexpr Choice kScanFlag[] = {{0, "off", 703}, {1, "on", 704}};
+constexpr Rules kShowScanFlag = shown(kScanFlag);
+constexpr Setting kGroupScan{.name = "group_scan", .kind = kind_bits, .at = 0, .size = 1, .mask = 0x01, .rules = &kShowScanFlag,
+                             .row = {.label = 477, .help_chapter = 128, .help_topic = 278}};
+constexpr Setting kScanList = flag_bits("scan_list", 0x01, kShowScanFlag, 10);
+
 constexpr size_t kFirstEarlierByte = 4;  // six_state, flag_byte, sub_value
 constexpr Setting kChannelFields[] = {
     text_field("name", ImageRun{channel_name, kNameSize}, ' '),
@@ -601,6 +607,8 @@ std::span<const RecordList> catalogue_record_lists() { return kRecordLists; }
 std::span<const Setting> tone_set_copies() { return kToneSetCopies; }
 std::span<const Setting> group_settings() { return kGroupFields; }
 std::span<const Setting> channel_settings() { return kChannelFields; }
+const Setting& group_scan_flag() { return kGroupScan; }
+const Setting& scan_list_flag() { return kScanList; }
 std::span<const Setting> earlier_channel_bytes() { return std::span<const Setting>(kChannelFields).subspan(kFirstEarlierByte, 3); }
 std::span<const Setting> channel_options() { return std::span<const Setting>(kChannelFields).subspan(kFirstEarlierByte + 3); }
 
