@@ -457,7 +457,7 @@ constexpr ScreenRow tone_column(uint16_t topic) { return {.help_chapter = 1206, 
 constexpr Setting kToneRecordFields[] = {
     {.name = "tone_a", .kind = kind_tone, .at = tone_list_a, .size = 2, .row = tone_column(98)},
     {.name = "tone_b", .kind = kind_tone, .at = tone_list_b, .size = 2, .row = tone_column(99)},
-    {.name = "name", .kind = kind_text, .at = tone_list_name, .size = kToneListRecordSize - tone_list_name, .pad = ' ',
+    {.name = "name", .kind = kind_text, .at = tone_list_name, .size = kNameSize, .pad = ' ',  // bytes 4..13
      .row = tone_column(97)},
 };
 
