@@ -75,12 +75,6 @@ void clean() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_work = fs::path(vrd::fuzz::directory()) / "w" / "w" / "w";
-    // The private directory goes when the process ends (a fork or job run
-    // starts many).
-    std::atexit([] {
-        std::error_code ec;
-        fs::remove_all(vrd::fuzz::directory(), ec);
-    });
     fs::create_directories(g_work);
     for (const fs::directory_entry& e : fs::directory_iterator(fs::path(VRD_SOURCE_DIR) / "share")) {
         const std::string name = e.path().filename().string();

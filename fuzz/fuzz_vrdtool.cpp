@@ -100,12 +100,6 @@ const char kBase[] =
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_dir = vrd::fuzz::directory();
-    // The private directory goes when the process ends (a fork or job run
-    // starts many).
-    std::atexit([] {
-        std::error_code ec;
-        fs::remove_all(vrd::fuzz::directory(), ec);
-    });
     // The plan's labels come from the language file, which the tool finds
     // in the current directory when there is none beside it.
     fs::copy_file(fs::path(VRD_SOURCE_DIR) / "share" / "VRD72M.LNG", fs::path(g_dir) / "VRD72M.LNG",

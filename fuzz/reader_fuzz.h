@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include <unistd.h>
 
@@ -16,15 +18,27 @@
 
 namespace vrd::fuzz {
 
+// The private directory's name, kept in a plain buffer: the exit handler
+// that removes it runs after every static string is gone.
+inline char g_directory[64];
+
+inline void remove_directory() {
+    std::error_code ec;
+    std::filesystem::remove_all(g_directory, ec);
+}
+
+// The private directory of this process, made at the first call and
+// removed when the process ends (a fork or job run starts many).
 inline const std::string& directory() {
     static const std::string dir = [] {
         // In memory where there is such a place: every run writes a file.
-        char pattern[] = "/dev/shm/vrd_fuzz_XXXXXX";
-        char fallback[] = "/tmp/vrd_fuzz_XXXXXX";
-        if (::mkdtemp(pattern)) return std::string(pattern);
-        std::memcpy(pattern, fallback, sizeof fallback);
-        if (!::mkdtemp(pattern)) std::abort();
-        return std::string(pattern);
+        std::strcpy(g_directory, "/dev/shm/vrd_fuzz_XXXXXX");
+        if (!::mkdtemp(g_directory)) {
+            std::strcpy(g_directory, "/tmp/vrd_fuzz_XXXXXX");
+            if (!::mkdtemp(g_directory)) std::abort();
+        }
+        std::atexit(remove_directory);
+        return std::string(g_directory);
     }();
     return dir;
 }

@@ -75,8 +75,8 @@ constexpr Choice kScanResume[] = {{'0', "mode_1", 680}, {'1', "mode_2", 681}, {'
 constexpr Choice kScanRange[] = {{'0', "all", 686}, {'1', "selected", 687}};
 constexpr Choice kFirstTone[] = {{'0', "a+b", 735}, {'1', "a+c", 736}, {'2', "b+c", 737},
                                  {'3', "a", 738},   {'4', "b", 739},   {'5', "c", 740}};
-constexpr Choice kSecondTone[] = {{'0', "a+b", 735}, {'1', "a+c", 736}, {'2', "b+c", 737}, {'3', "a", 738},
-                                  {'4', "b", 739},   {'5', "c", 740},   {kCodeUnset, "none", kMsgNone}};
+constexpr Choice kSecondTone[] = {{'0', "a+b", 735}, {'1', "a+c", 736}, {'2', "b+c", 737}, {kCodeUnset, "none", kMsgNone},
+                                  {'3', "a", 738},   {'4', "b", 739},   {'5', "c", 740}};  // in F2 order
 constexpr Choice kResetMode[] = {{'0', "manual", 709}, {'1', "auto", 702}, {kCodeUnset, "no", kMsgNo}};
 constexpr Choice kFlagSet[] = {{0, "no"}, {0xFF, "yes"}};
 constexpr Choice kCodeMode[] = {{0, "off", 670}, {3, "enc_dec", 667}, {2, "decode", 666}};  // in F2 order; (1, 0) is no screen's
@@ -418,29 +418,36 @@ constexpr Section kSections[] = {
 
 constexpr Setting kDialFields[] = {
     {"used", kind_byte, dial_used, 1},
-    text_field("name", ImageRun{dial_name, dial_number - dial_name}, ' '),
+    text_field("name", ImageRun{dial_name, kNameSize}, ' '),  // bytes 2..11; 12..15 are no name
     {"number", kind_dial, dial_number, kDialNumberBytes},
 };
 
 // A typed tone sets its limits as well; limits the text gives come after
 // it and win.
+// The tone set screen's rows: label 437 + row, help chapter 124, topic 199 + row.
+constexpr ScreenRow tone_set(int row) { return {.label = 437 + row, .help_chapter = 124, .help_topic = uint16_t(199 + row)}; }
+constexpr Setting tone_set_row(Setting s, int row) {
+    s.row = tone_set(row);
+    return s;
+}
+
 constexpr Setting kToneSetFields[] = {
-    {"first_tone", kind_byte, tone_set_byte18, 1, 0xFF, &kShowFirstTone},
-    {"first_tone_alert", kind_bits, tone_set_bits, 1, 0x01, &kShowOffOnTone},
-    {"second_tone", kind_byte, tone_set_byte19, 1, 0xFF, &kShowSecondTone, nullptr, tone_copy_bits},
-    {"second_tone_alert", kind_bits, tone_set_bits, 1, 0x02, &kShowOffOnTone},
-    {"tone_a", kind_tone_hz, tone_set_a, 2, 0xFF, nullptr, nullptr, tone_copy_a},
-    {"tone_b", kind_tone_hz, tone_set_b, 2, 0xFF, nullptr, nullptr, tone_copy_b},
-    {"tone_c", kind_tone_hz, tone_set_c, 2},
+    tone_set_row({"first_tone", kind_byte, tone_set_byte18, 1, 0xFF, &kShowFirstTone}, 0),
+    tone_set_row({"first_tone_alert", kind_bits, tone_set_bits, 1, 0x01, &kShowOffOnTone}, 1),
+    tone_set_row({"second_tone", kind_byte, tone_set_byte19, 1, 0xFF, &kShowSecondTone, nullptr, tone_copy_bits}, 2),
+    tone_set_row({"second_tone_alert", kind_bits, tone_set_bits, 1, 0x02, &kShowOffOnTone}, 3),
+    tone_set_row({"tone_a", kind_tone_hz, tone_set_a, 2, 0xFF, nullptr, nullptr, tone_copy_a}, 4),
+    tone_set_row({"tone_b", kind_tone_hz, tone_set_b, 2, 0xFF, nullptr, nullptr, tone_copy_b}, 5),
+    tone_set_row({"tone_c", kind_tone_hz, tone_set_c, 2}, 6),
     {"tone_a_lower", kind_hz, tone_set_a_lower, 2, 0xFF, nullptr, nullptr, tone_copy_a},
     {"tone_a_upper", kind_hz, tone_set_a_upper, 2, 0xFF, nullptr, nullptr, tone_copy_a},
     {"tone_b_lower", kind_hz, tone_set_b_lower, 2, 0xFF, nullptr, nullptr, tone_copy_b},
     {"tone_b_upper", kind_hz, tone_set_b_upper, 2, 0xFF, nullptr, nullptr, tone_copy_b},
     {"tone_c_lower", kind_hz, tone_set_c_lower, 2},
     {"tone_c_upper", kind_hz, tone_set_c_upper, 2},
-    {"reset_mode", kind_byte, tone_set_byte20, 1, 0xFF, &kShowResetMode, nullptr, tone_copy_bits},
-    {"horn_alert", kind_bits, tone_set_bits, 1, 0x04, &kShowNoSet, nullptr, tone_copy_bits},
-    {"reset_time", kind_word, tone_set_time, 2, 0xFF, &kResetSeconds, nullptr, tone_copy_time},
+    tone_set_row({"reset_mode", kind_byte, tone_set_byte20, 1, 0xFF, &kShowResetMode, nullptr, tone_copy_bits}, 7),
+    tone_set_row({"horn_alert", kind_bits, tone_set_bits, 1, 0x04, &kShowNoSet, nullptr, tone_copy_bits}, 8),
+    tone_set_row({"reset_time", kind_word, tone_set_time, 2, 0xFF, &kResetSeconds, nullptr, tone_copy_time}, 9),
     {"other_bits", kind_bits, tone_set_bits, 1, 0xF8},
 };
 
@@ -450,7 +457,7 @@ constexpr ScreenRow tone_column(uint16_t topic) { return {.help_chapter = 1206, 
 constexpr Setting kToneRecordFields[] = {
     {.name = "tone_a", .kind = kind_tone, .at = tone_list_a, .size = 2, .row = tone_column(98)},
     {.name = "tone_b", .kind = kind_tone, .at = tone_list_b, .size = 2, .row = tone_column(99)},
-    {.name = "name", .kind = kind_text, .at = tone_list_name, .size = kToneListRecordSize - tone_list_name, .pad = ' ',
+    {.name = "name", .kind = kind_text, .at = tone_list_name, .size = kNameSize, .pad = ' ',  // bytes 4..13
      .row = tone_column(97)},
 };
 
@@ -482,6 +489,12 @@ constexpr ScreenRow detail(int field) { return {.label = 458 + field, .help_chap
 constexpr Setting flag_bits(const char* name, uint8_t mask, const Rules& r, int field) {
     return {.name = name, .kind = kind_bits, .at = channel_flag_byte, .size = 1, .mask = mask, .rules = &r, .row = detail(field)};
 }
+
+constexpr Choice kScanFlag[] = {{0, "off", 703}, {1, "on", 704}};
+constexpr Rules kShowScanFlag = shown(kScanFlag);
+constexpr Setting kGroupScan{.name = "group_scan", .kind = kind_bits, .at = 0, .size = 1, .mask = 0x01, .rules = &kShowScanFlag,
+                             .row = {.label = 477, .help_chapter = 128, .help_topic = 278}};
+constexpr Setting kScanList = flag_bits("scan_list", 0x01, kShowScanFlag, 10);
 
 constexpr size_t kFirstEarlierByte = 4;  // six_state, flag_byte, sub_value
 constexpr Setting kChannelFields[] = {
@@ -594,6 +607,8 @@ std::span<const RecordList> catalogue_record_lists() { return kRecordLists; }
 std::span<const Setting> tone_set_copies() { return kToneSetCopies; }
 std::span<const Setting> group_settings() { return kGroupFields; }
 std::span<const Setting> channel_settings() { return kChannelFields; }
+const Setting& group_scan_flag() { return kGroupScan; }
+const Setting& scan_list_flag() { return kScanList; }
 std::span<const Setting> earlier_channel_bytes() { return std::span<const Setting>(kChannelFields).subspan(kFirstEarlierByte, 3); }
 std::span<const Setting> channel_options() { return std::span<const Setting>(kChannelFields).subspan(kFirstEarlierByte + 3); }
 

@@ -147,6 +147,12 @@ std::span<const Setting> tone_set_copies();
 std::span<const Setting> group_settings();
 std::span<const Setting> channel_settings();
 
+// A group's and a channel's bit of the flag bitmaps, the group dialog's
+// group scan and the detail screen's scan list, as a setting of bit 0 of
+// one byte that holds the bit.
+const Setting& group_scan_flag();
+const Setting& scan_list_flag();
+
 // The channel options by the detail screen's names, in its order, and the
 // whole bytes an earlier text gave them in (read before the options).
 std::span<const Setting> channel_options();

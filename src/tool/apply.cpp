@@ -194,9 +194,26 @@ void store_extra(Ctx& ctx, const YAML::Node& n, uint8_t* a, int a_size, uint8_t*
     if (b) std::memcpy(b, bytes + a_size, size_t(b_size));
 }
 
+// A bit of the flag bitmaps by its screen name, or as the number 0 or 1
+// that an earlier text gave as "flag"; false when neither is given.
+bool flag_of(Ctx& ctx, const YAML::Node& map, const Setting& f, long& bit) {
+    if (map["flag"]) return number_in(ctx, map["flag"], "flag", 0, 1, bit);
+    if (!map[f.name]) return false;
+    std::string s;
+    if (!scalar(ctx, map[f.name], f.name, s)) return false;
+    uint8_t byte = 0;
+    if (const std::string err = store_setting(f, &byte, s, is_raw(map[f.name])); !err.empty()) {
+        ctx.fail(map[f.name], std::string(f.name) + ": " + err);
+        return false;
+    }
+    bit = byte & 1;
+    return true;
+}
+
 void store_channel(Ctx& ctx, const YAML::Node& ch, int g, int group_rec, const std::string& where) {
     if (!expect_map(ctx, ch, where)) return;
-    std::set<std::string> known = {"channel", "record", "receive", "receive_step", "transmit", "transmit_step", "flag", "extra"};
+    std::set<std::string> known = {"channel", "record", "receive", "receive_step", "transmit", "transmit_step", "flag", "extra",
+                                   scan_list_flag().name};
     for (const Setting& f : channel_settings()) known.insert(f.name);
     known_keys(ctx, ch, known, where);
     long c = 0, rec = -1;
@@ -226,8 +243,7 @@ void store_channel(Ctx& ctx, const YAML::Node& ch, int g, int group_rec, const s
     for (const Setting& f : channel_options())
         if (ch[f.name]) store(ctx, f, at, ch[f.name]);
     long flag = 0;
-    if (ch["flag"] && number_in(ctx, ch["flag"], "flag", 0, 1, flag))
-        channel_flag(uint8_t(g - 1), uint8_t(c - 1), flag ? flag_set : flag_clear);
+    if (flag_of(ctx, ch, scan_list_flag(), flag)) channel_flag(uint8_t(g - 1), uint8_t(c - 1), flag ? flag_set : flag_clear);
     const int a = 4;  // the bytes between the tones and the number byte
     if (ch["extra"])
         store_extra(ctx, ch["extra"], r + channel_tx_tone + 2, a, r + channel_sub_value + 1, kChannelRecordSize - channel_sub_value - 1);
@@ -239,7 +255,7 @@ void store_groups(Ctx& ctx, const YAML::Node& groups) {
     std::vector<std::pair<long, YAML::Node>> references;
     for (const YAML::Node& gn : groups) {
         if (!expect_map(ctx, gn, "groups")) continue;
-        known_keys(ctx, gn, {"group", "record", "name", "flag", "reference", "extra", "channels"}, "a group");
+        known_keys(ctx, gn, {"group", "record", "name", "flag", group_scan_flag().name, "reference", "extra", "channels"}, "a group");
         long g = 0, rec = -1;
         if (!gn["group"]) {
             ctx.fail(gn, "a group needs its number (group: N)");
@@ -263,7 +279,7 @@ void store_groups(Ctx& ctx, const YAML::Node& groups) {
         uint8_t* r = g_image.bytes + at;
         if (gn["name"]) store(ctx, *find_setting(group_settings(), "name"), at, gn["name"]);
         long flag = 0;
-        if (gn["flag"] && number_in(ctx, gn["flag"], "flag", 0, 1, flag)) group_flag(uint8_t(g - 1), flag ? flag_set : flag_clear);
+        if (flag_of(ctx, gn, group_scan_flag(), flag)) group_flag(uint8_t(g - 1), flag ? flag_set : flag_clear);
         if (gn["reference"]) references.emplace_back(g, gn["reference"]);
         if (gn["extra"])
             store_extra(ctx, gn["extra"], r + group_ref_channel + 1, kGroupRecordSize - group_ref_channel - 1, nullptr, 0);

@@ -53,6 +53,12 @@ struct Out {
 
 const Setting& channel_field(const char* name) { return *find_setting(channel_settings(), name); }
 
+// A bit of the flag bitmaps by its screen name; the bitmaps are covered whole.
+void put_flag(Out& out, int depth, const Setting& f, uint8_t bit, const std::string& where) {
+    bool raw = false;
+    out.value(depth, f.name, setting_text(f, &bit, raw), where, raw);
+}
+
 void put_field(Out& out, int depth, const Setting& f, uint16_t base, const std::string& where, bool item = false) {
     bool raw = false;
     const std::string text = setting_text(f, g_image.bytes + base + f.at, raw);
@@ -180,7 +186,7 @@ void put_tables(Out& out) {
             out.value(1, "group", std::to_string(g), where, false, true);
             out.value(2, "record", std::to_string(e[entry_group_record]), where);
             put_field(out, 2, *find_setting(group_settings(), "name"), uint16_t(rec - g_image.bytes), where);
-            out.value(2, "flag", std::to_string(group_flag(uint8_t(g - 1))), where);
+            put_flag(out, 2, group_scan_flag(), group_flag(uint8_t(g - 1)), where);
             put_pair(out, 2, "reference", uint16_t(rec - g_image.bytes + group_ref_group),
                      uint16_t(rec - g_image.bytes + group_ref_channel), false, where);
             put_extra(out, 2, rec + kGroupExtraAt, kGroupRecordSize - kGroupExtraAt, where);
@@ -201,7 +207,7 @@ void put_tables(Out& out) {
         else if (number_not_offered(rec[channel_number_byte]).empty()) put_field(out, 4, number, at, where);
         else out.value(4, "number", raw_setting_text(number, rec + channel_number_byte), where, true);
         for (const Setting& option : channel_options()) put_field(out, 4, option, at, where);
-        out.value(4, "flag", std::to_string(channel_flag(uint8_t(g - 1), uint8_t(c - 1))), where);
+        put_flag(out, 4, scan_list_flag(), channel_flag(uint8_t(g - 1), uint8_t(c - 1)), where);
         uint8_t extra[kChannelRecordSize];
         const int a = kChannelExtraB - kChannelExtraA - 4;  // bytes 26..29
         std::memcpy(extra, rec + kChannelExtraA, size_t(a));

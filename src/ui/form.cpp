@@ -15,7 +15,6 @@
 namespace vrd {
 namespace {
 
-constexpr int kTextBytes = 41;
 
 bool is_f2(int16_t cmd) { return cmd == CMD_F2 || cmd == CMD_SHIFT_F2; }
 
@@ -35,14 +34,14 @@ void value_text(const Form& form, int row, char* out) {
     if (r.kind == row_cycle) {
         const auto at = std::find(r.codes.begin(), r.codes.end(), bytes[0]);
         const size_t i = at == r.codes.end() ? 0 : size_t(at - r.codes.begin());
-        if (i < r.code_messages.size()) std::snprintf(out, kTextBytes, "%s", msg(r.code_messages[i]));
+        if (i < r.code_messages.size()) std::snprintf(out, kValueTextSize, "%s", msg(r.code_messages[i]));
         return;
     }
     if (r.kind == row_step) {
-        std::snprintf(out, kTextBytes, "%u", unsigned(bytes[0]));
+        std::snprintf(out, kValueTextSize, "%u", unsigned(bytes[0]));
         return;
     }
-    text_of_image(bytes, std::min<int>(r.field.length, kTextBytes - 1), out);
+    text_of_image(bytes, std::min<int>(r.field.length, kValueTextSize - 1), out);
 }
 
 // A typed text into the field, padded with blanks; a blank one becomes
@@ -54,6 +53,10 @@ int store_text(const Form& form, const FormRow& r, const char* text) {
     for (int i = 0; i < r.field.length; ++i) bytes[i] = i < int(length) ? uint8_t(text[i]) : uint8_t(' ');
     blank_to_empty(bytes, r.field.length);
     return 0;
+}
+
+void tell_changed(const Form& form, int row) {
+    if (form.changed) form.changed(form, row);
 }
 
 // F2 and Shift-F2 on a row that changes without the editor.
@@ -80,6 +83,7 @@ void change(const Form& form, int row, int16_t cmd) {
         if (r.choose) r.choose(form, row, cmd);
         break;
     }
+    tell_changed(form, row);
 }
 
 void show_row_legend(const Form& form, int row) {
@@ -95,9 +99,9 @@ void show_row_legend(const Form& form, int row) {
 
 RowEnd typed_row(const Form& form, int row) {
     const FormRow& r = form.rows[row];
-    char text[kTextBytes] = {};
+    char text[kValueTextSize] = {};
     value_text(form, row, text);
-    char before[kTextBytes];
+    char before[kValueTextSize];
     std::memcpy(before, text, sizeof before);
     const bool step = r.kind == row_step;
     // A step row's F2 steps the value instead of starting an edit.
@@ -118,12 +122,14 @@ RowEnd typed_row(const Form& form, int row) {
     } else if (r.unchanged == unchanged_skipped && std::strcmp(text, before) == 0) {
         return row_done;
     }
-    if (r.store) return r.store(form, row, text, length) != 0 ? row_stays : row_done;
-    if (step) {
+    if (r.store) {
+        if (r.store(form, row, text, length) != 0) return row_stays;
+    } else if (step) {
         if (uint8_t* bytes = field_bytes(form, r)) bytes[0] = uint8_t(number_in_range(text, r.max, r.min));
-        return row_done;
+    } else {
+        store_text(form, r, text);
     }
-    store_text(form, r, text);
+    tell_changed(form, row);
     return row_done;
 }
 
@@ -173,8 +179,8 @@ int16_t run_form(const Form& form, PickList& at) {
             const Offer offer = row_offer(form, i);
             if (offer == offer_yes) continue;
             // The mark fills the value's width.
-            char mark[kTextBytes];
-            const int n = std::clamp(form.rows[i].width, 1, kTextBytes - 1);
+            char mark[kValueTextSize];
+            const int n = std::clamp(form.rows[i].width, 1, kValueTextSize - 1);
             std::memset(mark, offer == offer_no ? '-' : '*', size_t(n));
             mark[n] = 0;
             win_open(form.window);

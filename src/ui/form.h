@@ -15,6 +15,10 @@ namespace vrd {
 
 struct Setting;
 
+// The text of a row's value: up to 40 characters and the NUL.
+constexpr int kValueTextSize = 41;
+using ValueText = char[kValueTextSize];
+
 // Where a row's value lies in the image: offset and length in bytes, and
 // for a toggle the bit within the byte.
 struct ImageField {
@@ -62,7 +66,7 @@ struct FormRow {
     UnchangedEntry unchanged = unchanged_skipped;
     // Hooks; any may be left unset.
     Offer (*offer)(const Form& form, int row) = nullptr;
-    void (*text)(const Form& form, int row, char* out) = nullptr;  // the value's text; out holds 41 bytes
+    void (*text)(const Form& form, int row, char* out) = nullptr;  // the value's text; out is a ValueText
     int (*store)(const Form& form, int row, char* text, int length) = nullptr;  // nonzero: stay on the row
     void (*choose)(const Form& form, int row, int16_t cmd) = nullptr;  // F2 and Shift-F2
     void (*open)(const Form& form, int row) = nullptr;                 // Enter on an action row
@@ -81,6 +85,9 @@ struct Form {
     std::span<const PickMove> moves = {};
     // Commands that leave the form besides Esc and Alt alone.
     bool (*leaves)(int16_t cmd) = nullptr;
+    // Told after a row's value changed (a change key, or a stored text), for
+    // what the screen sets along with it.
+    void (*changed)(const Form& form, int row) = nullptr;
     // Asked before the form closes on a leaving command: false keeps it
     // open on its row.
     bool (*leaving)(const Form& form, int16_t cmd) = nullptr;

@@ -9,6 +9,7 @@
 #include "radio/tone.h"
 #include "text/language.h"
 #include "ui/editor.h"
+#include "ui/form.h"
 #include "ui/format.h"
 #include "ui/keyboard.h"
 #include "ui/pick_list.h"
@@ -16,7 +17,6 @@
 namespace vrd {
 namespace {
 
-constexpr int kTextBytes = 41;
 
 bool numbered(const Setting& s) { return s.rules && s.rules->max > 0; }
 
@@ -73,7 +73,7 @@ void setting_value_text(const Setting& s, const uint8_t* image, int width, char*
     const uint8_t* at = image + s.at;
     out[0] = 0;
     if (s.kind == kind_text) {
-        text_of_image(at, std::min<int>(s.size, kTextBytes - 1), out);
+        text_of_image(at, std::min<int>(s.size, kValueTextSize - 1), out);
         return;
     }
     if (s.kind == kind_tone) {
@@ -86,12 +86,12 @@ void setting_value_text(const Setting& s, const uint8_t* image, int width, char*
     const char* format = left ? "%-*s" : "%*s";
     // A named value without a message is shown blank.
     if (const Choice* c = choice_of(s, v); c) {
-        std::snprintf(out, kTextBytes, format, numbered(s) ? width : 0, c->message ? msg(c->message) : "");
+        std::snprintf(out, kValueTextSize, format, numbered(s) ? width : 0, c->message ? msg(c->message) : "");
         return;
     }
     // A value no screen stores is shown blank.
     std::string number;
-    if (number_text(*s.rules, v, number)) std::snprintf(out, kTextBytes, format, width, number.c_str());
+    if (number_text(*s.rules, v, number)) std::snprintf(out, kValueTextSize, format, width, number.c_str());
 }
 
 void step_setting(const Setting& s, uint8_t* image, int16_t cmd) {
@@ -125,8 +125,8 @@ void step_setting(const Setting& s, uint8_t* image, int16_t cmd) {
 int store_typed_setting(const Setting& s, uint8_t* image, const char* text) {
     uint8_t* at = image + s.at;
     if (s.kind == kind_text) {
-        char bytes[kTextBytes] = {};
-        const int n = text_length_upto(std::min<int>(s.size, kTextBytes - 1), text);
+        char bytes[kValueTextSize] = {};
+        const int n = text_length_upto(std::min<int>(s.size, kValueTextSize - 1), text);
         std::memcpy(bytes, text, size_t(n));
         if (s.chars == chars_dtmf && !all_spaces(bytes, n) && has_space(bytes, s.size)) return 1;
         // A blank among digits is an empty position.

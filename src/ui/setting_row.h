@@ -22,7 +22,7 @@ FormRow row_of(const Setting& s, int x, int y, uint16_t base = 0);
 int setting_width(const Setting& s);
 
 // The text the screens show for the setting's value in `image` (or its
-// record), fitted to width; out holds 41 bytes.
+// record), fitted to width, into a ValueText.
 void setting_value_text(const Setting& s, const uint8_t* image, int width, char* out);
 
 // F2 (forward) or Shift-F2 (back) on a setting of choices or numbers.

@@ -17,14 +17,15 @@ namespace {
 
 // The words of the key script, weighted towards the keys that move and
 // open things; F3 is left out, as its question would end most runs early
-// (the file menu's Quit still ends one now and then).
+// (the file menu's Quit still ends one now and then). A typed backslash is
+// left out too: as a directory it names "/", where a save would land.
 const std::vector<std::string> kWords = {
     "Esc", "Enter", "Enter", "Tab", "Bksp", "Space", "Up", "Down", "Down", "Left", "Right", "PgUp",
     "PgDn", "Home", "End", "Ins", "Del", "F1", "F2", "F4", "F5", "F6", "F7", "F8", "F9", "F10",
     "F11", "F12", "S-F1", "S-F2", "S-F3", "S-F4", "S-F5", "S-F6", "S-F7", "S-F8", "S-F9", "S-F10",
     "C-Left", "C-Right", "A-F4", "Alt", "Alt", "Ctrl", "Shift", "KP5", "KP.", "KPEnter",
     "\"y\"", "\"n\"", "\"a\"", "\"1\"", "\"5\"", "\".\"", "\"146.52\"", "\"D023N\"", "\"-\"",
-    "\"\\\\\"", "\"~\"", "\"Z\"", "\" \"",
+    "\"~\"", "\"Z\"", "\" \"",
 };
 
 int from_env(const char* name, int fallback) {
@@ -43,10 +44,19 @@ std::string random_script(unsigned seed, int keys) {
 }
 
 struct RandomKeys : ProgramRun {
+    std::string home;
     void SetUp() override {
         ProgramRun::SetUp();
         // Printing goes nowhere.
         ::setenv("VRD72M_PRINTER", "/dev/null", 1);
+        // A typed "~" names a directory: the run's own, never the user's.
+        if (const char* h = std::getenv("HOME")) home = h;
+        ::setenv("HOME", dir.path.c_str(), 1);
+    }
+    void TearDown() override {
+        if (home.empty()) ::unsetenv("HOME");
+        else ::setenv("HOME", home.c_str(), 1);
+        ProgramRun::TearDown();
     }
 };
 

@@ -264,6 +264,18 @@ TEST(Settings, ChannelOptionsByTheirNames) {
                                          extras);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].message, "tx_power: \"medium\" is none of high, low");
+
+    // The flag bitmaps' bits go by the group dialog's and the detail screen's
+    // names too; an earlier text's "flag: 0" still reads.
+    for (const char* lines : {"    group_scan: on\n    channels:\n      - channel: 1\n        receive: 146.52000\n        scan_list: off\n",
+                              "    flag: 1\n    channels:\n      - channel: 1\n        receive: 146.52000\n        flag: 0\n"}) {
+        ASSERT_TRUE(tool::apply_text("base: defaults\ngroups:\n  - group: 1\n" + std::string(lines), extras).empty()) << lines;
+        EXPECT_EQ(group_flag(0), 1) << lines;
+        EXPECT_EQ(channel_flag(0, 0), 0) << lines;
+    }
+    const std::string dumped = tool::yaml_of(tool::outline(extras));
+    EXPECT_NE(dumped.find("    group_scan: on\n"), std::string::npos);
+    EXPECT_NE(dumped.find("        scan_list: off\n"), std::string::npos);
 }
 
 }  // namespace

@@ -146,3 +146,35 @@ TEST(PickList, DigitsAndHotKeysPickWrapAroundAndEscLeaves) {
 
 }  // namespace
 }  // namespace vrd
+
+namespace vrd {
+namespace {
+
+int g_changes = 0;
+int g_asked = 0;
+void count_change(const Form&, int) { ++g_changes; }
+// The first Esc is refused, as a leaving check that finds something.
+bool refuse_once(const Form&, int16_t) { return ++g_asked > 1; }
+
+// The changed hook hears every change a key or a store makes, and the
+// leaving hook is asked before the form closes, keeping it open on false.
+TEST_F(FormTest, ChangedAndLeavingHooks) {
+    const FormRow rows[] = {rows_of_each_kind(0), rows_of_each_kind(3)};
+    start_toolkit("F2 Enter \"Z\" Enter Esc F2 Esc");
+    g_changes = g_asked = 0;
+    Form form;
+    form.rows = rows;
+    form.image = bytes;
+    form.window = 3;
+    form.changed = count_change;
+    form.leaving = refuse_once;
+    PickList at;
+    EXPECT_EQ(run_form(form, at), CMD_ESC);
+    EXPECT_EQ(g_asked, 2);
+    EXPECT_EQ(g_changes, 3) << "a toggle, a stored text and the toggle after the refused Esc";
+    EXPECT_EQ(bytes[0], 0x00) << "toggled twice";
+    EXPECT_EQ(bytes[3], 'Z');
+}
+
+}  // namespace
+}  // namespace vrd

@@ -34,7 +34,6 @@ constexpr int kItems = 31;
 constexpr int kLastLeft = 15;
 constexpr int kFirstSubScreen = 24;
 constexpr int kMsgTitle = 143;
-constexpr int kTextBytes = 41;
 constexpr int kPasswordItem = 8, kTimeOutItem = 16;
 
 // Items 0 to 23 are the catalogue's common options in order; items 24 to
@@ -123,7 +122,7 @@ void draw_panel(const Form& form, const PickList& at) {
         if (offered && !sub_screen && unit_shown(item, *r.setting)) append_unit(line, r.setting->rules->unit_text);
         win_text(n, x, y, line);
         if (offered && r.width > 0) {
-            char value[kTextBytes];
+            char value[kValueTextSize];
             r.text(form, item, value);
             value[std::min<size_t>(std::strlen(value), size_t(r.width))] = 0;
             win_text(n, r.x, y, value);

@@ -24,7 +24,6 @@ namespace vrd {
 namespace {
 
 constexpr int kMaxRows = 5;
-constexpr int kTextBytes = 41;
 constexpr int kPasswordLockRow = 3;
 
 // A sub-screen: its rows are the settings of its catalogue section, in
@@ -101,7 +100,7 @@ void draw_sub_screen(const Form& form, const PickList& at) {
         bracket_field(std::span<char>(line + used, sizeof line - used), fr.width);
         win_text(n, label_x, fr.y, line);
         if (row_offer(form, row) == offer_yes) {
-            char value[kTextBytes];
+            char value[kValueTextSize];
             fr.text(form, row, value);
             value[std::min<size_t>(std::strlen(value), size_t(fr.width))] = 0;
             win_text(n, fr.x, fr.y, value);

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "data/derived.h"
+#include "data/catalogue.h"
 #include "data/image.h"
+#include "radio/setting_codec.h"
 #include "screens/dtmf/dtmf_screen.h"
 #include "text/language.h"
 #include "ui/colour.h"
@@ -53,12 +55,8 @@ int store_cell(const Form&, int cell, char* text, int length) {
     if (is_number(cell)) {
         if (has_space(text, kNumberSymbols)) return 1;
         store_dial_number(e, text);
-    } else if (length == 0) {
-        std::fill(b + dial_name, b + dial_name + kNameSize, 0xFF);
     } else {
-        const int n = text_length_upto(kNameSize, text);
-        for (int i = 0; i < kNameSize; ++i) b[dial_name + i] = i < n ? uint8_t(text[i]) : uint8_t(' ');
-        blank_to_empty(b + dial_name, kNameSize);
+        store_typed_text(*find_setting(record_settings("dial_memory"), "name"), b + dial_name, length == 0 ? "" : text);
     }
     mark_dial_used(e);
     return 0;

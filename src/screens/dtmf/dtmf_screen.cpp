@@ -65,7 +65,7 @@ void step_pair(const Form&, int row, int16_t) {
 // The reset mode is no choice while both codes only decode.
 void reset_mode_text(const Form& form, int row, char* out) {
     if (pair_of(kPairs[0]) == 1 && pair_of(kPairs[1]) == 1) {
-        std::snprintf(out, 41, "*");
+        std::snprintf(out, kValueTextSize, "*");
         return;
     }
     setting_value_text(*form.rows[size_t(row)].setting, form.image, form.rows[size_t(row)].width, out);
@@ -175,7 +175,7 @@ void draw(const Form& form, const PickList& at) {
             continue;
         }
         const FormRow& r = form.rows[size_t(row)];
-        char value[41];
+        ValueText value;
         r.text(form, row, value);
         if (row_offer(form, row) != offer_yes) std::snprintf(value, sizeof value, "*");
         const bool marked = r.kind == row_toggle || r.kind == row_choice || (r.kind == row_typed && row > 2 && row_offer(form, row) != offer_yes);

@@ -6,6 +6,7 @@
 
 #include "text/language.h"
 #include "ui/colour.h"
+#include "ui/form.h"
 #include "ui/format.h"
 #include "ui/window.h"
 
@@ -18,7 +19,7 @@ void draw_edit_line(int n, const EditLine& l, const char* label, const char* val
     bracket_field(std::span<char>(line + at, sizeof line - size_t(at)), l.value_width);
     append_unit(line, l.unit);
     win_text(n, l.x, l.y, line);
-    char shown[41];
+    ValueText shown;
     std::snprintf(shown, sizeof shown, "%-*.*s", l.value_width, std::min(l.value_width, 40), value);
     win_text(n, value_x(l), l.y, shown);
     if (current) win_attr_run(n, l.x, l.y, colour_field, l.label_width);

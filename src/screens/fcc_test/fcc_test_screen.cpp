@@ -44,9 +44,9 @@ void frequency_text(int e, int which, char out[kFrequencyText + 1]) {
 void channel_text(int e, char* out) {
     const int n = fcc_channel_of_entry(e, fcc_band_of_image());
     if (n > 0)
-        std::snprintf(out, 41, "%3d", n);
+        std::snprintf(out, kValueTextSize, "%3d", n);
     else
-        std::snprintf(out, 41, "   ");
+        std::snprintf(out, kValueTextSize, "   ");
 }
 
 int header_width() {

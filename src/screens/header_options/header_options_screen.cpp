@@ -64,7 +64,7 @@ void step_resume(const Form&, int, int16_t cmd) {
 
 // The scan range is told by bit 0 of its byte, which the group dialog's
 // flag shares; F2 writes the other code.
-void range_text(const Form&, int, char* out) { std::snprintf(out, 41, "%s", msg((g_image.byte(kHeaderRow6) & 1) ? 687 : 686)); }
+void range_text(const Form&, int, char* out) { std::snprintf(out, kValueTextSize, "%s", msg((g_image.byte(kHeaderRow6) & 1) ? 687 : 686)); }
 void step_range(const Form&, int, int16_t) { g_image.byte(kHeaderRow6) = (g_image.byte(kHeaderRow6) & 1) ? '0' : '1'; }
 
 // The portables have no ignition to scan on.
@@ -91,7 +91,7 @@ void draw(const Form& form, const PickList& at) {
     for (int row = 0; row < kRows; ++row) {
         const FormRow& r = form.rows[size_t(row)];
         const EditLine line{kLabelX, kFirstY + row, l.label_width, l.value_width, r.setting->rules->unit_text};
-        char value[41];
+        ValueText value;
         r.text(form, row, value);
         if (row_offer(form, row) == offer_no) std::snprintf(value, sizeof value, "%.*s", l.value_width, "----------");
         const bool current = row == at.row;

@@ -205,11 +205,11 @@ void cell_text(const Form& form, int row, char* out) {
     const FunctionScreen& s = *static_cast<const FunctionScreen*>(form.context);
     const FunctionCell& c = s.cells[row];
     const uint8_t byte = cell_byte(c);
-    std::snprintf(out, 41, "%s", msg(c.three_way ? three_way_name(byte) : function_name(byte)));
+    std::snprintf(out, kValueTextSize, "%s", msg(c.three_way ? three_way_name(byte) : function_name(byte)));
 }
 
 void keypad_bit_text(const Form&, int, char* out) {
-    std::snprintf(out, 41, "%s", msg(g_image.bit(kKeypadNotInUse) ? kMsgNo : kMsgYes));
+    std::snprintf(out, kValueTextSize, "%s", msg(g_image.bit(kKeypadNotInUse) ? kMsgNo : kMsgYes));
 }
 
 void draw_function_screen(const Form& form, const PickList& at) {
@@ -226,7 +226,7 @@ void draw_function_screen(const Form& form, const PickList& at) {
         if (s.brackets[r]) bracket_field(std::span<char>(line + std::strlen(line), sizeof line - std::strlen(line)), s.value_width);
         win_text(n, s.label_x, y, line);
         if (s.brackets[r]) {
-            char value[41];
+            ValueText value;
             form.rows[size_t(r)].text(form, r, value);
             value[std::min<size_t>(std::strlen(value), size_t(s.value_width))] = 0;
             win_text(n, form.rows[size_t(r)].x, y, value);

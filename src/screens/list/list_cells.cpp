@@ -164,13 +164,9 @@ int store_tone(char* text, uint8_t g, uint8_t c, uint8_t which) {
 }
 
 int store_name(char* text, uint8_t g, uint8_t c, int) {
-    uint8_t name[kNameSize];
-    std::fill(std::begin(name), std::end(name), uint8_t(' '));
-    for (int i = 0; i < kNameSize && text[i]; ++i) name[i] = uint8_t(text[i]);
-    blank_to_empty(name, kNameSize);
     uint8_t* rec = record(g, c);
     if (!rec) return 1;
-    std::memcpy(rec + channel_name, name, kNameSize);
+    store_typed_text(*find_setting(channel_settings(), "name"), rec + channel_name, text);
     return 0;
 }
 

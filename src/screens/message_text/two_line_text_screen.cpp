@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/catalogue.h"
 #include "data/image.h"
 #include "text/language.h"
 #include "ui/colour.h"
@@ -41,10 +42,12 @@ void draw() {
     win_close(n);
 }
 
+// The text's pad byte, as the catalogue gives it, stands where nothing is typed.
 void store(uint8_t* to, const char* text, int count) {
+    const uint8_t pad = find_setting("two_line_text", "text")->pad;
     for (int i = 0; i < count; ++i) {
         const uint8_t c = uint8_t(text[i]);
-        to[i] = c == 0 || c == 0xFF ? uint8_t(' ') : c;
+        to[i] = c == 0 || c == 0xFF ? pad : c;
     }
 }
 

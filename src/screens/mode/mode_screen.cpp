@@ -67,8 +67,8 @@ uint8_t& reference_byte(int cell) { return g_image.byte(column_of(cell) == 0 ? k
 
 void reference_text(const Form&, int cell, char* out) {
     const uint8_t v = reference_byte(cell);
-    if (v != 0xFF) std::snprintf(out, 41, "%3u", unsigned(v));
-    else std::snprintf(out, 41, "   ");
+    if (v != 0xFF) std::snprintf(out, kValueTextSize, "%3u", unsigned(v));
+    else std::snprintf(out, kValueTextSize, "   ");
 }
 
 void step_reference(const Form&, int cell, int16_t cmd) {
@@ -202,10 +202,10 @@ void draw(const Form& form, const PickList& at) {
         const FormRow& r = form.rows[size_t(cell)];
         const int unit = row == 0 ? 0 : setting_of_row(row).rules ? setting_of_row(row).rules->unit_text : 0;
         const EditLine line{kLabelX, kFirstY + row, l.label_width, l.value_width, unit};
-        char value[41];
+        ValueText value;
         shown_text(form, cell, value);
         if (row == 0) {
-            char channel[41];
+            ValueText channel;
             shown_text(form, 1, channel);
             std::strcat(value, "-");
             std::strcat(value, channel);

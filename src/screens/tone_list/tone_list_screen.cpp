@@ -85,7 +85,7 @@ void draw(const Form& form, const PickList& at) {
     const int label_width = longest_message(kFirstLabel, kFirstLabel + 1);
     const int value_width = std::max({1, int(std::strlen(msg(673))), int(std::strlen(msg(674)))});
     for (int r = 0; r < 2; ++r) {
-        char value[41];
+        ValueText value;
         form.rows[size_t(r)].text(form, r, value);
         if (row_offer(form, r) != offer_yes) std::snprintf(value, sizeof value, "*");
         draw_edit_line(n, {kLabelX, kOptionY + r, label_width, value_width, 0}, msg(kFirstLabel + r), value, r == row,
@@ -102,7 +102,7 @@ void draw(const Form& form, const PickList& at) {
         std::snprintf(line, sizeof line, " %2d :  [          ]    [     ]    [     ] ", e + 1);
         win_text(n, kListX, y, line);
         for (int c = 0; c < kColumns; ++c) {
-            char text[41];
+            ValueText text;
             const int cell = cell_of(e + 2, c);
             form.rows[size_t(cell)].text(form, cell, text);
             win_text(n, kColumnX[c], y, text);

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 
+#include "data/catalogue.h"
 #include "data/derived.h"
 #include "data/image.h"
 #include "screens/edit_lines/edit_lines.h"
@@ -16,6 +16,7 @@
 #include "ui/form.h"
 #include "ui/format.h"
 #include "ui/keyboard.h"
+#include "ui/setting_row.h"
 #include "ui/window.h"
 #include "ui/window_table.h"
 
@@ -23,18 +24,18 @@ namespace vrd {
 namespace {
 
 constexpr int kRows = 10;
-constexpr int kMsgTitle = 433, kMsgPage = 434, kFirstLabel = 437;
-constexpr int kMsgToneFirst = 735;  // tone codes "0" .. "5"
+constexpr int kMsgTitle = 433, kMsgPage = 434;
 constexpr int kBoxX = 20, kBoxY = 4, kBoxHeight = 16;
 constexpr int kLabelX = 22, kPageY = 7, kFirstY = 9;
-constexpr uint16_t kHelpChapter = 124;
-constexpr int kHelpTopicBase = 199;
-constexpr uint8_t kNone = 0xFF;
-constexpr unsigned kTimeMax = 300;
 constexpr int kFrequencyWidth = 6;
+constexpr int kSecondAlertRow = 3, kTimeRow = 9;
 
-uint8_t* set_bytes(int page) { return g_image.bytes + kToneSets + kToneSetSize * page; }
-uint8_t* record() { return set_bytes(g_tone_set_cursor.page); }
+// The rows' settings of a tone set record, in the screen's order.
+constexpr const char* kRowSettings[kRows] = {"first_tone", "first_tone_alert", "second_tone", "second_tone_alert", "tone_a",
+                                             "tone_b",     "tone_c",           "reset_mode",  "horn_alert",        "reset_time"};
+const Setting& setting_of_row(int row) { return *find_setting(record_settings("tone_sets"), kRowSettings[row]); }
+
+uint8_t* record() { return g_image.bytes + kToneSets + kToneSetSize * g_tone_set_cursor.page; }
 uint16_t record_word(int at) { return uint16_t(record()[at] | record()[at + 1] << 8); }
 void set_record_word(int at, uint16_t v) {
     record()[at] = uint8_t(v);
@@ -43,25 +44,47 @@ void set_record_word(int at, uint16_t v) {
 bool page0() { return g_tone_set_cursor.page == 0; }
 uint8_t& first_tone() { return record()[tone_set_byte18]; }
 uint8_t& second_tone() { return record()[tone_set_byte19]; }
-uint8_t& options() { return record()[tone_set_bits]; }
-bool option(int bit) { return (options() >> bit) & 1; }
+
+// ---- the rows' own cases -----------------------------------------------------
 
 // The frequencies (rows 4, 5, 6: A, B, C), the tone codes that use them
-// and where their words lie.
+// and where their limits lie.
 struct Frequency {
     const char* codes;
-    int lower, upper, nominal;
+    int lower, upper;
 };
 constexpr Frequency kFrequencies[] = {
-    {"013", tone_set_a_lower, tone_set_a_upper, tone_set_a},
-    {"024", tone_set_b_lower, tone_set_b_upper, tone_set_b},
-    {"125", tone_set_c_lower, tone_set_c_upper, tone_set_c},
+    {"013", tone_set_a_lower, tone_set_a_upper},
+    {"024", tone_set_b_lower, tone_set_b_upper},
+    {"125", tone_set_c_lower, tone_set_c_upper},
 };
 bool is_frequency_row(int row) { return row >= 4 && row <= 6; }
-bool uses(const Frequency& f, uint8_t code) { return code != 0 && code != kNone && std::strchr(f.codes, code); }
+bool uses(const Frequency& f, uint8_t code) { return code != 0 && code != kUnset && std::strchr(f.codes, code); }
 bool shown(int row) {
     const Frequency& f = kFrequencies[row - 4];
     return uses(f, first_tone()) || uses(f, second_tone());
+}
+
+// A frequency no tone uses is shown as stars.
+void frequency_text(const Form& form, int row, char* out) {
+    if (shown(row))
+        std::snprintf(out, kValueTextSize, "%6.1f", record_word(form.rows[size_t(row)].setting->at) * 0.1);
+    else
+        std::snprintf(out, kValueTextSize, "******");
+}
+
+int store_frequency(const Form& form, int row, char* text, int) {
+    double f = std::atof(text);
+    if (f > kHighestToneHz || f < kLowestToneHz) {
+        f = std::clamp(f, kLowestToneHz, kHighestToneHz);
+        beep(1);
+    }
+    const ToneLimits t = tone_limits(f);
+    const Frequency& at = kFrequencies[row - 4];
+    set_record_word(at.lower, t.lower);
+    set_record_word(at.upper, t.upper);
+    set_record_word(form.rows[size_t(row)].setting->at, t.nominal);
+    return 0;
 }
 
 // Row 0's clash with the second tone: the second tone that made way, while
@@ -72,49 +95,11 @@ struct Clash {
 };
 Clash g_clash;
 
-const char* tone_name(uint8_t code) {
-    if (code == kNone) return msg(kMsgNone);
-    return code >= '0' && code <= '5' ? msg(kMsgToneFirst + code - '0') : "";
-}
-
-void value_text(int row, char* out) {
-    out[0] = 0;
-    switch (row) {
-    case 0: std::snprintf(out, 41, "%s", tone_name(first_tone())); break;
-    case 1: std::snprintf(out, 41, "%s", msg(option(0) ? 741 : 742)); break;
-    case 2: std::snprintf(out, 41, "%s", tone_name(second_tone())); break;
-    case 3: std::snprintf(out, 41, "%s", second_tone() == kNone ? "*" : msg(option(1) ? 741 : 742)); break;
-    case 4:
-    case 5:
-    case 6:
-        if (shown(row))
-            std::snprintf(out, 41, "%6.1f", record_word(kFrequencies[row - 4].nominal) * 0.1);
-        else
-            std::snprintf(out, 41, "******");
-        break;
-    case 7: {
-        const uint8_t v = record()[tone_set_byte20];
-        std::snprintf(out, 41, "%s", msg(v == '0' ? 709 : v == '1' ? 702 : 33));
-        break;
-    }
-    case 8: std::snprintf(out, 41, "%s", msg(option(2) ? 33 : 32)); break;
-    case 9: {
-        const unsigned v = record_word(tone_set_time);
-        if (v == 0xFFFF)
-            std::snprintf(out, 41, "%s", msg(kMsgOff));
-        else
-            std::snprintf(out, 41, "%3u", v);
-        break;
-    }
-    }
-}
-
-void row_text(const Form&, int row, char* out) { value_text(row, out); }
-
-void step_first(bool forward) {
+void step_first(const Form&, int, int16_t cmd) {
     uint8_t& first = first_tone();
+    const uint8_t second_before = second_tone();
     const int v = first >= '0' && first <= '5' ? first - '0' : 0;
-    first = uint8_t('0' + wrap_step(v, 6, forward ? 1 : -1));
+    first = uint8_t('0' + wrap_step(v, 6, cmd == CMD_F2 ? 1 : -1));
     if (g_clash.held) {
         if (first != g_clash.second) {
             second_tone() = g_clash.second;
@@ -122,74 +107,26 @@ void step_first(bool forward) {
         }
     } else if (first == second_tone()) {
         g_clash = {true, second_tone()};
-        second_tone() = kNone;
+        second_tone() = kUnset;
     }
+    // The header's bits follow the second tone, however it changed.
+    if (page0() && second_tone() != second_before) copy_first_tone_set(tone_copy_bits);
 }
 
 // The second tone never takes the first tone's code: such a step goes one further.
-void step_second(bool forward) {
-    static constexpr uint8_t kCycle[] = {'0', '1', '2', kNone, '3', '4', '5'};
-    constexpr int count = int(std::size(kCycle));
-    const uint8_t* at = std::find(std::begin(kCycle), std::end(kCycle), second_tone());
-    int i = at == std::end(kCycle) ? 0 : int(at - kCycle);
-    i = wrap_step(i, count, forward ? 1 : -1);
-    if (kCycle[i] == first_tone()) i = wrap_step(i, count, forward ? 1 : -1);
-    second_tone() = kCycle[i];
+void step_second(const Form& form, int row, int16_t cmd) {
+    const Setting& s = *form.rows[size_t(row)].setting;
+    step_setting(s, record(), cmd);
+    if (second_tone() == first_tone()) step_setting(s, record(), cmd);
 }
 
-void toggle(int bit) { options() = uint8_t(options() ^ (1 << bit)); }
+// Its alert is no choice without a second tone; locked, it shows one "*".
+Offer second_alert_offer(const Form&, int) { return second_tone() == kUnset ? offer_locked : offer_yes; }
 
-void choose(const Form&, int row, int16_t cmd) {
-    const bool forward = cmd == CMD_F2;
-    const uint8_t second_before = second_tone();
-    switch (row) {
-    case 0: step_first(forward); break;
-    case 1: toggle(0); break;
-    case 2: step_second(forward); break;
-    case 3: toggle(1); break;
-    case 7: {
-        static constexpr uint8_t kCycle[] = {'0', '1', kNone};
-        uint8_t& v = record()[tone_set_byte20];
-        const uint8_t* at = std::find(std::begin(kCycle), std::end(kCycle), v);
-        v = kCycle[wrap_step(at == std::end(kCycle) ? 0 : int(at - kCycle), 3, forward ? 1 : -1)];
-        break;
-    }
-    case 8: toggle(2); break;
-    case 9:
-        set_record_word(tone_set_time, uint16_t(step_value_with_off(record_word(tone_set_time), 1, kTimeMax, 0xFFFF, 1, cmd)));
-        if (page0()) copy_first_tone_set(tone_copy_time);
-        break;
-    }
-    // The header's bits follow the second tone however it changed, row
-    // 0's clash included.
-    const bool bits_change = row == 2 || row == 7 || row == 8 || second_tone() != second_before;
-    if (page0() && bits_change) copy_first_tone_set(tone_copy_bits);
+// What tone set 1 changes, the header's copy of it follows.
+void copy_to_header(const Form& form, int row) {
+    if (page0() && form.rows[size_t(row)].setting->copies) copy_first_tone_set(form.rows[size_t(row)].setting->copies);
 }
-
-int store_frequency_row(const Form&, int row, char* text, int) {
-    double f = std::atof(text);
-    if (f > kHighestToneHz || f < kLowestToneHz) {
-        f = std::clamp(f, kLowestToneHz, kHighestToneHz);
-        beep(1);
-    }
-    const ToneLimits t = tone_limits(f);
-    const Frequency& at = kFrequencies[row - 4];
-    set_record_word(at.lower, t.lower);
-    set_record_word(at.upper, t.upper);
-    set_record_word(at.nominal, t.nominal);
-    if (page0() && row == 4) copy_first_tone_set(tone_copy_a);
-    else if (page0() && row == 5) copy_first_tone_set(tone_copy_b);
-    return 0;
-}
-
-int store_time(const Form&, int, char* text, int) {
-    const unsigned v = number_in_range(text, kTimeMax, 0);
-    set_record_word(tone_set_time, uint16_t(v == 0 ? 0xFFFF : v));
-    if (page0()) copy_first_tone_set(tone_copy_time);
-    return 0;
-}
-
-Offer offer(const Form&, int row) { return row == 3 && second_tone() == kNone ? offer_locked : offer_yes; }
 
 void legend(const Form&, int row, int& set, int& variant) {
     const int b = 65 + 4 * g_tone_set_cursor.page;
@@ -199,18 +136,18 @@ void legend(const Form&, int row, int& set, int& variant) {
             set = b + 2, variant = 5;
         else
             set = b + 1, variant = 0;
-    } else if (row == 9) {
+    } else if (row == kTimeRow) {
         set = b + 3, variant = 4;
-    } else if (row == 3 && second_tone() == kNone) {
+    } else if (row == kSecondAlertRow && second_tone() == kUnset) {
         set = b + 1, variant = 0;
     }
 }
 
+// ---- the frame -----------------------------------------------------------------
+
 struct Layout {
     int label_width, value_width;
 };
-
-bool typed(int row) { return is_frequency_row(row) || row == 9; }
 
 void draw(const Form& form, const PickList& at) {
     // Any command but a step of row 0 forgets the clash.
@@ -223,19 +160,37 @@ void draw(const Form& form, const PickList& at) {
     char heading[81];
     center_text(msg(kMsgPage + g_tone_set_cursor.page), heading, width - 6);
     win_text(n, kBoxX + 3, kPageY, heading);
-    static constexpr int kUnitOf[kRows] = {0, 0, 0, 0, 4, 4, 4, 0, 0, 1};
     for (int row = 0; row < kRows; ++row) {
-        const EditLine line{kLabelX, kFirstY + row, l.label_width, l.value_width, kUnitOf[row]};
-        char value[41];
-        value_text(row, value);
+        const FormRow& r = form.rows[size_t(row)];
+        const int unit = is_frequency_row(row) ? 4 : r.setting->rules ? r.setting->rules->unit_text : 0;
+        const EditLine line{kLabelX, kFirstY + row, l.label_width, l.value_width, unit};
+        ValueText value;
+        r.text(form, row, value);
+        if (row_offer(form, row) != offer_yes) std::snprintf(value, sizeof value, "*");
         const bool current = row == at.row;
-        draw_edit_line(n, line, msg(kFirstLabel + row), value, current, current && !typed(row));
+        draw_edit_line(n, line, msg(r.label), value, current, current && r.kind != row_typed);
     }
     win_close(n);
     g_tone_set_cursor.row = uint8_t(at.row);
 }
 
-void to_page(int page) {
+constexpr PickMove kMoves[] = {
+    {CMD_DOWN, [](PickList& at) { at.row = wrap_step(at.row, kRows, 1); }},
+    {CMD_UP, [](PickList& at) { at.row = wrap_step(at.row, kRows, -1); }},
+};
+
+// The page keys leave the form, which then runs again on the new page's
+// record.
+bool page_key(int16_t cmd) {
+    return cmd == CMD_F7 || cmd == CMD_PGDN || cmd == CMD_F8 || cmd == CMD_PGUP || cmd == CMD_HOME || cmd == CMD_END;
+}
+
+void to_page(int16_t cmd) {
+    int page = g_tone_set_cursor.page;
+    if (cmd == CMD_F7 || cmd == CMD_PGDN) ++page;
+    if (cmd == CMD_F8 || cmd == CMD_PGUP) --page;
+    if (cmd == CMD_HOME) page = 0;
+    if (cmd == CMD_END) page = 2;
     if (page < 0 || page > 2) {
         beep(1);
         return;
@@ -243,21 +198,32 @@ void to_page(int page) {
     g_tone_set_cursor.page = uint8_t(page);
 }
 
-constexpr PickMove kMoves[] = {
-    {CMD_DOWN, [](PickList& at) { at.row = wrap_step(at.row, kRows, 1); }},
-    {CMD_UP, [](PickList& at) { at.row = wrap_step(at.row, kRows, -1); }},
-    {CMD_F7, [](PickList&) { to_page(g_tone_set_cursor.page + 1); }},
-    {CMD_PGDN, [](PickList&) { to_page(g_tone_set_cursor.page + 1); }},
-    {CMD_F8, [](PickList&) { to_page(g_tone_set_cursor.page - 1); }},
-    {CMD_PGUP, [](PickList&) { to_page(g_tone_set_cursor.page - 1); }},
-    {CMD_HOME, [](PickList&) { to_page(0); }},
-    {CMD_END, [](PickList&) { to_page(2); }},
-};
+void page_rows(FormRow* rows, const Layout& l) {
+    const uint16_t base = uint16_t(kToneSets + kToneSetSize * g_tone_set_cursor.page);
+    const int x = value_x({kLabelX, 0, l.label_width, 0, 0});
+    for (int row = 0; row < kRows; ++row) {
+        const Setting& s = setting_of_row(row);
+        if (is_frequency_row(row)) {
+            rows[row] = {.setting = &s, .base = base, .label = s.row.label, .kind = row_typed, .x = x, .y = kFirstY + row,
+                         .type = field_decimal, .width = kFrequencyWidth, .help_chapter = s.row.help_chapter,
+                         .help_topic = s.row.help_topic, .f2_chooses = true, .text = frequency_text, .store = store_frequency};
+        } else {
+            rows[row] = row_of(s, x, kFirstY + row, base);
+        }
+        rows[row].legend = legend;
+    }
+    rows[0].choose = step_first;
+    rows[2].choose = step_second;
+    rows[kSecondAlertRow].offer = second_alert_offer;
+    rows[kSecondAlertRow].width = 1;
+}
 
 Layout layout_of() {
-    Layout l{longest_message(kFirstLabel, kFirstLabel + kRows - 1), kFrequencyWidth};
-    for (int m : {kMsgNone, 741, 742, 709, 702, kMsgYes, kMsgNo, kMsgOff}) l.value_width = std::max(l.value_width, int(std::strlen(msg(m))));
-    l.value_width = std::max(l.value_width, longest_message(kMsgToneFirst, kMsgToneFirst + 5));
+    Layout l{0, kFrequencyWidth};
+    for (int row = 0; row < kRows; ++row) {
+        l.label_width = std::max(l.label_width, int(std::strlen(msg(setting_of_row(row).row.label))));
+        l.value_width = std::max(l.value_width, setting_width(setting_of_row(row)));
+    }
     return l;
 }
 
@@ -266,30 +232,20 @@ Layout layout_of() {
 void tone_set_screen() {
     Layout l = layout_of();
     g_clash = {};
-    FormRow rows[kRows];
-    for (int row = 0; row < kRows; ++row) {
-        FormRow& r = rows[row];
-        r.kind = typed(row) ? row_typed : row_choice;
-        r.x = value_x({kLabelX, 0, l.label_width, 0, 0});
-        r.y = kFirstY + row;
-        r.help_chapter = kHelpChapter;
-        r.help_topic = uint16_t(kHelpTopicBase + row);
-        r.text = row_text;
-        r.offer = offer;
-        r.legend = legend;
-        r.f2_chooses = typed(row);
-        if (!is_frequency_row(row)) r.choose = choose;
-        if (typed(row)) {
-            r.type = row == 9 ? field_whole : field_decimal;
-            r.width = row == 9 ? 3 : kFrequencyWidth;
-            r.store = row == 9 ? store_time : store_frequency_row;
-        }
-    }
-    Form form = window_form(rows, win_edit_screen, draw, kMoves, &l);
-    PickList at{kRows, g_tone_set_cursor.row % kRows};
     g_tone_set_cursor.page %= 3;
+    PickList at{kRows, g_tone_set_cursor.row % kRows};
+    FormRow rows[kRows];
     win_open(win_edit_save);
-    run_form(form, at);
+    for (;;) {
+        page_rows(rows, l);
+        Form form = window_form(rows, win_edit_screen, draw, kMoves, &l);
+        form.image = g_image.bytes;
+        form.leaves = page_key;
+        form.changed = copy_to_header;
+        const int16_t end = run_form(form, at);
+        if (!page_key(end)) break;
+        to_page(end);
+    }
     win_close(win_edit_save);
 }
 

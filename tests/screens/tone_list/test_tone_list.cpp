@@ -53,6 +53,9 @@ TEST_F(ToneListTest, EnterStoresTheNameShownAndMovesOn) {
     g_tone_list_cursor = {6, 0};
     EXPECT_TRUE(run("\"Lower\" Enter Esc"));
     EXPECT_EQ(std::memcmp(record(4) + tone_list_name, "Lower     ", 10), 0);
+    // The name is 10 characters; the record's last two bytes are no part of it.
+    EXPECT_EQ(record(4)[tone_list_name + 10], 0xFF);
+    EXPECT_EQ(record(4)[tone_list_name + 11], 0xFF);
 }
 
 TEST_F(ToneListTest, F2OnTheNameDoesNothing) {
