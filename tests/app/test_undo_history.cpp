@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -242,6 +243,52 @@ TEST_F(UndoRun, TheQuitQuestionWarnsOfUnsavedChangesAndStartsOnNo) {
     run("Enter F3 snap Enter snap");
     for (const std::string& line : snap(1)) EXPECT_EQ(line.find("Unsaved"), std::string::npos) << line;
     EXPECT_TRUE(snap(2).empty() || snap(2)[0].find("File") == std::string::npos);
+}
+
+}  // namespace
+}  // namespace vrd
+
+namespace vrd {
+namespace {
+
+// A session of 100,000 keys that changes the data with nearly every few:
+// frequencies and names typed down the list, gaps, group copies, model
+// changes back and forth. The history stays bounded.
+TEST_F(UndoRun, AHundredThousandKeysOfEditingKeepTheHistoryUnderTwoMegabytes) {
+    std::mt19937 rng(26);
+    const char* const kEdits[] = {
+        "\"146.1\" Enter Left Down ", "\"147.25\" Enter Left Down ", "\"148.5\" Enter \"149.1\" Enter Left Left Down ",
+        "Right Right Right Right \"CH\" Enter Home ", "S-F9 ", "S-F10 ", "S-F8 \"2\" Enter Esc ", "F7 ", "F8 ",
+        "PgDn ", "Home ", "A-Bksp ", "A-Bksp A-= ",
+    };
+    // The menu bar opens on the menu used last: after the first change, the model menu.
+    const std::string kModels[] = {"Esc Esc Alt \"4\" \"2\" Enter Enter Enter Enter Left Enter ",
+                                   "Esc Esc Alt \"1\" \"1\" Enter Enter Enter Enter Left Enter "};
+    std::uniform_int_distribution<size_t> pick(0, std::size(kEdits) - 1);
+    std::string script = "Enter Alt Right Esc snap ";
+    int keys = 0, models = 0;
+    while (keys < 100000) {
+        const std::string w = keys % 5000 < 30 ? kModels[models++ % 2] : kEdits[pick(rng)];
+        script += w;
+        // Keys: a word is one key, a quoted text one a character.
+        bool quoted = false;
+        for (size_t i = 0; i < w.size(); ++i) {
+            if (w[i] == '"') {
+                quoted = !quoted;
+                continue;
+            }
+            if (quoted) ++keys;
+            else if (w[i] == ' ' && i > 0 && w[i - 1] != '"') ++keys;
+        }
+    }
+    script += "snap";
+    run(script);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(g_seen.size(), 2u);
+    std::printf("%d keys, %d model changes: %d steps kept, history %zu bytes\n", keys, models,
+                g_seen[1].undo_steps + g_seen[1].redo_steps, history_bytes());
+    EXPECT_GE(g_seen[1].undo_steps + g_seen[1].redo_steps, 1000);
+    EXPECT_LT(history_bytes(), size_t(2) * 1024 * 1024);
 }
 
 }  // namespace
