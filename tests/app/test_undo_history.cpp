@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <random>
 #include <string>
@@ -106,6 +107,10 @@ TEST_F(UndoRun, RandomSessionsUndoToTheStartAndRedoToWhereTheyWere) {
     for (int seed = 1; seed <= runs; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         g_seen.clear();
+        // Each session starts cold: a settings file that an earlier one left
+        // with trunked data would start with the system editor's hand-over,
+        // whose box takes the first snap before the data is made.
+        for (const char* f : {"VRD72M.BK", "VRD72M.TMP", "SYSED.TMP"}) std::filesystem::remove(dir.path / f);
         // The image at the first key is the start: the first snap comes before it.
         const Script script = random_script(unsigned(seed), keys);
         run("Enter snap " + script.text.substr(6), {"memmap"});
