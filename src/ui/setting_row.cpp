@@ -202,7 +202,7 @@ FormRow row_of(const Setting& s, int x, int y, uint16_t base) {
         r.choose = step_row;
     } else if (s.kind == kind_bits && s.rules && s.rules->choices.size() == 2 && (s.mask & (s.mask - 1)) == 0) {
         r.kind = row_toggle;
-        r.field = {s.at, 1, s.mask};
+        r.field = {uint16_t(base + s.at), 1, s.mask};
     } else {
         r.kind = row_choice;
         r.choose = step_row;
