@@ -84,8 +84,10 @@ void setting_value_text(const Setting& s, const uint8_t* image, int width, char*
     const unsigned v = setting_value(s, at);
     const bool left = s.row.align_left || !numbered(s);
     const char* format = left ? "%-*s" : "%*s";
+    const Choice* c = choice_of(s, v);
+    if (!c && s.rules->others_as_first && !s.rules->choices.empty()) c = &s.rules->choices[0];
     // A named value without a message is shown blank.
-    if (const Choice* c = choice_of(s, v); c) {
+    if (c) {
         std::snprintf(out, kValueTextSize, format, numbered(s) ? width : 0, c->message ? msg(c->message) : "");
         return;
     }
