@@ -350,7 +350,14 @@ constexpr Setting kDtmfFields[] = {
     byte_shown("tx_delay_set", kDtmfRow16Set, kShowFlagSet),
 };
 
-constexpr Setting kTwoLineFields[] = {text_field("text", kTwoLineText, ' ')};
+// The two-line text's screen: titled 432, help topic 259 of chapter 12,
+// a topic whose fields keep lower case.
+constexpr Setting two_line_text() {
+    Setting s = text_field("text", kTwoLineText, ' ');
+    s.row = {.label = 432, .help_chapter = 12, .help_topic = 259, .legend_set = 19, .legend_variant = 0};
+    return s;
+}
+constexpr Setting kTwoLineFields[] = {two_line_text()};
 
 constexpr ScreenRow mode(int row) { return {.label = 214 + row, .help_chapter = 1205, .help_topic = uint16_t(78 + row)}; }
 
