@@ -7,11 +7,11 @@
 #include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
+#include "ui/window_table.h"
 
 namespace vrd {
 namespace {
 
-constexpr int kEndWindow = 71;
 constexpr int kEndMessage = 128;
 // Topic 9 makes the question start on its first answer.
 constexpr uint16_t kEndChapter = 10;
@@ -31,7 +31,7 @@ void end_of_work() {
     g_keys.quit = 0;
     k.help_chapter = kEndChapter;
     k.help_topic = kEndTopic;
-    const int answer = confirm(kEndWindow, colour_window, msg(kEndMessage), nullptr, nullptr, title_none);
+    const int answer = confirm(win_end_of_work, colour_window, msg(kEndMessage), nullptr, nullptr, title_none);
     const bool left_with_esc = k.cmd == CMD_ESC;
     g_keys.quit = uint8_t(answer);
     delete_state_file();
