@@ -26,6 +26,7 @@
 #include "ui/colour.h"
 #include "ui/keyboard.h"
 #include "ui/window.h"
+#include "ui/window_table.h"
 
 namespace vrd {
 namespace {
@@ -77,18 +78,18 @@ void read_options(const std::vector<std::string>& args) {
 }
 
 void draw_title_screen() {
-    win_open(0);
-    win_fill_chars(0, 0);
-    win_fill_attrs(0, colour_screen);
-    win_full_frame(0, 0, 24);
-    win_text(0, 21, 5, " VRD-72M RADIO PROGRAMMING SOFTWARE");
-    win_text(0, 17, 7, "   FOR QM-612/614/212/214/616/617/216/217");
-    win_text(0, 21, 11, "        VERSION    3.01");
-    win_text(0, 21, 12, "        RELEASE    05/22/2001");
+    win_open(win_base);
+    win_fill_chars(win_base, 0);
+    win_fill_attrs(win_base, colour_screen);
+    win_full_frame(win_base, 0, 24);
+    win_text(win_base, 21, 5, " VRD-72M RADIO PROGRAMMING SOFTWARE");
+    win_text(win_base, 17, 7, "   FOR QM-612/614/212/214/616/617/216/217");
+    win_text(win_base, 21, 11, "        VERSION    3.01");
+    win_text(win_base, 21, 12, "        RELEASE    05/22/2001");
     char line[79];
     center_text(msg(0), line, 78);
-    win_text(0, 1, 20, line);
-    win_close(0);
+    win_text(win_base, 1, 20, line);
+    win_close(win_base);
 }
 
 void reset_list_position() {
@@ -133,10 +134,10 @@ void main_loop() {
             g_keys.help_topic = 1000;
         }
         if (g_edit.main_mode == 1) {
-            win_open(0);
+            win_open(win_base);
             run_menu_bar();
             update_clock(2);
-            win_close(0);
+            win_close(win_base);
         }
         if (g_keys.quit) return;
         g_edit.main_mode = g_edit.main_mode == 0 ? 1 : 0;
@@ -167,10 +168,10 @@ void shutdown(int& config_failure) {
     }
     help_buffer_release();
     release_pool();
-    win_open(0);
-    win_fill_chars(0, ' ');
-    win_fill_attrs(0, 7);
-    win_close(0);
+    win_open(win_base);
+    win_fill_chars(win_base, ' ');
+    win_fill_attrs(win_base, 7);
+    win_close(win_base);
     cur_restore_shape();
     cur_goto(0, 0);
 }

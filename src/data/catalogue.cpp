@@ -350,7 +350,14 @@ constexpr Setting kDtmfFields[] = {
     byte_shown("tx_delay_set", kDtmfRow16Set, kShowFlagSet),
 };
 
-constexpr Setting kTwoLineFields[] = {text_field("text", kTwoLineText, ' ')};
+// The two-line text's screen: titled 432, help topic 259 of chapter 12,
+// a topic whose fields keep lower case.
+constexpr Setting two_line_text() {
+    Setting s = text_field("text", kTwoLineText, ' ');
+    s.row = {.label = 432, .help_chapter = 12, .help_topic = 259, .legend_set = 19, .legend_variant = 0};
+    return s;
+}
+constexpr Setting kTwoLineFields[] = {two_line_text()};
 
 constexpr ScreenRow mode(int row) { return {.label = 214 + row, .help_chapter = 1205, .help_topic = uint16_t(78 + row)}; }
 
@@ -482,7 +489,7 @@ constexpr Choice kChannelMode[] = {{0, "type_3", 745}, {7, "no", kMsgNo}, {3, "t
 constexpr Choice kPower[] = {{0, "high", 605, 663}, {1, "low", 608, 662}};
 constexpr Choice kBandwidth[] = {{0, "wide", 659, 661}, {1, "narrow", 658, 660}};
 constexpr Choice kChannelPttId[] = {{3, "off", kMsgOff}, {2, "begin", 743}, {0, "begin_and_end", 744}};  // in F2 order
-constexpr Rules kShowSignaling = shown(kSignaling), kShowChannelMode = shown(kChannelMode), kShowPower = shown(kPower),
+constexpr Rules kShowSignaling = shown(kSignaling), kShowChannelMode{.choices = kChannelMode, .others_as_first = true}, kShowPower = shown(kPower),
                 kShowBandwidth = shown(kBandwidth), kShowChannelPttId = shown(kChannelPttId);
 
 constexpr ScreenRow detail(int field) { return {.label = 458 + field, .help_chapter = 128, .help_topic = uint16_t(260 + field)}; }
@@ -494,7 +501,8 @@ constexpr Choice kScanFlag[] = {{0, "off", 703}, {1, "on", 704}};
 constexpr Rules kShowScanFlag = shown(kScanFlag);
 constexpr Setting kGroupScan{.name = "group_scan", .kind = kind_bits, .at = 0, .size = 1, .mask = 0x01, .rules = &kShowScanFlag,
                              .row = {.label = 477, .help_chapter = 128, .help_topic = 278}};
-constexpr Setting kScanList = flag_bits("scan_list", 0x01, kShowScanFlag, 10);
+// Not in the record: the bit is the byte's bit 0, as the group scan's.
+constexpr Setting kScanList{.name = "scan_list", .kind = kind_bits, .at = 0, .size = 1, .mask = 0x01, .rules = &kShowScanFlag, .row = detail(10)};
 
 constexpr size_t kFirstEarlierByte = 4;  // six_state, flag_byte, sub_value
 constexpr Setting kChannelFields[] = {

@@ -66,6 +66,7 @@ struct Rules {
     bool zero_is_choice = false;            // a typed 0 stores the first named value
     uint8_t width = 0;                      // the screen's least value width
     int unit_text = 0;                      // the screen's unit table entry (0 none)
+    bool others_as_first = false;           // the screen shows a value that is none of the choices as the first
 };
 
 // What a model offers: a rule of data/offers and, when it says no, why

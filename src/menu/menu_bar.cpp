@@ -13,11 +13,11 @@
 #include "ui/legend.h"
 #include "ui/pick_list.h"
 #include "ui/window.h"
+#include "ui/window_table.h"
 
 namespace vrd {
 namespace {
 
-constexpr int kMenuWindow = 1;
 
 // The titles on the bar; the items are in the menu table of the commands.
 constexpr uint16_t kMenuTitles[kMenuCount] = {80, 129, 132, 498, 618, 647};
@@ -176,7 +176,7 @@ namespace {
 
 void compose_box(int n, int menu, int selected, void (*draw_items)(int n, int menu, int selected)) {
     const Menu& m = g_menus.menus[menu];
-    win_copy(n, 0);
+    win_copy(n, win_base);
 
     char tab[96];
     if (menu == menu_help)
@@ -205,9 +205,9 @@ void draw_plain_items(int n, int menu, int selected);
 }  // namespace
 
 void draw_menu_box(int menu, int selected, void (*draw_items)(int n, int menu, int selected)) {
-    win_open(kMenuWindow);
-    compose_box(kMenuWindow, menu, selected, draw_items);
-    win_close(kMenuWindow);
+    win_open(win_menu);
+    compose_box(win_menu, menu, selected, draw_items);
+    win_close(win_menu);
 }
 
 void compose_menu_box(int n, int menu, int selected) { compose_box(n, menu, selected, draw_plain_items); }
@@ -323,10 +323,10 @@ void run_menu_bar() {
     if (const int named = menu_named(g_keys.alt_letter); named >= 0) pos = uint8_t(named);
     for (;;) {
         if (pos >= kMenuCount) pos = 0;
-        win_open(2);
-        win_copy(2, 0);
+        win_open(win_menu_bar);
+        win_copy(win_menu_bar, win_base);
         menu_bar_line(2);
-        win_close(2);
+        win_close(win_menu_bar);
         const int16_t c = pos == menu_model ? run_model_menu() : run_pull_down(pos);
         g_keys.cmd = c;
         const int named = c == CMD_MENU ? menu_named(g_keys.alt_letter) : -1;

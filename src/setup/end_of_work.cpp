@@ -9,11 +9,11 @@
 #include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
+#include "ui/window_table.h"
 
 namespace vrd {
 namespace {
 
-constexpr int kEndWindow = 71;
 constexpr int kEndMessage = 128;
 // Topic 9 makes the question start on its first answer.
 constexpr uint16_t kEndChapter = 10;
@@ -35,7 +35,7 @@ void end_of_work() {
     k.help_topic = kEndTopic;
     // With changes that no file has, the question says so and starts on No.
     const bool unsaved = image_unsaved();
-    const int answer = confirm(kEndWindow, colour_window, msg(kEndMessage), unsaved ? msg(kMsgUnsavedChanges) : nullptr,
+    const int answer = confirm(win_end_of_work, colour_window, msg(kEndMessage), unsaved ? msg(kMsgUnsavedChanges) : nullptr,
                                nullptr, title_none, unsaved ? 1 : -1);
     const bool left_with_esc = k.cmd == CMD_ESC;
     g_keys.quit = uint8_t(answer);

@@ -12,6 +12,7 @@
 #include "ui/legend.h"
 #include "ui/pick_list.h"
 #include "ui/window.h"
+#include "ui/window_table.h"
 
 namespace vrd {
 namespace {
@@ -20,7 +21,6 @@ constexpr int kMsgOnePort1 = 620;
 constexpr int kMsgOnePort2 = 621;
 
 // The screen under a critical-error box is saved here and put back.
-constexpr int kCriticalWindow = 9;
 
 const char* text_or_empty(const char* text) { return text ? text : ""; }
 
@@ -142,7 +142,7 @@ void box_error_messages(int window, int first, int count) {
 
 void show_critical_error(uint8_t crit) {
     if (crit == 0) return;
-    message_in_window(crit == 1 ? kMsgWriteProtected : kMsgDiskError, kCriticalWindow);
+    message_in_window(crit == 1 ? kMsgWriteProtected : kMsgDiskError, win_critical);
 }
 
 void message_in_window(int n, int window) {

@@ -7,6 +7,7 @@
 #include "data/history.h"
 #include "platform/platform.h"
 #include "ui/window.h"
+#include "ui/window_table.h"
 
 namespace vrd {
 namespace {
@@ -167,9 +168,9 @@ void run_task(uint8_t task, uint16_t chapter, uint16_t topic, bool save_screen, 
     k.help_chapter = chapter;
     k.help_topic = topic;
     k.global_task = task;
-    if (save_screen) win_open(7);
+    if (save_screen) win_open(win_key_wait);
     if (run) run();
-    if (save_screen) win_close(7);
+    if (save_screen) win_close(win_key_wait);
     k.global_task = task_none;
     k.help_chapter = old_chapter;
     k.help_topic = old_topic;
@@ -180,10 +181,10 @@ void run_handover_key(int type) {
     const uint16_t old_chapter = k.help_chapter;
     const uint16_t old_topic = k.help_topic;
     k.global_task = task_handover;
-    win_open(7);
+    win_open(win_key_wait);
     if (g_tasks.hand_over) g_tasks.hand_over(type, 0);
     if (type == 6 && k.cmd == CMD_ESC && g_tasks.redraw_list_rows) g_tasks.redraw_list_rows(7);
-    win_close(7);
+    win_close(win_key_wait);
     k.global_task = task_none;
     k.help_chapter = old_chapter;
     k.help_topic = old_topic;

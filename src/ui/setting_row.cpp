@@ -84,8 +84,10 @@ void setting_value_text(const Setting& s, const uint8_t* image, int width, char*
     const unsigned v = setting_value(s, at);
     const bool left = s.row.align_left || !numbered(s);
     const char* format = left ? "%-*s" : "%*s";
+    const Choice* c = choice_of(s, v);
+    if (!c && s.rules->others_as_first && !s.rules->choices.empty()) c = &s.rules->choices[0];
     // A named value without a message is shown blank.
-    if (const Choice* c = choice_of(s, v); c) {
+    if (c) {
         std::snprintf(out, kValueTextSize, format, numbered(s) ? width : 0, c->message ? msg(c->message) : "");
         return;
     }
@@ -202,7 +204,7 @@ FormRow row_of(const Setting& s, int x, int y, uint16_t base) {
         r.choose = step_row;
     } else if (s.kind == kind_bits && s.rules && s.rules->choices.size() == 2 && (s.mask & (s.mask - 1)) == 0) {
         r.kind = row_toggle;
-        r.field = {s.at, 1, s.mask};
+        r.field = {uint16_t(base + s.at), 1, s.mask};
     } else {
         r.kind = row_choice;
         r.choose = step_row;

@@ -80,6 +80,18 @@ enum WindowNumber : int {
     win_hand_over_save = 88,
     win_hand_over_notice = 89,  // the screen under the notice of a rescue file
     win_hand_over_blank = 90,   // the legend cleared, the screen blanked after a failed start
+
+    // The help viewer: the screen under it, the index or the topic drawn
+    // over a copy of it, the pager over its saved screen, the help file's
+    // loading box, and the print dialog (its questions one number above).
+    win_help_pager_save = 80,
+    win_help_pager = 81,
+    win_help_save = 84,
+    win_help_index = 85,
+    win_help_topic = 86,
+    win_help_load = 87,
+    win_help_print = 100,
+    win_help_print_question = 101,
 };
 
 constexpr int kOverScreen = -1;
@@ -141,6 +153,14 @@ inline constexpr WindowUse kWindowTable[] = {
     {win_shell, kOverScreen},
     {win_hand_over_save, kOverScreen},
     {win_hand_over_notice, kOverScreen},
+    {win_help_pager_save, kOverScreen},
+    {win_help_pager, win_help_pager_save},
+    {win_help_save, kOverScreen},
+    {win_help_index, win_help_save},
+    {win_help_topic, win_help_save},
+    {win_help_load, kOverScreen},
+    {win_help_print, kOverScreen},
+    {win_help_print_question, win_help_print},
 };
 
 }  // namespace vrd

@@ -262,6 +262,51 @@ TEST(ScreensAndTool, EverySettingShowsAndStoresAlikeOnMobileAndPortable) {
     EXPECT_GT(refused, 100);
 }
 
+// The bitmap flags the group dialog and the detail form show, a group's
+// group scan and a channel's scan list: the line's text and the dump name
+// the same state, and apply of the dump sets the bit the line's F2 sets.
+TEST(ScreensAndTool, TheBitmapFlagsShowAndStoreAlike) {
+    EnglishTexts english;
+    struct Flag {
+        const Setting& setting;
+        const char* where;
+        uint8_t (*bit)();
+        void (*put)(bool set);
+    };
+    const Flag flags[] = {
+        {group_scan_flag(), "group 1", [] { return group_flag(0); }, [](bool on) { group_flag(0, on ? flag_set : flag_clear); }},
+        {scan_list_flag(), "group 1 channel 1", [] { return channel_flag(0, 0); },
+         [](bool on) { channel_flag(0, 0, on ? flag_set : flag_clear); }},
+    };
+    for (const uint8_t model : {uint8_t(2), uint8_t(4)}) {
+        for (const Flag& f : flags) {
+            for (const bool on : {false, true}) {
+                fresh_image(model);
+                f.put(on);
+                const std::string label = std::string(f.where) + " " + f.setting.name + (on ? " set" : " clear");
+                tool::FileExtras extras;
+                tool::standard_header(extras.header);
+                const std::vector<tool::Item> items = tool::outline(extras);
+                const Place p{&f.setting, 0, f.where};
+                const tool::Item* item = dumped(items, p);
+                ASSERT_NE(item, nullptr) << label;
+                const uint8_t bit = f.bit() ? 1 : 0;
+                char shown[41];
+                setting_value_text(f.setting, &bit, setting_width(f.setting), shown);
+                const Choice* c = choice_of(f.setting, bit);
+                ASSERT_NE(c, nullptr) << label;
+                EXPECT_STREQ(shown, msg(c->message)) << label;
+                EXPECT_EQ(item->value, c->name) << label;
+                EXPECT_EQ(text_name(shown), c->name) << label;
+                f.put(!on);
+                const std::vector<tool::TextError> errors = tool::apply_text(tool::yaml_of(items), extras);
+                ASSERT_TRUE(errors.empty()) << label << ": " << errors[0].message;
+                EXPECT_EQ(f.bit() != 0, on) << label << ": apply stores otherwise";
+            }
+        }
+    }
+}
+
 // Every key function's text name is its screen name, on both kinds.
 TEST(ScreensAndTool, KeyFunctionsAreNamedAsTheScreensNameThem) {
     EnglishTexts english;

@@ -13,11 +13,11 @@
 #include "ui/boxes.h"
 #include "ui/keyboard.h"
 #include "ui/window.h"
+#include "ui/window_table.h"
 
 namespace vrd {
 namespace {
 
-constexpr int kLoadWindow = 87;
 constexpr int kMsgLoading1 = 649;
 constexpr int kMsgLoading2 = 650;
 constexpr int kMsgNotFound = 654;
@@ -130,10 +130,10 @@ int help_load() {
     HelpFile& h = g_help;
     h.wanted = help_file_index(g_keys.help_topic, g_keys.help_chapter);
     if (h.wanted == h.loaded && h.reload == 0) return 0;
-    win_open(kLoadWindow);
+    win_open(win_help_load);
     box_wait(msg(kMsgLoading1), msg(kMsgLoading2));
     const int failed = read_wanted_file();
-    win_close(kLoadWindow);
+    win_close(win_help_load);
     if (failed) {
         h.loaded = -1;
         h.reload = 1;

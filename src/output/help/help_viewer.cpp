@@ -12,16 +12,10 @@
 #include "ui/keyboard.h"
 #include "ui/legend.h"
 #include "ui/window.h"
+#include "ui/window_table.h"
 
 namespace vrd {
 namespace {
-
-constexpr int kScreenWindow = 84;
-constexpr int kIndexWindow = 85;
-constexpr int kTopicWindow = 86;
-constexpr int kPagerSaveWindow = 80;
-constexpr int kPagerWindow = 81;
-constexpr int kPrintWindow = 100;
 
 constexpr int kIndexLegend = 62, kTopicLegend = 61, kRootLegend = 63, kHelpVariant = 6;
 constexpr int kPagerLegendOne = 57, kPagerLegendFirst = 58, kPagerLegendMiddle = 59, kPagerLegendLast = 60;
@@ -108,9 +102,9 @@ void draw_topic(int n, const View& v) {
 }
 
 void draw(const View& v) {
-    const int n = on_index() ? kIndexWindow : kTopicWindow;
+    const int n = on_index() ? win_help_index : win_help_topic;
     win_open(n);
-    win_copy(n, kScreenWindow);
+    win_copy(n, win_help_save);
     if (on_index())
         draw_index(n, v);
     else
@@ -284,31 +278,31 @@ void pager_line(int n, int row, int line, const HelpTopic& t) {
 }
 
 void draw_pager(int top, int last_start, const HelpTopic& t, bool frame) {
-    win_open(kPagerWindow);
+    win_open(win_help_pager);
     if (frame) {
-        win_frame_row_attr(kPagerWindow, 0, 1, colour_help, 80, kFrameTop);
-        for (int r = 2; r <= 22; ++r) win_frame_row_attr(kPagerWindow, 0, r, colour_help, 80, kFrameInner);
-        win_frame_row_attr(kPagerWindow, 0, 23, colour_help, 80, kFrameBottom);
+        win_frame_row_attr(win_help_pager, 0, 1, colour_help, 80, kFrameTop);
+        for (int r = 2; r <= 22; ++r) win_frame_row_attr(win_help_pager, 0, r, colour_help, 80, kFrameInner);
+        win_frame_row_attr(win_help_pager, 0, 23, colour_help, 80, kFrameBottom);
         char title[kHelpTitleMax + 8];
         std::snprintf(title, sizeof title, "< %s >", t.title);
-        win_text(kPagerWindow, 4, 1, title);
+        win_text(win_help_pager, 4, 1, title);
     }
-    for (int r = 0; r < kPageLines; ++r) pager_line(kPagerWindow, r, top + r, t);
+    for (int r = 0; r < kPageLines; ++r) pager_line(win_help_pager, r, top + r, t);
     const int set = last_start == 0    ? kPagerLegendOne
                     : top < kPageLines ? kPagerLegendFirst
                     : top >= last_start ? kPagerLegendLast
                                         : kPagerLegendMiddle;
-    show_legend(kPagerWindow, set, 0);
-    win_close(kPagerWindow);
+    show_legend(win_help_pager, set, 0);
+    win_close(win_help_pager);
 }
 
 }  // namespace
 
 void help_page_viewer(uint16_t topic) {
-    win_open(kPagerSaveWindow);
+    win_open(win_help_pager_save);
     const HelpTopic* t = help_load() == 0 ? help_topic_of(topic) : nullptr;
     if (!t) {
-        win_close(kPagerSaveWindow);
+        win_close(win_help_pager_save);
         return;
     }
     const int last_start = t->lines / kPageLines * kPageLines;
@@ -335,17 +329,17 @@ void help_page_viewer(uint16_t topic) {
         case CMD_END: top = last_start; break;
         case CMD_F5: {
             const PrintTopic p{t->title, help_text_line(*t, 0), t->lines};
-            print_topic_dialog(kPrintWindow, p);
+            print_topic_dialog(win_help_print, p);
             if (g_keys.cmd == CMD_ESC) {
-                win_discard(kPagerSaveWindow);
+                win_discard(win_help_pager_save);
                 return;
             }
             frame = true;
             break;
         }
-        case CMD_ESC: win_discard(kPagerSaveWindow); return;
+        case CMD_ESC: win_discard(win_help_pager_save); return;
         case CMD_DONE:
-        case CMD_MENU: win_close(kPagerSaveWindow); return;
+        case CMD_MENU: win_close(win_help_pager_save); return;
         default: break;
         }
     }
@@ -372,11 +366,11 @@ void help_open() {
     } else if (on_index()) {
         show_page(v, k.help_chapter, 0, false);
     }
-    win_open(kScreenWindow);
+    win_open(win_help_save);
     run_viewer(v);
     k.help_chapter = old_chapter;
     k.help_topic = old_topic;
-    win_close(kScreenWindow);
+    win_close(win_help_save);
     // The screen under help is back as it was: the key that left help is
     // not the screen's, which goes on where it was (a field edit included).
     k.cmd = CMD_DONE;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 
 #include "data/catalogue.h"
 #include "data/image.h"
@@ -11,7 +10,6 @@
 #include "data/tables.h"
 #include "output/memory_map/memory_map.h"
 #include "radio/frequency.h"
-#include "radio/setting_codec.h"
 #include "radio/tone.h"
 #include "screens/list/group_dialog.h"
 #include "screens/list/list_cells.h"
@@ -46,39 +44,16 @@ constexpr int kFirstLineY = 5;
 constexpr int kLastChannel = kMaxChannels - 1;
 constexpr int kLastRow = 15;
 
-// Fields 5, 6 and 15 (as three states): the catalogue's channel options,
-// their values in F2 order with the message of each.
-const Setting& option_setting(const char* name) { return *find_setting(channel_settings(), name); }
-const Setting& four_state() { return option_setting("channel_mode"); }
-const Setting& three_state() { return option_setting("ptt_id"); }
-int state_count(const Setting& s) { return int(s.rules->choices.size()); }
-int state_message(const Setting& s, int index) { return s.rules->choices[size_t(index)].message; }
-
-// The index of the option's value among its choices, or `otherwise`.
-int state_index(const Setting& s, const uint8_t* rec, int otherwise) {
-    const unsigned v = setting_value(s, rec + s.at);
-    for (int i = 0; i < state_count(s); ++i)
-        if (s.rules->choices[size_t(i)].value == v) return i;
-    return otherwise;
-}
-void set_state(const Setting& s, uint8_t* rec, int index) { put_setting_value(s, rec + s.at, s.rules->choices[size_t(index)].value); }
-
 constexpr int kMarkIs = 664;
 constexpr int kMarkIsNot = kMsgOff;
 constexpr int kNumberNone = kMsgOff;
-// Field 15 as two states on bit 6, or as three on bits 6 and 7 (binary
-// 11, 10, 00 in that order of F2).
-constexpr int kTwoStateClear = 664;
-constexpr int kTwoStateSet = kMsgOff;
 constexpr uint8_t kBit6 = 0x40;
 
 uint8_t group() { return g_edit.group_index; }
 uint8_t channel() { return g_edit.channel_index; }
 
-uint8_t* record() {
-    const uint16_t at = channel_record_offset(group(), channel());
-    return at ? g_image.bytes + at : nullptr;
-}
+uint16_t record_offset() { return channel_record_offset(group(), channel()); }
+uint8_t* record() { return record_offset() ? g_image.bytes + record_offset() : nullptr; }
 
 bool row_empty() { return row_is_empty(group(), channel()) != 0; }
 
@@ -86,6 +61,8 @@ bool has_number_line() { return g_edit.option1 != 0; }
 int line_count() { return has_number_line() ? kFields : kFields - 1; }
 int field_of_line(int line) { return !has_number_line() && line >= kNumberField ? line + 1 : line; }
 
+// Field 15 is two states on bit 6 under settings 0 and 2, else the
+// catalogue's three PTT ID states on bits 6 and 7.
 bool two_state_15() {
     const uint8_t setting = g_image.byte(kDetailField15Setting);
     return setting == 0 || setting == 2;
@@ -93,13 +70,56 @@ bool two_state_15() {
 
 bool is_text_field(int field) { return field <= cell_name || field == kNumberField; }
 
-int copy_message(char* out, int message) {
-    std::snprintf(out, kCellText, "%s", msg(message));
-    return int(std::strlen(out));
+const Setting& option(const char* name) { return *find_setting(channel_settings(), name); }
+
+int widest_of_two(int first, int second) {
+    const int pair[] = {first, second};
+    return max_message_width(pair, 2);
 }
+
+// ---- the list's cells: frequencies, tones and name, shown and stored as
+// on the list
+
+void cell_text(const Form&, int row, char* out) { format_cell(row, group(), channel(), out, cell_detail); }
+
+int cell_store(const Form&, int row, char* text, int length) {
+    return store_cell(text, row, group(), channel(), length) == 0 ? 0 : 1;
+}
+
+// F2 on a frequency or the name only beeps, on an empty row.
+void text_choose(const Form&, int, int16_t) {
+    if (row_empty()) beep(1);
+}
+
+bool own_frequency_set(int field) {
+    const uint8_t* rec = record();
+    return rec && !frequency_unset(rec + (field == cell_rx_tone ? channel_rx_freq : channel_tx_freq));
+}
+
+// F2 on a tone opens the tone box while the tone's own frequency is set.
+void tone_choose(const Form&, int row, int16_t cmd) {
+    if (cmd != CMD_F2 || !own_frequency_set(row)) return;
+    char text[kCellText];
+    format_cell(row, group(), channel(), text, cell_detail);
+    tone_box(text);
+    if (g_keys.cmd == CMD_ENTER)
+        store_cell(text, row, group(), channel(), int(std::strlen(text)));
+    else
+        g_keys.cmd = CMD_LETTER;
+}
+
+// The signaling is the list's six-state cell, which writes a "1" without
+// a tone set back as the first set.
+void signaling_choose(const Form&, int, int16_t cmd) { step_choice_cell(8, group(), channel(), cmd); }
 
 // ---- the fields only this form shows
 
+// The scan list flag lives in the channels' bitmap, not in the record.
+void scan_list_text(const Form& form, int row, char* out) {
+    const uint8_t bit = channel_flag(group(), channel()) ? 1 : 0;
+    setting_value_text(scan_list_flag(), &bit, form.rows[size_t(row)].width, out);
+}
+void scan_list_choose(const Form&, int, int16_t) { channel_flag(group(), channel(), flag_toggle); }
 
 bool first_mark_here() {
     return g_image.byte(kFirstMarkGroup) == group() && g_image.byte(kFirstMarkChannel) == channel();
@@ -107,116 +127,31 @@ bool first_mark_here() {
 bool second_mark_here() {
     return g_image.byte(kSecondMarkGroup) == group() && g_image.byte(kSecondMarkChannel) == channel();
 }
+bool mark_counts(int field) { return (field == 11 ? first_mark_counts() : second_mark_counts()) != 0; }
+bool mark_here(int field) { return field == 11 ? first_mark_here() : second_mark_here(); }
 
-// A stored 01 counts as 11 and is written back so when shown.
-int three_state_index(uint8_t* rec) {
-    uint8_t bits = rec[channel_flag_byte] & kChannelFlagBits67;
-    if (bits == kBit6) {
-        rec[channel_flag_byte] |= kChannelFlagBits67;
-        bits = kChannelFlagBits67;
+void mark_text(const Form&, int row, char* out) {
+    if (!mark_counts(row)) {
+        std::snprintf(out, kCellText, "%.*s", widest_of_two(kMarkIs, kMarkIsNot), "**********************");
+        return;
     }
-    return state_index(three_state(), rec, 0);
+    std::snprintf(out, kCellText, "%s", msg(mark_here(row) ? kMarkIs : kMarkIsNot));
 }
 
-int mark_text(char* out, bool counts, bool here) {
-    if (!counts) {
-        const int width = std::max(int(std::strlen(msg(kMarkIs))), int(std::strlen(msg(kMarkIsNot))));
-        std::snprintf(out, kCellText, "%.*s", width, "**********************");
-        return width;
-    }
-    return copy_message(out, here ? kMarkIs : kMarkIsNot);
+void mark_choose(const Form&, int row, int16_t) {
+    const bool here = mark_here(row);
+    g_image.byte(row == 11 ? kFirstMarkGroup : kSecondMarkGroup) = here ? 0xFF : group();
+    g_image.byte(row == 11 ? kFirstMarkChannel : kSecondMarkChannel) = here ? 0xFF : channel();
 }
 
-// The text of any field 0..16 of the current channel.
-int field_value_text(int field, char* out) {
-    out[0] = 0;
-    uint8_t* rec = record();
-    switch (field) {
-    case 6:
-        return rec ? copy_message(out, state_message(four_state(), state_index(four_state(), rec, 0))) : 0;
-    case 11:
-        return rec ? mark_text(out, first_mark_counts() != 0, first_mark_here()) : 0;
-    case 12:
-        return rec ? mark_text(out, second_mark_counts() != 0, second_mark_here()) : 0;
-    case kNumberField:
-        if (!rec) return 0;
-        if (rec[channel_number_byte] == 0xFF) return copy_message(out, kNumberNone);
+void number_text(const Form&, int, char* out) {
+    const uint8_t* rec = record();
+    if (!rec) return;
+    if (rec[channel_number_byte] == 0xFF)
+        std::snprintf(out, kCellText, "%s", msg(kNumberNone));
+    else
         std::snprintf(out, kCellText, "%*d", g_edit.mobile ? 2 : 1, rec[channel_number_byte]);
-        return int(std::strlen(out));
-    case 15: {
-        if (!rec) return 0;
-        if (!two_state_15()) return copy_message(out, state_message(three_state(), three_state_index(rec)));
-        char label[kCellText];
-        label_of_two(label, {kTwoStateClear, kTwoStateSet}, (rec[channel_flag_byte] & kBit6) ? 1 : 0);
-        std::snprintf(out, kCellText, "%s", label);
-        return int(std::strlen(out));
-    }
-    default:
-        return format_cell(field, group(), channel(), out, cell_detail);
-    }
 }
-
-int widest(const int* messages, int count) { return max_message_width(messages, count); }
-
-// The width of a field's value frame: what it can hold at most.
-int value_width(int field) {
-    static constexpr int kSetPairs[][2] = {{703, 704}, {664, kMsgOff}};
-    switch (field) {
-    case cell_rx_freq:
-    case cell_tx_freq:
-        return kFrequencyText;
-    case cell_rx_tone:
-    case cell_tx_tone:
-        return kToneText;
-    case cell_name:
-        return kNameSize;
-    case cell_six_state:
-        return setting_width(option_setting("signaling"));
-    case 6:
-        return setting_width(four_state());
-    case 8:
-        return setting_width(option_setting("tx_power"));
-    case 9:
-        return setting_width(option_setting("bandwidth"));
-    case 10:
-        return widest(kSetPairs[0], 2);
-    case 11:
-    case 12:
-        return widest(kSetPairs[1], 2);
-    case kNumberField:
-        return std::max(3, int(std::strlen(msg(kNumberNone))));
-    case 15:
-        return two_state_15() ? widest(kSetPairs[1], 2) : setting_width(three_state());
-    default:
-        return setting_width(option_setting("busy_lockout"));
-    }
-}
-
-const char* unit_of(int field) { return field <= cell_tx_freq ? " MHz" : ""; }
-
-struct Layout {
-    int label_width;
-    int box_width;
-};
-
-Layout layout_of() {
-    Layout l{0, 0};
-    int values = 0;
-    for (int line = 0; line < line_count(); ++line) {
-        const int field = field_of_line(line);
-        l.label_width = std::max(l.label_width, int(std::strlen(msg(kFirstLabel + field))));
-        values = std::max(values, value_width(field) + int(std::strlen(unit_of(field))));
-    }
-    l.label_width = std::min(l.label_width, 30);
-    l.box_width = std::min(l.label_width + values + 9, 80 - kBoxX);
-    return l;
-}
-
-int value_x(const Layout& l) { return l.label_width + 36; }
-
-// ---- changes
-
-void beep_once() { beep(1); }
 
 uint8_t step_number(uint8_t v, int16_t cmd) {
     const uint8_t most = channel_number_most(g_edit.mobile != 0);
@@ -228,106 +163,57 @@ uint8_t step_number(uint8_t v, int16_t cmd) {
     return v == 1 ? 0xFF : uint8_t(v - 1);
 }
 
-void toggle_mark(ImageByte mark_group, ImageByte mark_channel, bool here) {
-    g_image.byte(mark_group) = here ? 0xFF : group();
-    g_image.byte(mark_channel) = here ? 0xFF : channel();
-}
-
-// F2 and Shift-F2 on a choice line, or on the number line.
-void change_field(int field, int16_t cmd) {
+void number_choose(const Form&, int, int16_t cmd) {
     uint8_t* rec = record();
     if (!rec || row_empty()) {
-        beep_once();
+        beep(1);
         return;
     }
-    const bool forward = cmd == CMD_F2;
+    rec[channel_number_byte] = step_number(rec[channel_number_byte], cmd);
+}
+
+// A stored 01 counts as 11 and is written back so when shown.
+void count_01_as_11(uint8_t* rec) {
+    if ((rec[channel_flag_byte] & kChannelFlagBits67) == kBit6) rec[channel_flag_byte] |= kChannelFlagBits67;
+}
+
+void ptt_id_text(const Form& form, int row, char* out) {
+    uint8_t* rec = record();
+    if (!rec) return;
+    if (two_state_15()) {
+        char label[kCellText];
+        label_of_two(label, {kMarkIs, kMarkIsNot}, (rec[channel_flag_byte] & kBit6) ? 1 : 0);
+        std::snprintf(out, kCellText, "%s", label);
+        return;
+    }
+    count_01_as_11(rec);
+    setting_value_text(option("ptt_id"), rec, form.rows[size_t(row)].width, out);
+}
+
+// The two states write 11 unless both bits were set, then 10.
+void ptt_id_choose(const Form&, int, int16_t cmd) {
+    uint8_t* rec = record();
     uint8_t& flags = rec[channel_flag_byte];
-    switch (field) {
-    case cell_six_state:
-        step_choice_cell(8, group(), channel(), cmd);
-        break;
-    case 6:
-        set_state(four_state(), rec, wrap_step(state_index(four_state(), rec, 0), state_count(four_state()), forward ? 1 : -1));
-        break;
-    case 7:
-        flags ^= kChannelFlagBit5;
-        break;
-    case cell_flag_bit2:
-        step_choice_cell(5, group(), channel(), cmd);
-        break;
-    case cell_flag_bit0:
-        step_choice_cell(6, group(), channel(), cmd);
-        break;
-    case cell_bitmap:
-        step_choice_cell(7, group(), channel(), cmd);
-        break;
-    case 11:
-        if (first_mark_counts())
-            toggle_mark(kFirstMarkGroup, kFirstMarkChannel, first_mark_here());
-        else
-            beep_once();
-        break;
-    case 12:
-        if (second_mark_counts())
-            toggle_mark(kSecondMarkGroup, kSecondMarkChannel, second_mark_here());
-        else
-            beep_once();
-        break;
-    case 13:
-        flags ^= kChannelFlagBit1;
-        break;
-    case kNumberField:
-        rec[channel_number_byte] = step_number(rec[channel_number_byte], cmd);
-        break;
-    case 15:
-        if (two_state_15()) {
-            const bool both = (flags & kChannelFlagBits67) == kChannelFlagBits67;
-            flags = uint8_t((flags & ~kChannelFlagBits67) | (both ? 0x80 : kChannelFlagBits67));
-        } else {
-            set_state(three_state(), rec, wrap_step(three_state_index(rec), state_count(three_state()), forward ? 1 : -1));
-        }
-        break;
-    case 16:
-        // A channel that a group refers to keeps its bit.
-        if (reference_check(reference_to_channel) == 0) flags ^= kChannelFlagBit3;
-        break;
-    default:
-        break;
-    }
-}
-
-// ---- the form's rows
-
-bool own_frequency_set(int field) {
-    const uint8_t* rec = record();
-    return rec && !frequency_unset(rec + (field == cell_rx_tone ? channel_rx_freq : channel_tx_freq));
-}
-
-void row_text(const Form&, int row, char* out) { field_value_text(row, out); }
-
-int row_store(const Form&, int row, char* text, int length) {
-    return store_cell(text, row, group(), channel(), length) == 0 ? 0 : 1;
-}
-
-void row_choose(const Form&, int row, int16_t cmd) {
-    if (row != cell_rx_tone && row != cell_tx_tone) {
-        change_field(row, cmd);
+    if (two_state_15()) {
+        const bool both = (flags & kChannelFlagBits67) == kChannelFlagBits67;
+        flags = uint8_t((flags & ~kChannelFlagBits67) | (both ? 0x80 : kChannelFlagBits67));
         return;
     }
-    if (cmd != CMD_F2 || !own_frequency_set(row)) return;
-    char text[kCellText];
-    field_value_text(row, text);
-    tone_box(text);
-    if (g_keys.cmd == CMD_ENTER)
-        store_cell(text, row, group(), channel(), int(std::strlen(text)));
-    else
-        g_keys.cmd = CMD_LETTER;
+    count_01_as_11(rec);
+    step_setting(option("ptt_id"), rec, cmd);
 }
 
-Offer row_offer(const Form&, int row) {
+// A channel that a group refers to keeps its receive-only bit.
+void receive_only_choose(const Form&, int, int16_t cmd) {
+    if (reference_check(reference_to_channel) == 0) step_setting(option("receive_only"), record(), cmd);
+}
+
+// ---- what every line shares
+
+Offer line_offer(const Form&, int row) {
     if (is_text_field(row)) return offer_yes;
     if (row_empty()) return offer_no;
-    if ((row == 11 && !first_mark_counts()) || (row == 12 && !second_mark_counts())) return offer_locked;
+    if ((row == 11 || row == 12) && !mark_counts(row)) return offer_locked;
     return offer_yes;
 }
 
@@ -341,7 +227,7 @@ int list_variant() {
     return 13;
 }
 
-void row_legend(const Form&, int row, int& set, int& variant) {
+void line_legend(const Form&, int row, int& set, int& variant) {
     const bool empty = row_empty();
     variant = list_variant();
     if (is_text_field(row)) {
@@ -362,50 +248,132 @@ void row_legend(const Form&, int row, int& set, int& variant) {
     }
     set = 49;
     variant = 2;
-    if ((row == 11 && !first_mark_counts()) || (row == 12 && !second_mark_counts())) set = 8;
+    if ((row == 11 || row == 12) && !mark_counts(row)) set = 8;
 }
 
-struct FormContext {
+// The form's lines: the list's cells, the catalogue's channel options,
+// and the marks and the number, each field's own cases as hooks.
+void build_rows(FormRow* rows, int x) {
+    const uint16_t base = record_offset();
+    const auto own = [](int field, RowKind kind) {
+        return FormRow{.label = kFirstLabel + field, .kind = kind, .help_chapter = kListChapter, .help_topic = uint16_t(kFirstTopic + field)};
+    };
+    static constexpr int kCellWidths[] = {kFrequencyText, kFrequencyText, kToneText, kToneText, kNameSize};
+    static constexpr int kCellTypes[] = {field_decimal, field_decimal, field_tone, field_tone, field_text};
+    for (int field = 0; field <= cell_name; ++field) {
+        rows[field] = own(field, row_typed);
+        rows[field].type = kCellTypes[field];
+        rows[field].width = kCellWidths[field];
+        rows[field].text = cell_text;
+        rows[field].store = cell_store;
+        rows[field].choose = field == cell_rx_tone || field == cell_tx_tone ? tone_choose : text_choose;
+    }
+    rows[cell_six_state] = row_of(option("signaling"), x, 0, base);
+    rows[cell_six_state].text = cell_text;
+    rows[cell_six_state].choose = signaling_choose;
+    rows[6] = row_of(option("channel_mode"), x, 0, base);
+    rows[7] = row_of(option("busy_lockout"), x, 0, base);
+    rows[cell_flag_bit2] = row_of(option("tx_power"), x, 0, base);
+    rows[cell_flag_bit0] = row_of(option("bandwidth"), x, 0, base);
+    rows[cell_bitmap] = row_of(scan_list_flag(), x, 0);
+    rows[cell_bitmap].kind = row_choice;
+    rows[cell_bitmap].text = scan_list_text;
+    rows[cell_bitmap].choose = scan_list_choose;
+    for (int field : {11, 12}) {
+        rows[field] = own(field, row_choice);
+        rows[field].width = widest_of_two(kMarkIs, kMarkIsNot);
+        rows[field].text = mark_text;
+        rows[field].choose = mark_choose;
+    }
+    rows[13] = row_of(option("talk_around"), x, 0, base);
+    rows[kNumberField] = own(kNumberField, row_typed);
+    rows[kNumberField].type = field_whole;
+    rows[kNumberField].width = 3;
+    rows[kNumberField].f2_chooses = true;
+    rows[kNumberField].text = number_text;
+    rows[kNumberField].store = cell_store;
+    rows[kNumberField].choose = number_choose;
+    rows[15] = row_of(option("ptt_id"), x, 0, base);
+    if (two_state_15()) rows[15].width = widest_of_two(kMarkIs, kMarkIsNot);
+    rows[15].text = ptt_id_text;
+    rows[15].choose = ptt_id_choose;
+    rows[16] = row_of(option("receive_only"), x, 0, base);
+    rows[16].kind = row_choice;
+    rows[16].choose = receive_only_choose;
+    for (int line = 0; line < line_count(); ++line) rows[field_of_line(line)].y = kFirstLineY + line;
+    for (int field = 0; field < kFields; ++field) {
+        rows[field].x = x;
+        rows[field].offer = line_offer;
+        rows[field].legend = line_legend;
+    }
+}
+
+const char* unit_of(int field) { return field <= cell_tx_freq ? " MHz" : ""; }
+
+struct Layout {
+    int label_width;
+    int box_width;
+};
+
+Layout layout_of(const FormRow* rows) {
+    Layout l{0, 0};
+    int values = 0;
+    for (int line = 0; line < line_count(); ++line) {
+        const int field = field_of_line(line);
+        l.label_width = std::max(l.label_width, int(std::strlen(msg(rows[field].label))));
+        values = std::max(values, rows[field].width + int(std::strlen(unit_of(field))));
+    }
+    l.label_width = std::min(l.label_width, 30);
+    l.box_width = std::min(l.label_width + values + 9, 80 - kBoxX);
+    return l;
+}
+
+int value_x(const Layout& l) { return l.label_width + 36; }
+
+struct DetailForm {
+    FormRow rows[kFields];
+    Form form;
     Layout layout;
     int line;
 };
 
 // ---- drawing
 
-void draw_form_box(int n, const Layout& l, int current_line) {
+void draw_form_box(int n, const DetailForm& f) {
+    const Layout& l = f.layout;
     char title[60];
     std::snprintf(title, sizeof title, "%s  %-3d", msg(kMsgTitle), channel() + 1);
     box_titled(n, kBoxX, kBoxY, l.box_width, line_count() + 4, title);
     char line[120];
-    char value[kCellText];
     for (int k = 0; k < line_count(); ++k) {
         const int field = field_of_line(k);
+        const FormRow& r = f.rows[field];
         const int y = kFirstLineY + k;
-        const int w = value_width(field);
-        std::snprintf(line, sizeof line, "%-*.*s", l.label_width, l.label_width, msg(kFirstLabel + field));
-        win_text_attr(n, kLabelX, y, k == current_line ? colour_field : colour_window, line);
-        std::snprintf(line, sizeof line, " : [%*s]%s", w, "", unit_of(field));
+        std::snprintf(line, sizeof line, "%-*.*s", l.label_width, l.label_width, msg(r.label));
+        win_text_attr(n, kLabelX, y, k == f.line ? colour_field : colour_window, line);
+        std::snprintf(line, sizeof line, " : [%*s]%s", r.width, "", unit_of(field));
         win_text(n, kLabelX + l.label_width, y, line);
-        const int length = field_value_text(field, value);
-        value[std::min(length, w)] = 0;
+        ValueText value = "";
+        if (record()) r.text(f.form, field, value);
+        value[std::min(int(std::strlen(value)), r.width)] = 0;
         win_text(n, value_x(l), y, value);
-        if (k == current_line && !is_text_field(field))
+        if (k == f.line && !is_text_field(field))
             win_attr_run(n, value_x(l) - 1, y, colour_field, int(std::strlen(value)) + 2);
     }
 }
 
-const FormContext* g_shown_form = nullptr;
+const DetailForm* g_shown_form = nullptr;
 
 // The picture under the operations' dialogs started from the form.
 void detail_picture(int n) {
     draw_list_part(n);
-    if (g_shown_form) draw_form_box(n, g_shown_form->layout, g_shown_form->line);
+    if (g_shown_form) draw_form_box(n, *g_shown_form);
 }
 
-void draw(const FormContext& f) {
+void draw(const DetailForm& f) {
     win_open(kForm);
     draw_list_part(kForm);
-    draw_form_box(kForm, f.layout, f.line);
+    draw_form_box(kForm, f);
     win_close(kForm);
 }
 
@@ -418,7 +386,7 @@ void to_channel(int c, int row) {
 
 void next_channel() {
     if (channel() == kLastChannel) {
-        beep_once();
+        beep(1);
         return;
     }
     to_channel(channel() + 1, std::min<int>(g_edit.list_row + 1, kLastRow));
@@ -426,66 +394,40 @@ void next_channel() {
 
 void previous_channel() {
     if (channel() == 0) {
-        beep_once();
+        beep(1);
         return;
     }
     to_channel(channel() - 1, std::max(g_edit.list_row - 1, 0));
 }
 
 void record_view(int rows) {
-    const uint16_t at = rows == 1 ? group_record_offset(group()) : channel_record_offset(group(), channel());
+    const uint16_t at = rows == 1 ? group_record_offset(group()) : record_offset();
     if (!g_edit.memmap_option || !at) return;
     win_open(win_memory_map_save);
     record_map(at, rows);
     win_close(win_memory_map_save);
 }
 
-void build_rows(FormRow* rows, const Layout& l) {
-    for (int field = 0; field < kFields; ++field) {
-        FormRow& r = rows[field];
-        r.kind = is_text_field(field) ? row_typed : row_choice;
-        r.x = value_x(l);
-        r.help_chapter = kListChapter;
-        r.help_topic = uint16_t(kFirstTopic + field);
-        r.text = row_text;
-        r.offer = row_offer;
-        r.choose = row_choose;
-        r.legend = row_legend;
-        r.legend_set = 0;
-        if (is_text_field(field)) r.store = row_store;
-    }
-    static constexpr int kWidths[] = {kFrequencyText, kFrequencyText, kToneText, kToneText, kNameSize};
-    static constexpr int kTypes[] = {field_decimal, field_decimal, field_tone, field_tone, field_text};
-    for (int field = 0; field <= cell_name; ++field) {
-        rows[field].width = kWidths[field];
-        rows[field].type = kTypes[field];
-    }
-    rows[kNumberField].width = 3;
-    rows[kNumberField].type = field_whole;
-}
-
 }  // namespace
 
 void channel_detail() {
-    FormContext f{layout_of(), std::min<int>(g_detail_line, line_count() - 1)};
-    FormRow rows[kFields];
-    build_rows(rows, f.layout);
-    Form form;
-    form.rows = rows;
-    form.window = kForm;
-    form.attr = colour_window;
+    DetailForm f;
+    build_rows(f.rows, 0);
+    f.layout = layout_of(f.rows);
+    f.line = std::min<int>(g_detail_line, line_count() - 1);
+    f.form.rows = f.rows;
+    f.form.image = g_image.bytes;
+    f.form.window = kForm;
+    f.form.attr = colour_window;
     g_shown_form = &f;
     win_open(kSave);
     for (;;) {
         f.line = std::min(f.line, line_count() - 1);
         g_detail_line = uint8_t(f.line);
         const int field = field_of_line(f.line);
-        rows[field].y = kFirstLineY + f.line;
+        build_rows(f.rows, value_x(f.layout));
         draw(f);
-        // The number line's F2 steps the number instead of starting an edit.
-        if (field == kNumberField) g_f2_chooses = 1;
-        const RowEnd end = run_form_row(form, field);
-        g_f2_chooses = 0;
+        const RowEnd end = run_form_row(f.form, field);
         const int16_t cmd = g_keys.cmd;
         if (end == row_done) {
             f.line = wrap_step(f.line, line_count(), 1);
@@ -502,7 +444,7 @@ void channel_detail() {
             break;
         case CMD_F2:
         case CMD_SHIFT_F2:
-            beep_once();
+            beep(1);
             break;
         case CMD_PGUP:
             next_channel();

@@ -596,10 +596,10 @@ void draw_base_screen(int n) {
 void show_base_screen(void (*bar_line)(int n)) {
     normalise_file_name();
     normalise_position();
-    win_open(0);
-    draw_base_screen(0);
-    bar_line(0);
-    win_close(0);
+    win_open(win_base);
+    draw_base_screen(win_base);
+    bar_line(win_base);
+    win_close(win_base);
 }
 
 void draw_list_rows(int n, int first) {

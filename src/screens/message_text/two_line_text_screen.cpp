@@ -18,33 +18,35 @@
 namespace vrd {
 namespace {
 
-constexpr int kMsgTitle = 432;
 constexpr int kBoxX = 18, kBoxY = 6, kBoxWidth = 38, kBoxHeight = 6;
 constexpr int kFrameX = 20, kTextX = 21, kFirstY = 9;
-constexpr int kLine = 32;
-constexpr int kText = kLine * 2;
-constexpr uint16_t kHelpChapter = 12, kHelpTopic = 259;  // a topic whose fields keep lower case
 
-uint8_t* text_bytes() { return g_image.run(kTwoLineText); }
+// The text, its title, help words and legend are the catalogue's; the
+// screen shows it as two lines of half its length each.
+const Setting& text_setting() { return *find_setting("two_line_text", "text"); }
+int text_length() { return text_setting().size; }
+int line_length() { return text_length() / 2; }
+uint8_t* text_bytes() { return g_image.bytes + text_setting().at; }
 
 void draw() {
     const int n = win_sub_screen;
+    const int line_width = line_length();
     win_open(n);
-    box_titled(n, kBoxX, kBoxY, kBoxWidth, kBoxHeight, msg(kMsgTitle));
+    box_titled(n, kBoxX, kBoxY, kBoxWidth, kBoxHeight, msg(text_setting().row.label));
     for (int line = 0; line < 2; ++line) {
-        char text[kLine + 1];
-        text_of_image(text_bytes() + line * kLine, kLine, text);
-        char shown[kLine + 3];
-        std::snprintf(shown, sizeof shown, "[%-*s]", kLine, text);
+        char text[kTwoLineText.size + 1];
+        text_of_image(text_bytes() + line * line_width, line_width, text);
+        char shown[kTwoLineText.size + 3];
+        std::snprintf(shown, sizeof shown, "[%-*s]", line_width, text);
         win_text(n, kFrameX, kFirstY + line, shown);
     }
-    show_legend(n, 19, 0);
+    show_legend(n, text_setting().row.legend_set, text_setting().row.legend_variant);
     win_close(n);
 }
 
-// The text's pad byte, as the catalogue gives it, stands where nothing is typed.
+// The text's pad byte stands where nothing is typed.
 void store(uint8_t* to, const char* text, int count) {
-    const uint8_t pad = find_setting("two_line_text", "text")->pad;
+    const uint8_t pad = text_setting().pad;
     for (int i = 0; i < count; ++i) {
         const uint8_t c = uint8_t(text[i]);
         to[i] = c == 0 || c == 0xFF ? pad : c;
@@ -54,20 +56,22 @@ void store(uint8_t* to, const char* text, int count) {
 }  // namespace
 
 void two_line_text_screen() {
+    const int length_all = text_length();
+    const int line_width = line_length();
     int line = 0;
     win_open(win_sub_save);
     for (;;) {
-        g_keys.help_chapter = kHelpChapter;
-        g_keys.help_topic = kHelpTopic;
+        g_keys.help_chapter = text_setting().row.help_chapter;
+        g_keys.help_topic = text_setting().row.help_topic;
         draw();
-        char text[kText + 1] = {};
+        char text[kTwoLineText.size + 1] = {};  // the place the catalogue takes the text from
         int16_t length;
         if (line == 0) {
-            text_of_image(text_bytes(), kText, text);
-            length = edit_two_rows(kTextX, kFirstY, colour_window, kText, field_text_point, text);
+            text_of_image(text_bytes(), length_all, text);
+            length = edit_two_rows(kTextX, kFirstY, colour_window, length_all, field_text_point, text);
         } else {
-            text_of_image(text_bytes() + kLine, kLine, text);
-            length = edit_line(kTextX, kFirstY + 1, colour_window, kLine, field_text_point, text);
+            text_of_image(text_bytes() + line_width, line_width, text);
+            length = edit_line(kTextX, kFirstY + 1, colour_window, line_width, field_text_point, text);
         }
         const int16_t cmd = g_keys.cmd;
         if (cmd == CMD_ESC || cmd == CMD_MENU) break;
@@ -78,13 +82,13 @@ void two_line_text_screen() {
         if (cmd != CMD_ENTER) continue;
         int next = 1 - line;
         if (length >= 0 && line == 0) {
-            store(text_bytes(), text, kText);
+            store(text_bytes(), text, length_all);
             // Typing that ran on into the second line stays on the first.
-            if (length > kLine) next = 0;
+            if (length > line_width) next = 0;
         } else if (length >= 0) {
-            store(text_bytes() + kLine, text, kLine);
+            store(text_bytes() + line_width, text, line_width);
         }
-        blank_to_empty(text_bytes(), kText);
+        blank_to_empty(text_bytes(), length_all);
         line = next;
     }
     win_close(win_sub_save);

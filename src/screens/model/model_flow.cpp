@@ -14,6 +14,7 @@
 #include "ui/legend.h"
 #include "ui/pick_list.h"
 #include "ui/window.h"
+#include "ui/window_table.h"
 
 namespace vrd {
 namespace {
@@ -21,8 +22,7 @@ namespace {
 // Every step saves the screen under it in its own window and composes its
 // box over a copy of that in one shared window, so that leaving a step
 // puts back exactly what was there before it.
-constexpr int kComposeWindow = 41;
-constexpr int kCheckWindow = 50;
+constexpr int kComposeWindow = win_test_screen;
 constexpr int kMostRows = 3;
 constexpr int kTextMax = 80;
 constexpr int kSelectLegend = 22;  // arrows, Enter, Esc, Alt
@@ -153,9 +153,9 @@ bool question_enter(int button) {
 // leaves the confirmation on the screen again.
 bool confirmation_enter(int button) {
     if (button != 0) return true;
-    win_open(kCheckWindow);
+    win_open(win_change_check);
     if (commit_model_change(g_flow)) g_keys.cmd = CMD_ESC;
-    win_close(kCheckWindow);
+    win_close(win_change_check);
     return false;
 }
 

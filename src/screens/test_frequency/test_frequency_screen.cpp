@@ -16,13 +16,12 @@
 #include "ui/keyboard.h"
 #include "ui/legend.h"
 #include "ui/window.h"
+#include "ui/window_table.h"
 
 namespace vrd {
 
 namespace {
 
-constexpr int kSaveWindow = 40;
-constexpr int kScreenWindow = 41;
 constexpr int kMsgTitle = 856;
 constexpr int kMsgReceive = 557;
 constexpr int kMsgTransmit = 558;
@@ -83,7 +82,7 @@ void frequency_text(int entry, int column, char out[kFrequencyText + 1]) {
 }
 
 void draw_screen(const Layout& l, const TestFrequencyCursor& at) {
-    const int n = kScreenWindow;
+    const int n = win_test_screen;
     const int w = l.w;
     win_open(n);
     box_titled(n, kBoxX, kBoxY, l.box_width, kBoxHeight, msg(kMsgTitle));
@@ -177,12 +176,12 @@ void test_frequency_screen() {
         r.text = cell_text;
         r.store = store_cell;
     }
-    Form form = window_form(rows, kScreenWindow, draw_form, kMoves, &l);
+    Form form = window_form(rows, win_test_screen, draw_form, kMoves, &l);
     PickList cell{kCells, (at.entry % kTestEntries) * 2 + at.column % 2};
-    win_open(kSaveWindow);
+    win_open(win_test_save);
     run_form(form, cell);
     leaving_box();
-    win_close(kSaveWindow);
+    win_close(win_test_save);
 }
 
 }  // namespace vrd

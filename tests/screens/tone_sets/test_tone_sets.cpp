@@ -137,6 +137,23 @@ TEST_F(ToneSetTest, TimeOfTheFirstSetGoesToTheHeader) {
     EXPECT_EQ(word(kHeaderToneTime), 0xFFFF);
 }
 
+// An alert row turns its bit of the page's own set over, on every page,
+// and no byte outside the set.
+TEST_F(ToneSetTest, AlertRowsTurnTheirPagesBitOver) {
+    for (int page = 0; page < 3; ++page) {
+        g_tone_set_cursor = {1, uint8_t(page)};
+        set(page, tone_set_bits) = 0;
+        set(page, tone_set_byte19) = '1';  // the second alert counts only with a second tone
+        const uint8_t outside = g_image.bytes[tone_set_bits];
+        EXPECT_TRUE(run("F2 Esc"));
+        EXPECT_EQ(set(page, tone_set_bits), 0x01) << page;
+        EXPECT_EQ(g_image.bytes[tone_set_bits], outside) << page;
+        g_tone_set_cursor = {3, uint8_t(page)};
+        EXPECT_TRUE(run("F2 Esc"));
+        EXPECT_EQ(set(page, tone_set_bits), 0x03) << page;
+    }
+}
+
 TEST_F(ToneSetTest, PageKeys) {
     struct Case {
         uint8_t from;
