@@ -189,6 +189,16 @@ std::string record_where(const uint8_t* before, const uint8_t* after, unsigned r
     return "group " + std::to_string(r[channel_group]) + " channel " + std::to_string(r[channel_number]);
 }
 
+// "where name", or where alone when no setting owns the byte; built by
+// appending, as g++ 12 warns falsely of a literal added before a string.
+std::string named(std::string where, const Setting* s) {
+    if (s) {
+        where += ' ';
+        where += spaced(s->name);
+    }
+    return where;
+}
+
 // The name of one changed byte; empty for a byte of the tables' own
 // bookkeeping, which the change of the tables names as a whole.
 std::string byte_name(const uint8_t* before, const uint8_t* after, unsigned at) {
@@ -202,7 +212,7 @@ std::string byte_name(const uint8_t* before, const uint8_t* after, unsigned at) 
         if (const char* n = channel_byte_name(i)) return where + " " + n;
         const Setting* s = owner(channel_options(), rec, at, changed);
         if (!s) s = owner(channel_settings(), rec, at, changed);
-        return where + (s ? " " + spaced(s->name) : std::string());
+        return named(where, s);
     }
     if (at >= kGroupTable && at < kGroupTable + kMaxGroups * kGroupRecordSize) {
         const unsigned rec = kGroupTable + (at - kGroupTable) / kGroupRecordSize * kGroupRecordSize;
@@ -211,7 +221,7 @@ std::string byte_name(const uint8_t* before, const uint8_t* after, unsigned at) 
         if (i == group_number || i == group_count) return "";
         if (i == group_ref_group || i == group_ref_channel) return where + " reference channel";
         const Setting* s = owner(group_settings(), rec, at, changed);
-        return where + (s ? " " + spaced(s->name) : std::string());
+        return named(where, s);
     }
     if (at >= kTestTable && at < kTestTable + kTestTableRun.size) {
         const unsigned e = (at - kTestTable) / kPairSize, i = (at - kTestTable) % kPairSize;
@@ -222,7 +232,7 @@ std::string byte_name(const uint8_t* before, const uint8_t* after, unsigned at) 
         if (at < l.base || at >= unsigned(l.base + l.count * l.size)) continue;
         const unsigned n = (at - l.base) / unsigned(l.size);
         const Setting* s = owner(l.settings, l.base + n * unsigned(l.size), at, changed);
-        return std::string(l.where) + " " + std::to_string(n + 1) + (s ? " " + spaced(s->name) : std::string());
+        return named(std::string(l.where) + " " + std::to_string(n + 1), s);
     }
     for (const Section& sec : catalogue_sections())
         if (const Setting* s = owner(sec.settings, 0, at, changed))
