@@ -159,7 +159,6 @@ constexpr Setting bits_row(const char* name, ImageBits f, const Rules& r, Screen
 }
 constexpr Setting byte_shown(const char* name, ImageByte f, const Rules& r) { return byte_row(name, f, r, {}); }
 constexpr Setting word_shown(const char* name, ImageWord f, const Rules& r) { return word_row(name, f, r, {}); }
-constexpr Setting bits_shown(const char* name, ImageBits f, const Rules& r) { return bits_row(name, f, r, {}); }
 constexpr Setting port_row(const char* name, ImageByte f, ScreenRow row, Offering o, bool (*fits)(unsigned)) {
     Setting s = byte_row(name, f, kShowPorts, row, o);
     s.fits = fits;

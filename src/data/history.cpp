@@ -282,9 +282,9 @@ std::string describe_change(const uint8_t* before, const uint8_t* after) {
     if (entries_changed) {
         if (records.size() == 1) return names.size() == 1 && names[0].rfind(records[0], 0) == 0 ? names[0] : records[0];
         std::vector<std::string> groups;
-        for (const std::string& r : records) {
-            const std::string g = r.substr(0, r.find(" channel"));
-            if (std::find(groups.begin(), groups.end(), g) == groups.end()) groups.push_back(g);
+        for (const std::string& record : records) {
+            const std::string group = record.substr(0, record.find(" channel"));
+            if (std::find(groups.begin(), groups.end(), group) == groups.end()) groups.push_back(group);
         }
         if (groups.size() == 1) return "channels of " + groups[0];
         return "groups and channels";

@@ -32,7 +32,6 @@ constexpr int kBoxX = 3, kBoxY = 4, kBoxHeight = 15;
 constexpr int kLeftLabelX = 5;
 constexpr int kRuleY = 6, kRuleLength = 12;
 constexpr int kHeadingY = 7;
-constexpr int kCodeSize = 7;
 constexpr uint16_t kDialChapter = 1230;
 constexpr int kResetModeRow = 6, kTxDelayRow = 16;
 
