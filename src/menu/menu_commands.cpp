@@ -111,6 +111,18 @@ constexpr MenuEntry kEntries[] = {
     {menu_help, 656, help_topic_item},
 };
 
+// A menu whose table holds more items than its box has rows would lose
+// the last ones unseen; the table is checked when it is built instead.
+constexpr bool every_menu_fits() {
+    for (int m = 0; m < kMenuCount; ++m) {
+        int n = 0;
+        for (const MenuEntry& e : kEntries) n += e.menu == m ? 1 : 0;
+        if (n > kMaxItems) return false;
+    }
+    return true;
+}
+static_assert(every_menu_fits(), "a menu's table holds more items than its box shows");
+
 }  // namespace
 
 std::span<const MenuEntry> menu_entries() { return kEntries; }
