@@ -44,13 +44,6 @@ void delete_state(const char* name) {
     delete_data_file(kCompanionStateFile, true);
 }
 
-void reset_list_position() {
-    g_edit.list_row = 0;
-    g_edit.list_column = 0;
-    g_edit.channel_index = 0;
-    g_edit.group_index = 0;
-}
-
 // The exchange companion works on the folder program of the companion
 // directory; without it there is nothing to exchange.
 bool exchange_folder_present() {

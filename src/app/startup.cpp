@@ -92,13 +92,6 @@ void draw_title_screen() {
     win_close(win_base);
 }
 
-void reset_list_position() {
-    g_edit.list_row = 0;
-    g_edit.list_column = 0;
-    g_edit.channel_index = 0;
-    g_edit.group_index = 0;
-}
-
 // How the run begins: a restore from a state file, or a cold start.
 void begin_run() {
     const bool vrd_tmp = plat::file_exists(plat::find_file(".", kStateFile));

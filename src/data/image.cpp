@@ -44,4 +44,11 @@ void name_default_data_file() {
     std::memcpy(g_edit.data_file, EditState{}.data_file, sizeof g_edit.data_file);
 }
 
+void reset_list_position() {
+    g_edit.list_row = 0;
+    g_edit.list_column = 0;
+    g_edit.channel_index = 0;
+    g_edit.group_index = 0;
+}
+
 }  // namespace vrd

@@ -91,6 +91,9 @@ inline bool mobile() { return g_edit.mobile != 0; }
 // Every byte 0xFF, editing state as at start-up; for tests.
 void reset_image_and_state();
 
+// The list back on group 1, channel 1, first row and column.
+void reset_list_position();
+
 // The image as last opened, saved or newly made is kept, so that the
 // program knows whether it holds changes that no file has.
 void mark_image_saved();
