@@ -92,15 +92,11 @@ std::vector<uint8_t> runs_of(const uint8_t* before, const uint8_t* after) {
             ++i;
             continue;
         }
-        int end = i + 1;  // one past the last changed byte of the run
-        for (int j = end; j < kImageSize && j < end + kJoinGap + 1; ++j)
+        // One past the last changed byte of the run, which goes on while
+        // the next changed byte is at most kJoinGap unchanged bytes away.
+        int end = i + 1;
+        for (int j = end; j < kImageSize && j <= end + kJoinGap; ++j)
             if (before[j] != after[j]) end = j + 1;
-        while (end < kImageSize) {
-            int next = end;
-            while (next < kImageSize && next < end + kJoinGap && before[next] == after[next]) ++next;
-            if (next >= kImageSize || before[next] == after[next]) break;
-            end = next + 1;
-        }
         const int n = end - i;
         put16(out, unsigned(i));
         put16(out, unsigned(n));

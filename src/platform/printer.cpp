@@ -1,5 +1,7 @@
 #include "platform/printer.h"
 
+#include "platform/process.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -110,7 +112,7 @@ bool open_command(const std::string& command) {
     const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        for (int sig : {SIGINT, SIGQUIT, SIGTSTP, SIGTTOU, SIGTTIN, SIGCHLD, SIGXFSZ, SIGPIPE}) std::signal(sig, SIG_DFL);
+        default_child_signals();
         ::dup2(job[0], STDIN_FILENO);
         if (null_fd >= 0) ::dup2(null_fd, STDOUT_FILENO);
         ::dup2(errors[1], STDERR_FILENO);

@@ -47,7 +47,7 @@ std::string shell_path() {
 // A failed exec is reported through report, which an exec that works
 // closes unwritten.
 [[noreturn]] void exec_shell(const std::string& path, bool headless_run, int report) {
-    for (int sig : {SIGINT, SIGQUIT, SIGTSTP, SIGTTOU, SIGTTIN, SIGCHLD, SIGXFSZ, SIGPIPE}) std::signal(sig, SIG_DFL);
+    default_child_signals();
     if (headless_run) {
         const int null_fd = ::open("/dev/null", O_RDWR);
         if (null_fd >= 0) {
@@ -79,6 +79,10 @@ std::string banner_text(int rows) {
 }
 
 }  // namespace
+
+void default_child_signals() {
+    for (int sig : {SIGINT, SIGQUIT, SIGTSTP, SIGTTOU, SIGTTIN, SIGCHLD, SIGXFSZ, SIGPIPE}) std::signal(sig, SIG_DFL);
+}
 
 std::string find_program(const std::string& dir, const std::string& name) {
     std::string path = find_file(dir, name);

@@ -7,6 +7,11 @@
 
 namespace vrd::plat {
 
+// In a child about to exec another program: the signals the program
+// catches or ignores act on that program as on any program started from
+// a shell.
+void default_child_signals();
+
 // The program called name in dir (looked up case-insensitively): its path
 // when it is a regular file this user may execute, else empty.
 std::string find_program(const std::string& dir, const std::string& name);
