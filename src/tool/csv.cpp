@@ -347,8 +347,9 @@ std::string prepare(const Wanted& w, Prepared& p) {
 
 std::string store(const Wanted& w, const Prepared& p) {
     const uint8_t g = uint8_t(w.g - 1), c = uint8_t(w.c - 1);
-    if (!channel_exists(g, c) && add_channel(g, c) != 0)
-        return channels_full() ? "the radio holds no more channels (250 at most)" : "the file's channel tables are damaged (see vrdtool check)";
+    if (!channel_exists(g, c) && add_channel(g, c) != 0 && channels_full())
+        return "the radio holds no more channels (250 at most)";
+    // A channel the damaged tables would not let be made, or found again.
     const uint16_t at = channel_record_offset(g, c);
     if (!at) return "the file's channel tables are damaged (see vrdtool check)";
     uint8_t* r = g_image.bytes + at;
