@@ -70,15 +70,18 @@ constexpr TestTable tests(const TestEntry (&entries)[N]) {
     return {entries, N};
 }
 
+constexpr StepRule kVhfSteps = {1, 0, 2};
+constexpr StepRule kOtherSteps = {2, 2, 3};
+
 constexpr BandEntry kBands[] = {
-    {4, band_vhf, "VHF", "146 - 174MHz", {100, 146, 280, 174}, tests(kBand4), tests(kBand4), -1, nullptr, 0},
-    {5, band_vhf, "VHF", "136 - 162MHz", {100, 136, 280, 162}, tests(kBand5), tests(kBand5), -1, nullptr, 0},
-    {6, band_uhf, "UHF", "450 - 490MHz", {327, 450, 550, 490}, tests(kBand6), tests(kBand6), -1, nullptr, 0},
-    {7, band_uhf, "UHF", "485 - 512MHz", {327, 485, 550, 512}, tests(kBand7Mobile), tests(kBand7Portable), -1,
+    {4, band_vhf, "VHF", "146 - 174MHz", {100, 146, 280, 174}, kVhfSteps, tests(kBand4), tests(kBand4), -1, nullptr, 0},
+    {5, band_vhf, "VHF", "136 - 162MHz", {100, 136, 280, 162}, kVhfSteps, tests(kBand5), tests(kBand5), -1, nullptr, 0},
+    {6, band_uhf, "UHF", "450 - 490MHz", {327, 450, 550, 490}, kOtherSteps, tests(kBand6), tests(kBand6), -1, nullptr, 0},
+    {7, band_uhf, "UHF", "485 - 512MHz", {327, 485, 550, 512}, kOtherSteps, tests(kBand7Mobile), tests(kBand7Portable), -1,
      "470 - 512MHz", 470},
-    {8, band_uhf, "UHF", "400 - 430MHz", {327, 400, 550, 430}, tests(kBand8), tests(kBand8), -1, nullptr, 0},
-    {9, band_800, "800MHz", nullptr, {700, 806, 900, 870}, tests(kBand9), tests(kBand9), 0, nullptr, 0},
-    {10, band_900, "900MHz", nullptr, {700, 896, 1000, 941}, tests(kBand10), tests(kBand10), 1, nullptr, 0},
+    {8, band_uhf, "UHF", "400 - 430MHz", {327, 400, 550, 430}, kOtherSteps, tests(kBand8), tests(kBand8), -1, nullptr, 0},
+    {9, band_800, "800MHz", nullptr, {700, 806, 900, 870}, kOtherSteps, tests(kBand9), tests(kBand9), 0, nullptr, 0},
+    {10, band_900, "900MHz", nullptr, {700, 896, 1000, 941}, kOtherSteps, tests(kBand10), tests(kBand10), 1, nullptr, 0},
 };
 
 constexpr uint8_t kRowModel[kModelCount] = {2, 3, 4, 5, 0, 1, 6, 7};
@@ -158,6 +161,28 @@ const BandEntry* band_entry(uint8_t type) {
         if (b.type == type) return &b;
     return nullptr;
 }
+
+StepRule band_steps(uint8_t type) {
+    const BandEntry* b = band_entry(type);
+    return b ? b->steps : kOtherSteps;
+}
+
+bool vhf_band(uint8_t type) {
+    const BandEntry* b = band_entry(type);
+    return b && b->kind == band_vhf;
+}
+
+int fcc_plan_of_band(uint8_t type) {
+    const BandEntry* b = band_entry(type);
+    return b && b->fcc_band > 0 ? b->fcc_band : 0;
+}
+
+BandKind model_band_kind(uint8_t m) {
+    const BandEntry* b = m < kModelCount ? band_entry(kModels[m].first_band_type) : nullptr;
+    return b ? b->kind : band_vhf;
+}
+
+bool fcc_model(uint8_t m) { return m < kModelCount && kModels[m].test_screen == test_by_fcc_channel; }
 
 BandBounds band_bounds(uint8_t model, uint8_t type) {
     const BandEntry* b = band_entry(type);

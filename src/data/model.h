@@ -60,6 +60,13 @@ struct BandBounds {
     double low, low_to, high, high_to;
 };
 
+// The channel steps a typed frequency of a band may lie on, as indices of
+// the step table (radio/frequency.h): the finest one, the finer one the
+// step option lets through, and the one a value on no step is cut down to.
+struct StepRule {
+    uint8_t finest, finest_with_option, coarse;
+};
+
 // A band type and everything that follows from it.
 struct BandEntry {
     uint8_t type;
@@ -67,6 +74,7 @@ struct BandEntry {
     const char* word;   // "VHF", "UHF", "800MHz", "900MHz"
     const char* range;  // nullptr: the band word stands alone
     BandBounds bounds;
+    StepRule steps;
     TestTable mobile_tests;    // the default test frequency table
     TestTable portable_tests;
     int8_t fcc_band;           // FCC channel plan: 0 800 MHz, 1 900 MHz, -1 none
@@ -78,6 +86,24 @@ struct BandEntry {
 
 // The entry of a band type, or nullptr for a type outside 4..10.
 const BandEntry* band_entry(uint8_t type);
+
+// The step rule of a band type; a type outside the table has the UHF one.
+StepRule band_steps(uint8_t type);
+
+// Whether band type `type` is a VHF band.
+bool vhf_band(uint8_t type);
+
+// The FCC channel plan of a band type: 0 800 MHz, 1 900 MHz; the 800 MHz
+// plan for a type without one.
+int fcc_plan_of_band(uint8_t type);
+
+// The band kind of model index m (that of its first band type); band_vhf
+// for 255.
+BandKind model_band_kind(uint8_t m);
+
+// Whether model index m sets its test frequencies by FCC channel (the 800
+// and 900 MHz models); false for 255.
+bool fcc_model(uint8_t m);
 
 // The sanity bounds of a band type for a model: the band's, with QM-214's
 // own lower bound on its split, or those of every other type (100 and 550

@@ -20,8 +20,6 @@ const char* const kFccOffsetTexts[4] = {"-18.75", "-12.5", "-6.25", "  0"};
 
 namespace {
 
-constexpr uint8_t kBandTypeOf900 = 10;
-
 // Channels first..last each take `count` consecutive positions, the first
 // of channel n at mult * n + add; the last position is offset 0.
 struct PlanRow {
@@ -118,11 +116,10 @@ bool blank(const char* text, int length) {
 
 }  // namespace
 
-int fcc_band_of_image() { return band_type() == kBandTypeOf900 ? 1 : 0; }
+int fcc_band_of_image() { return fcc_plan_of_band(band_type()); }
 
 uint8_t test_step_set(uint8_t which) {
-    const uint8_t m = image_model_index();
-    if (m < kModelCount && kModels[m].test_screen == test_by_fcc_channel) return kFccBands[fcc_band_of_image()].step_set;
+    if (fcc_model(image_model_index())) return kFccBands[fcc_band_of_image()].step_set;
     return which;
 }
 

@@ -22,11 +22,6 @@ namespace {
 constexpr int kWindowNoReceive = 12;
 constexpr int kWindowSpace = 14;
 
-bool vhf(uint8_t type) {
-    const BandEntry* b = band_entry(type);
-    return b && b->kind == band_vhf;
-}
-
 // Hz values at or above this need more than the 8 digits (10 Hz units).
 constexpr double kEncodeLimitMhz = 1000.0;
 
@@ -116,14 +111,14 @@ uint8_t encode_frequency(const char* text, uint8_t step_set, uint8_t* field, boo
     double v = decimal_value(text);
     if (!(v > 0.0 && v < kEncodeLimitMhz)) return 0;
     long n = long(v * 1000000.0 + 0.1);
-    uint8_t type = band_type();
+    const StepRule rule = band_steps(band_type());
     int kmax = step_set == step_set_rx ? 7 : 4;
-    int kmin = vhf(type) ? (finest ? 0 : 1) : 2;
+    int kmin = finest ? rule.finest_with_option : rule.finest;
     uint8_t code = 0;
     for (int k = kmax; k >= kmin && code == 0; --k)
         if (n % long(kSteps[k].hz) == 0) code = uint8_t(kSteps[k].code);
     if (code == 0) {
-        const Step& coarse = kSteps[vhf(type) ? 2 : 3];
+        const Step& coarse = kSteps[rule.coarse];
         n = n / long(coarse.hz) * long(coarse.hz);
         code = uint8_t(coarse.code);
     }

@@ -83,7 +83,13 @@ int new_command(const std::string& model, const std::string& data) {
         if (const std::string e = write_data(data, extras); !e.empty()) return fail(data, e);
         return 0;
     }
-    return fail(model, "no such model (QM-612, QM-614, QM-616, QM-617, QM-212, QM-214, QM-216, QM-217)");
+    return fail(model, "no such model (" + model_names() + ")");
+}
+
+std::string model_names() {
+    std::string names;
+    for (int row = 0; row < kModelCount; ++row) names += std::string(row ? ", " : "") + kModels[model_of_row(row)].name;
+    return names;
 }
 
 int diff_command(const std::string& a, const std::string& b) {

@@ -11,6 +11,8 @@ namespace vrd::tool {
 int dump_command(const std::string& data);
 int apply_command(const std::string& text, const std::string& data, bool finest_step);
 int new_command(const std::string& model, const std::string& data);
+// The model names in the model menu's order, "QM-612, QM-614, ...".
+std::string model_names();
 int diff_command(const std::string& a, const std::string& b);
 int check_command(const std::vector<std::string>& files);
 int csv_export_command(const std::string& data, const std::string& format);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "data/model.h"
 #include "tool/commands.h"
 
 namespace {
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     app.set_version_flag("--version", "vrdtool 3.01");
     int status = 0;
-    std::string data, text, other, model = "QM-612", format = "list", csv, pdf;
+    std::string data, text, other, model = vrd::kModels[vrd::kDefaultModel].name, format = "list", csv, pdf;
     std::vector<std::string> files;
     int group = 1;
     bool skip_bad = false, finest_step = false;
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
     apply->callback([&] { status = apply_command(text, data, finest_step); });
 
     CLI::App* fresh = app.add_subcommand("new", "Write a data file with the defaults of a model");
-    fresh->add_option("--model", model, "QM-612 (the default), QM-614, QM-616, QM-617, QM-212, QM-214, QM-216, QM-217");
+    fresh->add_option("--model", model, vrd::tool::model_names() + "; " + model + " when not given");
     fresh->add_option("FILE.DAT", data, "The data file to write")->required();
     fresh->callback([&] { status = new_command(model, data); });
 

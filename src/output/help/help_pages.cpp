@@ -18,9 +18,6 @@ constexpr uint16_t kAlignmentPage = 132;
 constexpr uint16_t kSerialTopic = 399;
 constexpr int kEntryCut = 32;  // entries of the short pages
 
-// Indices of kModels.
-constexpr uint8_t kQm616 = 0, kQm617 = 1, kQm216 = 6, kQm217 = 7;
-
 bool serial_valid() {
     if (g_edit.serial_valid != 1) return false;
     return std::any_of(std::begin(g_edit.serial), std::end(g_edit.serial), [](uint8_t b) { return b != 0xFF; });
@@ -29,8 +26,6 @@ bool serial_valid() {
 // 1 when the edit menu has its eighth item, which moves the entries after
 // it down by one.
 int edit_extra() { return g_edit.edit_menu != 0 ? 1 : 0; }
-
-bool vhf_uhf_model(uint8_t m) { return m >= 2 && m <= 5; }
 
 // Page 121 on mobile models: its entries' messages and topics.
 struct KeyEntry {
@@ -55,28 +50,27 @@ struct Candidate {
 
 int candidates(Candidate* out) {
     const uint8_t m = image_model_index();
-    const uint8_t band = band_type();
-    const bool qm616_617 = m == kQm616 || m == kQm617;
-    const bool qm216_217 = m == kQm216 || m == kQm217;
-    const bool vhf_band = band == 4 || band == 5;
+    const bool fcc_mobile = fcc_model(m) && model_is_mobile(m);
+    const bool fcc_portable = fcc_model(m) && !model_is_mobile(m);
+    const bool vhf = vhf_band(band_type());
     int n = 0;
     auto add = [&](bool listed, int message, uint16_t topic) {
         if (listed) out[n++] = {message, topic};
     };
     add(true, 566, 363);
-    add(vhf_band, 567, 364);
-    add(vhf_band, 568, 365);
-    add(true, qm616_617 ? 3 : 569, qm616_617 ? 384 : 366);
-    add(true, qm616_617 ? 585 : 570, qm616_617 ? 385 : 367);
-    add(qm216_217, 586, 368);
-    add(qm216_217, 587, 369);
-    add(true, vhf_uhf_model(m) ? 571 : 572, vhf_uhf_model(m) ? 370 : 386);
-    add(m == kQm616 || m == kQm216, 573, 371);
-    add(qm216_217, 588, 372);
+    add(vhf, 567, 364);
+    add(vhf, 568, 365);
+    add(true, fcc_mobile ? 3 : 569, fcc_mobile ? 384 : 366);
+    add(true, fcc_mobile ? 585 : 570, fcc_mobile ? 385 : 367);
+    add(fcc_portable, 586, 368);
+    add(fcc_portable, 587, 369);
+    add(true, vhf_or_uhf_model(m) ? 571 : 572, vhf_or_uhf_model(m) ? 370 : 386);
+    add(model_band_kind(m) == band_800, 573, 371);
+    add(fcc_portable, 588, 372);
     for (int i = 0; i < 7; ++i) add(true, 574 + i, uint16_t(373 + i));
-    add(vhf_uhf_model(m), 581, 380);
+    add(vhf_or_uhf_model(m), 581, 380);
     add(true, 582, 381);
-    add(g_edit.mobile == 0, 583, 382);
+    add(!mobile(), 583, 382);
     add(true, 584, 383);
     return n;
 }
@@ -132,9 +126,8 @@ bool build_special(HelpPage& p) {
         return true;
     case kModelPage:
         p.title = 848;
-        for (int m : {2, 3, 4, 5}) add_text(p, kModels[m].name);
-        if (g_edit.v100_mode == 0)
-            for (int m : {kQm616, kQm617, kQm216, kQm217}) add_text(p, kModels[m].name);
+        // The models in the model menu's order and number.
+        for (int row = 0; row < model_menu_rows(); ++row) add_text(p, kModels[model_of_row(row)].name);
         return true;
     case kEditPage:
         p.title = 849;
@@ -144,11 +137,11 @@ bool build_special(HelpPage& p) {
         return true;
     case 120:
         p.title = 876;
-        for (int i = 0; i < 31; ++i) add_message(p, g_edit.mobile == 0 && (i == 13 || i == 14) ? 162 + i : 144 + i);
+        for (int i = 0; i < 31; ++i) add_message(p, !mobile() && (i == 13 || i == 14) ? 162 + i : 144 + i);
         return true;
     case kKeyPage:
         p.title = 885;
-        if (g_edit.mobile)
+        if (mobile())
             for (const KeyEntry& k : kMobileKeys) add_message(p, k.message);
         else
             for (int n : kPortableKeyMessages) add_message(p, n);
@@ -193,7 +186,7 @@ HelpTarget topic(int n) { return {false, uint16_t(n)}; }
 HelpTarget page(int n) { return {true, uint16_t(n)}; }
 
 HelpTarget key_page_target(int a) {
-    if (g_edit.mobile) {
+    if (mobile()) {
         if (a == kMobileKeyPageEntry) return page(1212);
         const KeyEntry& k = kMobileKeys[std::clamp(a, 0, kMobileKeyPageEntry - 1)];
         return topic(g_edit.trunked ? k.trunked_topic : k.topic);
@@ -252,7 +245,7 @@ HelpTarget help_entry_target(uint16_t c, int a) {
     case 120:
         if (a >= kFirstSubEntry && a < kFirstSubEntry + int(std::size(kSubPages)))
             return page(kSubPages[a - kFirstSubEntry]);
-        if (g_edit.mobile == 0 && (a == 13 || a == 14)) return topic(a + 38);
+        if (!mobile() && (a == 13 || a == 14)) return topic(a + 38);
         return topic(a + 18);
     case kKeyPage: return key_page_target(a);
     case 123: return a == 17 ? page(1230) : topic(a + 181);

@@ -157,5 +157,51 @@ TEST(ShippedHelp, EveryTopicTheIndexPagesLeadToHasText) {
     }
 }
 
+// The alignment page lists, after its three fixed entries, the topics of
+// what the image's model has: the VHF band's, the FCC channel models',
+// the 800 MHz ones', the portables'.
+TEST(HelpPages, AlignmentPageListsTheTopicsOfTheModel) {
+    const std::vector<uint16_t> tail = {373, 374, 375, 376, 377, 378, 379};
+    auto with_tail = [&](std::vector<uint16_t> head, std::vector<uint16_t> end) {
+        head.insert(head.end(), tail.begin(), tail.end());
+        head.insert(head.end(), end.begin(), end.end());
+        return head;
+    };
+    const std::vector<uint16_t> expected[kModelCount] = {
+        with_tail({363, 384, 385, 386, 371}, {381, 383}),                // QM-616
+        with_tail({363, 384, 385, 386}, {381, 383}),                     // QM-617
+        with_tail({363, 364, 365, 366, 367, 370}, {380, 381, 383}),      // QM-612
+        with_tail({363, 366, 367, 370}, {380, 381, 383}),                // QM-614
+        with_tail({363, 364, 365, 366, 367, 370}, {380, 381, 382, 383}), // QM-212
+        with_tail({363, 366, 367, 370}, {380, 381, 382, 383}),           // QM-214
+        with_tail({363, 366, 367, 368, 369, 386, 371, 372}, {381, 382, 383}), // QM-216
+        with_tail({363, 366, 367, 368, 369, 386, 372}, {381, 382, 383}), // QM-217
+    };
+    constexpr uint16_t kAlignment = 132;
+    for (uint8_t m = 0; m < kModelCount; ++m) {
+        reset_image_and_state();
+        set_model(m);
+        HelpPage page;
+        help_build_page(kAlignment, page);
+        std::vector<uint16_t> topics;
+        for (int a = 3; a < page.count; ++a) topics.push_back(help_entry_target(kAlignment, a).number);
+        EXPECT_EQ(topics, expected[m]) << kModels[m].name;
+    }
+}
+
+// The models page names the models as the model menu lists them, the
+// mobiles and portables of VHF and UHF alone in V1.00 mode.
+TEST(HelpPages, ModelsPageFollowsTheModelMenu) {
+    const std::vector<std::string> all = {"QM-612", "QM-614", "QM-212", "QM-214", "QM-616", "QM-617", "QM-216", "QM-217"};
+    for (uint8_t v100 : {uint8_t(0), uint8_t(1)}) {
+        reset_image_and_state();
+        g_edit.v100_mode = v100;
+        HelpPage page;
+        help_build_page(11, page);
+        std::vector<std::string> names(page.entries, page.entries + page.count);
+        EXPECT_EQ(names, std::vector<std::string>(all.begin(), all.begin() + (v100 ? 4 : 8))) << int(v100);
+    }
+}
+
 }  // namespace
 }  // namespace vrd
