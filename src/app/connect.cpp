@@ -34,7 +34,23 @@ bool confirm_model_change(const int* lines, int count) {
     return confirm(kModelConfirmWindow, colour_pick, texts[0], texts[1], texts[2], title_warning) == 1;
 }
 
-void message_lines(int first, int count, int window) { box_error_messages(window, first, count); }
+// The boxes the data core asks for, by their (first) message; any other
+// goes in the message box window.
+struct CoreBox {
+    int message;
+    int window;
+};
+constexpr CoreBox kCoreBoxes[] = {
+    {kMsgNoReceive, win_no_receive},
+    {kMsgSpaceInText, win_space_error},
+    {kMsgNotDataFile, win_entry_box},
+    {kMsgOldVersion, win_old_version_info},
+    {kMsgDamagedTables, win_old_version_info},
+};
+
+void core_message(int number) { message_in_window(number, core_box_window(number)); }
+
+void message_lines(int first, int count) { box_error_messages(core_box_window(first), first, count); }
 
 // "Undone: group 2 channel 5 receive frequency" on the legend line.
 void undone(bool redo, const char* what) {
@@ -47,9 +63,15 @@ void draw_setup_menu(int n) { compose_menu_box(n, menu_setup, g_edit.menu_pos[me
 
 }  // namespace
 
+int core_box_window(int message) {
+    for (const CoreBox& b : kCoreBoxes)
+        if (b.message == message) return b.window;
+    return win_message_box;
+}
+
 void connect_dialogs() {
     g_dialogs.beep = beep;
-    g_dialogs.message = message_in_window;
+    g_dialogs.message = core_message;
     g_dialogs.message_lines = message_lines;
     g_dialogs.critical_error = show_critical_error;
     g_dialogs.confirm_model_change = confirm_model_change;

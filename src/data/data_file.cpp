@@ -17,6 +17,7 @@
 #include "data/tables.h"
 #include "platform/emergency.h"
 #include "platform/files.h"
+#include "text/messages.h"
 
 namespace vrd {
 namespace {
@@ -29,13 +30,8 @@ constexpr int kOptionsAt = 25;
 constexpr int kOptionsSize = 25;
 constexpr int kNameField = 15;
 
-constexpr int kNotDataFileMessage = 95;
-constexpr int kNotDataFileWindow = 25;
-constexpr int kOldVersionFirst = 512;
 constexpr int kOldVersionCount = 5;
-constexpr int kOldVersionWindow = 43;
 // Damaged tables are opened as they are, and said once.
-constexpr int kDamagedTablesFirst = 770;
 constexpr int kDamagedTablesCount = 4;
 
 // The fields of the state file in their order, each the bytes of one item
@@ -112,7 +108,7 @@ bool header_valid(const std::vector<uint8_t>& bytes) {
 }
 
 int reject_data_file() {
-    dialog_message(kNotDataFileMessage, kNotDataFileWindow);
+    dialog_message(kMsgNotDataFile);
     return file_invalid;
 }
 
@@ -217,10 +213,10 @@ int read_data_file(const char* name, bool state_file) {
 
     derive_flags();
     if (!state_file && g_image.byte(kVersionDigit) < '3')
-        dialog_message_lines(kOldVersionFirst, kOldVersionCount, kOldVersionWindow);
+        dialog_message_lines(kMsgOldVersion, kOldVersionCount);
     repair_loaded_image();
     if (!state_file) upgrade_older_data();
-    if (!state_file && !tables_sound()) dialog_message_lines(kDamagedTablesFirst, kDamagedTablesCount, kOldVersionWindow);
+    if (!state_file && !tables_sound()) dialog_message_lines(kMsgDamagedTables, kDamagedTablesCount);
     // A companion's image may hold changes that no data file has.
     if (!state_file) mark_image_saved();
     // What was undone before belongs to other data.

@@ -10,10 +10,11 @@ namespace vrd {
 
 struct DialogHooks {
     void (*beep)(int count) = nullptr;
-    // Message n in a box in the given window, then a key.
-    void (*message)(int number, int window) = nullptr;
-    // count messages from first, shown together in the given window, then a key.
-    void (*message_lines)(int first, int count, int window) = nullptr;
+    // Message n in a box, then a key. Where the box goes is the toolkit's
+    // to know.
+    void (*message)(int number) = nullptr;
+    // count messages from first, shown together in one box, then a key.
+    void (*message_lines)(int first, int count) = nullptr;
     // Message 99 (class 1) or 91 (classes 2 and 3), then a key.
     void (*critical_error)(uint8_t crit) = nullptr;
     // The warning lines of a model change; true for the left answer.
@@ -26,12 +27,12 @@ inline void dialog_beep(int count) {
     if (g_dialogs.beep) g_dialogs.beep(count);
 }
 
-inline void dialog_message(int number, int window) {
-    if (g_dialogs.message) g_dialogs.message(number, window);
+inline void dialog_message(int number) {
+    if (g_dialogs.message) g_dialogs.message(number);
 }
 
-inline void dialog_message_lines(int first, int count, int window) {
-    if (g_dialogs.message_lines) g_dialogs.message_lines(first, count, window);
+inline void dialog_message_lines(int first, int count) {
+    if (g_dialogs.message_lines) g_dialogs.message_lines(first, count);
 }
 
 inline void dialog_critical_error(uint8_t crit) {

@@ -19,9 +19,6 @@ const Step kSteps[kStepCount] = {
 
 namespace {
 
-constexpr int kWindowNoReceive = 12;
-constexpr int kWindowSpace = 14;
-
 // Hz values at or above this need more than the 8 digits (10 Hz units).
 constexpr double kEncodeLimitMhz = 1000.0;
 
@@ -135,14 +132,14 @@ uint8_t store_frequency(char* text, uint8_t g, uint8_t c, uint8_t which, int len
     uint8_t* pair = pair_of(g, c, table);
     if (!pair) return 1;
     if (which == 1 && frequency_unset(pair + pair_rx)) {
-        dialog_message(kMsgNoReceive, kWindowNoReceive);
+        dialog_message(kMsgNoReceive);
         return 1;
     }
     int freq_at = which == 1 ? pair_tx : pair_rx;
     int step_at = which == 1 ? pair_tx_step : pair_rx_step;
     if (length != 0 && text[0] != '\0' && !nine_spaces(text)) {
         if (has_inner_space(text)) {
-            dialog_message(kMsgSpaceInText, kWindowSpace);
+            dialog_message(kMsgSpaceInText);
             return 1;
         }
         check_frequency(text);

@@ -16,8 +16,10 @@ constexpr int kMsgRightAnswer = 85;
 constexpr int kMsgError = 88;
 constexpr int kMsgPathNotFound = 89;
 constexpr int kMsgDiskError = 91;          // any critical error but the next
+constexpr int kMsgNotDataFile = 95;
 constexpr int kMsgFileExists = 98;
 constexpr int kMsgWriteProtected = 99;
+constexpr int kMsgOldVersion = 512;         // first of the lines on opening an earlier version's file
 constexpr int kMsgSpaceInText = 655;       // a typed text holds a space
 constexpr int kMsgOff = 665;               // a number at 0, or a setting not in use
 constexpr int kMsgNone = 669;              // no code chosen
@@ -27,5 +29,6 @@ constexpr int kMsgNoTransmit = 726;
 constexpr int kMsgUndone = 757;            // the legend line after an undo, before what it undid
 constexpr int kMsgRedone = 758;
 constexpr int kMsgUnsavedChanges = 759;    // the quit question's line while changes are unsaved
+constexpr int kMsgDamagedTables = 770;     // first of the lines on opening damaged tables
 
 }  // namespace vrd

@@ -1,14 +1,16 @@
 // The standard message boxes (notices, pauses, error boxes), the error box
 // listing several messages, and the two-answer confirmation box. The
-// boxes compose in window 5 and show it; the caller saves and restores the
+// boxes compose in the message box window and show it; the caller saves and restores the
 // screen around them and waits for a key where it wants one.
 #pragma once
 
 #include <cstdint>
 
+#include "ui/window_table.h"
+
 namespace vrd {
 
-constexpr int kBoxWindow = 5;
+constexpr int kBoxWindow = win_message_box;
 
 // Blinking notice of one or two lines (text2 may be empty); clears the legend.
 void box_wait(const char* text1, const char* text2);

@@ -1,5 +1,5 @@
 // The line editor every typed value goes through: a fixed-width text
-// buffer edited in place on the screen (window 6), with field types that
+// buffer edited in place on the screen (its own window), with field types that
 // choose the accepted characters and a few special rules (decimal point,
 // tone codes, DTMF keys, the hidden Ctrl entry). Also the two-row variant
 // for the one 64-character field.
@@ -7,9 +7,11 @@
 
 #include <cstdint>
 
+#include "ui/window_table.h"
+
 namespace vrd {
 
-constexpr int kEditorWindow = 6;
+constexpr int kEditorWindow = win_editor;
 
 // Field types.
 enum FieldType : int {

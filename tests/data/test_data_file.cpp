@@ -159,7 +159,6 @@ TEST_F(DataFileTest, SignaturesAndModelCheck) {
         } else {
             EXPECT_TRUE(image_is(0xFF));
             EXPECT_EQ(g_shown.message, 95);
-            EXPECT_EQ(g_shown.window, 25);
         }
     }
 }

@@ -178,12 +178,12 @@ TEST_F(StoreFrequency, IntoAChannelRecord) {
 
 TEST_F(StoreFrequency, RefusalsShowTheirMessage) {
     EXPECT_EQ(store("146.52", 1), 1) << "no transmit frequency without a receive frequency";
-    EXPECT_EQ(test::g_messages, (std::vector<test::ShownMessage>{{725, 12}}));
+    EXPECT_EQ(test::g_messages, (std::vector<int>{725}));
     EXPECT_EQ(hex(rec + channel_tx_freq, 4), "FF FF FF FF");
 
     test::g_messages.clear();
     EXPECT_EQ(store("146 52", 0), 1);
-    EXPECT_EQ(test::g_messages, (std::vector<test::ShownMessage>{{655, 14}}));
+    EXPECT_EQ(test::g_messages, (std::vector<int>{655}));
     EXPECT_EQ(hex(rec + channel_rx_freq, 4), "FF FF FF FF");
 
     EXPECT_EQ(store("146.52", 0, false, 9), 1) << "no such channel";

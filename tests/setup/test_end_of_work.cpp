@@ -22,6 +22,7 @@
 #include "ui/colour.h"
 #include "ui/keyboard.h"
 #include "ui/window.h"
+#include "ui/window_table.h"
 
 namespace vrd {
 namespace {
@@ -105,9 +106,9 @@ TEST_F(DialogsTest, NoStateFileShowsNothingAndACriticalErrorIsShown) {
 
 TEST_F(DialogsTest, LowerLayersReachTheBoxes) {
     start("snap Enter");
-    g_dialogs.message(95, 25);
+    g_dialogs.message(95);
     EXPECT_NE(plat::script::snapshots().find("Not data"), std::string::npos);
-    EXPECT_FALSE(win_is_open(25));
+    EXPECT_FALSE(win_is_open(win_entry_box));
     TearDown();
 
     start("snap Left Enter");
@@ -138,6 +139,16 @@ TEST_F(AnswerRun, TheAnswerIsNotTypedIntoTheScreenUnderneath) {
     leftovers = leaves_windows_open;
     run("Enter Alt Right Right \"k\" snap F3 \"n\" snap");
     EXPECT_EQ(snap(2)[6], snap(1)[6]) << "the mic key keeps its function";
+}
+
+// The core names what it reports; the boxes go where the screens that
+// ask for them keep their pictures.
+TEST(CoreBoxes, EachReportGoesInItsWindow) {
+    const struct {
+        int message, window;
+    } cases[] = {{725, win_no_receive}, {655, win_space_error}, {95, win_entry_box},
+                 {512, win_old_version_info}, {770, win_old_version_info}, {83, win_message_box}};
+    for (const auto& c : cases) EXPECT_EQ(core_box_window(c.message), c.window) << c.message;
 }
 
 }  // namespace

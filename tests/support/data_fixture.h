@@ -21,7 +21,6 @@ namespace vrd::data_test {
 
 struct Shown {
     int message = -1;
-    int window = -1;
     int lines_first = -1;
     int lines_count = 0;
     int crit = 0;
@@ -41,12 +40,11 @@ protected:
         reset_core();
         std::strcpy(g_settings.data_dir, dir.c_str());
         g_shown = Shown{};
-        g_dialogs.message = [](int m, int w) {
+        g_dialogs.message = [](int m) {
             g_shown.message = m;
-            g_shown.window = w;
             ++g_shown.calls;
         };
-        g_dialogs.message_lines = [](int first, int count, int) {
+        g_dialogs.message_lines = [](int first, int count) {
             g_shown.lines_first = first;
             g_shown.lines_count = count;
             ++g_shown.calls;

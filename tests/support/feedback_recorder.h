@@ -8,21 +8,15 @@
 
 namespace vrd::test {
 
-struct ShownMessage {
-    int number;
-    int window;
-    bool operator==(const ShownMessage&) const = default;
-};
-
 inline int g_beeps = 0;
-inline std::vector<ShownMessage> g_messages;
+inline std::vector<int> g_messages;  // the message numbers shown
 
 struct FeedbackRecorder {
     FeedbackRecorder() {
         g_beeps = 0;
         g_messages.clear();
         g_dialogs.beep = [](int count) { g_beeps += count; };
-        g_dialogs.message = [](int number, int window) { g_messages.push_back({number, window}); };
+        g_dialogs.message = [](int number) { g_messages.push_back(number); };
     }
     ~FeedbackRecorder() { g_dialogs = DialogHooks{}; }
 };

@@ -25,14 +25,6 @@
 namespace vrd {
 namespace {
 
-constexpr int kDirSaveWindow = 20;
-constexpr int kDirBoxWindow = 21;
-constexpr int kEntrySaveWindow = 24;
-constexpr int kEntryBoxWindow = 25;
-constexpr int kMessageWindow = 26;
-constexpr int kQuestionWindow = win_question;
-constexpr int kQuickQuestionWindow = 90;
-constexpr int kOldVersionWindow = 60;
 
 constexpr int kDirectoryLabel = 87;
 constexpr int kSaveLabel = 97;
@@ -62,12 +54,12 @@ bool has_extension(const char* name, const char* ext) {
     return dot && strcasecmp(dot + 1, ext) == 0;
 }
 
-void show_message(int n) { message_in_window(n, kMessageWindow); }
+void show_message(int n) { message_in_window(n, win_file_message); }
 
 // ---- The old-version question
 
 void draw_old_version_box(int answer, const void*) {
-    const int n = kOldVersionWindow + 1;
+    const int n = win_old_version_question + 1;
     win_open(n);
     box_plain(n, 20, 7, 40, 9, colour_error);
     char line[81];
@@ -86,7 +78,7 @@ void draw_old_version_box(int answer, const void*) {
 bool old_version_agreed() {
     if (g_image.byte(kVersionDigit) > '2') return true;
     beep(2);
-    win_open(kOldVersionWindow);
+    win_open(win_old_version_question);
     g_keys.handover_disabled = 1;
     int answer = 0;
     const AnswerEnd end =
@@ -94,7 +86,7 @@ bool old_version_agreed() {
     if (end == answer_escape) g_edit.main_mode = 0;
     const bool agreed = end == answer_given && answer == 0;
     g_keys.handover_disabled = 0;
-    win_close(kOldVersionWindow);
+    win_close(win_old_version_question);
     if (agreed) std::memcpy(g_image.bytes + kVersionText, "V3.01", 5);
     return agreed;
 }
@@ -153,9 +145,9 @@ constexpr ActionRow kActions[] = {
 // ---- The dialogs' boxes
 
 void draw_directory_box(const char* label, int field_x) {
-    const int n = kDirBoxWindow;
+    const int n = win_dir_box;
     win_open(n);
-    win_copy(n, kDirSaveWindow);
+    win_copy(n, win_dir_save);
     box_plain(n, 10, 3, 36 + int(std::strlen(label)), 5, colour_window);
     win_text(n, 12, 5, label);
     char shown[kDirTextWidth + 1];
@@ -165,10 +157,10 @@ void draw_directory_box(const char* label, int field_x) {
 }
 
 void draw_entry_box(const char* label) {
-    const int n = kEntryBoxWindow;
+    const int n = win_entry_box;
     const int label_x = kEntryX - int(std::strlen(label));
     win_open(n);
-    win_copy(n, kEntrySaveWindow);
+    win_copy(n, win_entry_save);
     box_plain(n, label_x - 3, kEntryY - 2, kEntryX + kBaseWidth + 3 - (label_x - 3), 5, colour_window);
     win_text(n, label_x, kEntryY, label);
     show_legend(n, kEntryLegendSet, 0);
@@ -193,10 +185,10 @@ void run_file_command(int kind) {
 void show_name_missing() {
     char cut[28];
     std::snprintf(cut, sizeof cut, "%s", msg(kNameMissing));
-    win_open(kMessageWindow);
+    win_open(win_file_message);
     box_error(cut);
     wait_any_key();
-    win_close(kMessageWindow);
+    win_close(win_file_message);
 }
 
 }  // namespace
@@ -209,7 +201,7 @@ void directory_dialog(int kind) {
     char text[kDirTextWidth + 12] = {};
     std::snprintf(text, kDirTextWidth + 1, "%.28s", g_settings.data_dir);
 
-    win_open(kDirSaveWindow);
+    win_open(win_dir_save);
     draw_directory_box(label, field_x);
     for (;;) {
         edit_line(field_x, 5, colour_window, kDirTextWidth, field_path, text);
@@ -222,7 +214,7 @@ void directory_dialog(int kind) {
         run_command_of(kind);
         if (g_keys.cmd == CMD_ESC) break;
     }
-    win_close(kDirSaveWindow);
+    win_close(win_dir_save);
     g_file_dialog.directory_open = 0;
 }
 
@@ -232,7 +224,7 @@ void name_entry() {
     char text[kBaseWidth + 8] = {};
     base_of(text, g_edit.data_file);
 
-    win_open(kEntrySaveWindow);
+    win_open(win_entry_save);
     for (;;) {
         draw_entry_box(label);
         edit_line(kEntryX, kEntryY, colour_window, kBaseWidth, field_file, text);
@@ -253,7 +245,7 @@ void name_entry() {
             break;
         }
     }
-    win_close(kEntrySaveWindow);
+    win_close(win_entry_save);
 }
 
 int file_action(int kind) {
@@ -286,7 +278,7 @@ int file_action(int kind) {
     const ActionRow& t = kActions[kind];
     char question[80];
     std::snprintf(question, sizeof question, "%.*s : %s", kQuestionCut, msg(t.question), g_chosen_name);
-    const int window = kind == action_save_current ? kQuickQuestionWindow : kQuestionWindow;
+    const int window = kind == action_save_current ? win_quick_question : win_question;
     const int answer = confirm(window, attr, question, nullptr, nullptr, title);
     if (g_keys.cmd == CMD_ESC) return 0;
     if (answer != 1) {
@@ -315,11 +307,11 @@ void open_named_file(const char* name) {
     std::snprintf(g_chosen_name, sizeof g_chosen_name, "%s", name);
     // The notice goes with the screen under it; the read's own boxes wait
     // for their keys over it.
-    win_open(kDirSaveWindow);
+    win_open(win_dir_save);
     const ActionRow& t = kActions[action_open];
     box_wait(msg(t.notice1), msg(t.notice2));
     t.carry_out();
-    win_close(kDirSaveWindow);
+    win_close(win_dir_save);
     after_open();
 }
 

@@ -16,12 +16,11 @@
 #include "ui/legend.h"
 #include "ui/pick_list.h"
 #include "ui/window.h"
+#include "ui/window_table.h"
 
 namespace vrd {
 namespace {
 
-constexpr int kSaveWindow = 22;
-constexpr int kListWindow = 23;
 constexpr int kNoFilesMessage = 90;
 constexpr int kTitleMessage = 53;
 
@@ -171,9 +170,9 @@ void draw_legend_of_list(int n) {
 }
 
 void draw_list(const PickList& l, const PickList*) {
-    const int n = kListWindow;
+    const int n = win_file_list;
     win_open(n);
-    win_copy(n, kSaveWindow);
+    win_copy(n, win_file_list_save);
     box_plain(n, kBoxX, kBoxY, kBoxW, kBoxH, colour_window);
     char title[kChosenSize + 1];
     std::snprintf(title, sizeof title, "%s", msg(kTitleMessage));
@@ -227,13 +226,13 @@ bool enter_name(PickList& l) {
 int file_list(int kind) {
     if (!collect()) return 0;
     if (g_list.count == 0) {
-        message_in_window(kNoFilesMessage, kSaveWindow);
+        message_in_window(kNoFilesMessage, win_file_list_save);
         return -10;
     }
     PickList list{g_list.count, 0, 0, 0, &kind};
-    win_open(kSaveWindow);
+    win_open(win_file_list_save);
     const int16_t end = run_pick_list(list, {draw_list, enter_name, kListKeys});
-    win_close(kSaveWindow);
+    win_close(win_file_list_save);
     return end == CMD_ESC ? -1 : end == CMD_MENU ? -2 : 0;
 }
 

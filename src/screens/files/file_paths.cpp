@@ -8,19 +8,19 @@
 #include "ui/boxes.h"
 #include "ui/keyboard.h"
 #include "ui/window.h"
+#include "ui/window_table.h"
 
 namespace vrd {
 namespace {
 
 // The screen under the path box and the free space message is kept here.
-constexpr int kErrorWindow = 26;
 constexpr int kNoSpaceMessage = 100;
 
 void show_path_error(const char* path) {
-    win_open(kErrorWindow);
+    win_open(win_file_message);
     box_error_path(path);
     wait_any_key();
-    win_close(kErrorWindow);
+    win_close(win_file_message);
 }
 
 // The native directory a checked text (with "/" separators) names.
@@ -87,7 +87,7 @@ int path_check(char* dir, const char* name) {
 
 int free_space_check(const char* dir, uint64_t bytes) {
     if (plat::free_bytes(native_of(dir)) >= bytes) return 0;
-    message_in_window(kNoSpaceMessage, kErrorWindow);
+    message_in_window(kNoSpaceMessage, win_file_message);
     return -1;
 }
 

@@ -31,7 +31,6 @@
 namespace vrd {
 namespace {
 
-constexpr int kListWindow = 10;
 constexpr int kNumberWindow = win_list_numbers;
 constexpr int kFirstListRow = 7;
 constexpr int kListRows = 16;
@@ -213,9 +212,9 @@ void draw_row_at(int n, int row, uint8_t c, uint16_t record_offset) {
 void draw_row(int n, int row, uint8_t c) { draw_row_at(n, row, c, record_at(c)); }
 
 void redraw_current_row() {
-    win_open(kListWindow);
-    draw_row(kListWindow, g_edit.list_row, channel());
-    win_close(kListWindow);
+    win_open(win_list);
+    draw_row(win_list, g_edit.list_row, channel());
+    win_close(win_list);
 }
 
 // Legend set and variant for the current column and row.
@@ -291,10 +290,10 @@ void draw_header_if_changed(int n) {
 }
 
 void draw_header_and_legend() {
-    win_open(kListWindow);
-    draw_header_if_changed(kListWindow);
-    draw_legend_for_column(kListWindow);
-    win_close(kListWindow);
+    win_open(win_list);
+    draw_header_if_changed(win_list);
+    draw_legend_for_column(win_list);
+    win_close(win_list);
 }
 
 void advance_column() {
@@ -395,13 +394,13 @@ const FormRow kChoiceRows[] = {choice_row(5), choice_row(6), choice_row(7), choi
 void edit_choice_cell() {
     Form form;
     form.rows = kChoiceRows;
-    form.window = kListWindow;
+    form.window = win_list;
     for (;;) {
-        win_open(kListWindow);
-        draw_row(kListWindow, g_edit.list_row, channel());
-        draw_choice(kListWindow, colour_field);
-        draw_legend_for_column(kListWindow);
-        win_close(kListWindow);
+        win_open(win_list);
+        draw_row(win_list, g_edit.list_row, channel());
+        draw_choice(win_list, colour_field);
+        draw_legend_for_column(win_list);
+        win_close(win_list);
         const RowEnd end = run_form_row(form, g_edit.list_column - kFirstChoiceColumn);
         if (end == row_done) {
             advance_column();
@@ -424,10 +423,10 @@ void edit_current_cell() {
 // ---- Row and column movement
 
 void redraw_numbers_and_rows() {
-    win_open(kListWindow);
-    draw_numbers(kListWindow);
-    draw_list_rows(kListWindow, first_shown());
-    win_close(kListWindow);
+    win_open(win_list);
+    draw_numbers(win_list);
+    draw_list_rows(win_list, first_shown());
+    win_close(win_list);
 }
 
 // One line up or down at the edge of the list: the number column scrolls
@@ -452,12 +451,12 @@ void scroll_numbers(bool down) {
 }
 
 void step_cursor(int delta) {
-    win_open(kListWindow);
-    draw_number(kListWindow, g_edit.list_row, colour_screen);
+    win_open(win_list);
+    draw_number(win_list, g_edit.list_row, colour_screen);
     g_edit.channel_index = uint8_t(g_edit.channel_index + delta);
     g_edit.list_row = uint8_t(g_edit.list_row + delta);
-    draw_number(kListWindow, g_edit.list_row, colour_field);
-    win_close(kListWindow);
+    draw_number(win_list, g_edit.list_row, colour_field);
+    win_close(win_list);
 }
 
 void move_up() {
@@ -611,29 +610,29 @@ void draw_list_rows(int n, int first) {
 }
 
 void redraw_list_rows(int first) {
-    win_open(kListWindow);
-    draw_list_rows(kListWindow, first);
-    win_close(kListWindow);
+    win_open(win_list);
+    draw_list_rows(win_list, first);
+    win_close(win_list);
 }
 
 void run_list_screen() {
     normalise_file_name();
     normalise_position();
-    win_open(kListWindow);
-    draw_base_screen(kListWindow);
-    draw_list_rows(kListWindow, first_shown());
-    win_close(kListWindow);
+    win_open(win_list);
+    draw_base_screen(win_list);
+    draw_list_rows(win_list, first_shown());
+    win_close(win_list);
     unsigned drawn = history_generation();
     while (!g_keys.quit) {
         // An undo or redo, here or on a screen opened from here, may have
         // changed any row: all are drawn again from the image.
         if (drawn != history_generation()) {
             drawn = history_generation();
-            win_open(kListWindow);
-            draw_header(kListWindow);
-            draw_numbers(kListWindow);
-            draw_list_rows(kListWindow, first_shown());
-            win_close(kListWindow);
+            win_open(win_list);
+            draw_header(win_list);
+            draw_numbers(win_list);
+            draw_list_rows(win_list, first_shown());
+            win_close(win_list);
         }
         draw_header_and_legend();
         edit_current_cell();

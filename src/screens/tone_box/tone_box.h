@@ -4,12 +4,13 @@
 #pragma once
 
 #include "radio/tone.h"
+#include "ui/window_table.h"
 
 namespace vrd {
 
 // Window that holds the box, and the one that saves the screen under it.
-constexpr int kToneBoxWindow = 18;
-constexpr int kToneBoxSaveWindow = 19;
+constexpr int kToneBoxWindow = win_tone_box;
+constexpr int kToneBoxSaveWindow = win_tone_box_save;
 
 // Lets the user pick an entry; every opening starts on the first CTCSS
 // tone. On CMD_ENTER the five characters of the chosen entry (five spaces

@@ -183,7 +183,7 @@ TEST_F(TestFrequencyTest, RefusedStoresKeepTheCursor) {
     g_test_frequency_cursor = {3, 1};
     run("\"147\" Enter Esc Enter");  // transmit before receive
     EXPECT_EQ(entry(3), kUnsetEntry);
-    EXPECT_EQ(test::g_messages, (std::vector<test::ShownMessage>{{725, 12}}));
+    EXPECT_EQ(test::g_messages, (std::vector<int>{725}));
     EXPECT_EQ(g_test_frequency_cursor.column, 1);
     EXPECT_EQ(g_test_frequency_cursor.entry, 3);
 }
