@@ -9,6 +9,7 @@
 #include "data/key_functions.h"
 #include "data/model.h"
 #include "text/messages.h"
+#include "text/legend_sets.h"
 
 namespace vrd {
 namespace {
@@ -215,11 +216,11 @@ constexpr Setting kCommonFields[] = {
 };
 
 // A row of a sub-screen: its label, the screen's help chapter and the
-// topic of its row, and the legend of a toggle (set 16 variant 5) or of a
+// topic of its row, and the legend of a toggle or of a
 // typed number (set 18 variant 4).
 constexpr ScreenRow sub_row(int label, uint16_t chapter, uint16_t topic, bool typed = false) {
-    return {.label = label, .help_chapter = chapter, .help_topic = topic, .legend_set = typed ? 18 : 16,
-            .legend_variant = typed ? 4 : 5};
+    return {.label = label, .help_chapter = chapter, .help_topic = topic, .legend_set = typed ? legend_move_store_next : legend_move_select,
+            .legend_variant = typed ? shift_previous : shift_select};
 }
 constexpr ScreenRow alert(int row, bool typed = false) {
     ScreenRow r = sub_row(189 + row, 1200, uint16_t(54 + row), typed);
@@ -227,10 +228,10 @@ constexpr ScreenRow alert(int row, bool typed = false) {
     r.answer = row == 4;
     return r;
 }
-// The codes' rows show the legend of a typed text (set 19 variant 0).
+// The codes' rows show the legend of a typed text.
 constexpr ScreenRow ptt(int row) {
     ScreenRow r = sub_row(195 + row, 1201, uint16_t(59 + row));
-    if (row == 2 || row == 3) r.legend_set = 19, r.legend_variant = 0;
+    if (row == 2 || row == 3) r.legend_set = legend_move_store, r.legend_variant = shift_none;
     return r;
 }
 constexpr ScreenRow control(int row) { return sub_row(202 + row, 1203, uint16_t(68 + row)); }
@@ -353,7 +354,7 @@ constexpr Setting kDtmfFields[] = {
 // a topic whose fields keep lower case.
 constexpr Setting two_line_text() {
     Setting s = text_field("text", kTwoLineText, ' ');
-    s.row = {.label = 432, .help_chapter = 12, .help_topic = 259, .legend_set = 19, .legend_variant = 0};
+    s.row = {.label = 432, .help_chapter = 12, .help_topic = 259, .legend_set = legend_move_store, .legend_variant = shift_none};
     return s;
 }
 constexpr Setting kTwoLineFields[] = {two_line_text()};

@@ -6,6 +6,7 @@
 #include "data/settings.h"
 #include "setup/setup.h"
 #include "text/language.h"
+#include "text/legend_sets.h"
 #include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/form.h"
@@ -28,10 +29,6 @@ constexpr int kErrorTextWidth = 48;
 constexpr int kItems = 8;
 // The message naming each background colour 0 to 7.
 constexpr int kBackgroundNames[8] = {636, 637, 640, 641, 642, 639, 638, 643};
-constexpr int kLegendSet = 51;
-constexpr int kLegendVariant = 6;
-constexpr int kEditorLegendSet = 52;
-constexpr int kEditorLegendVariant = 11;
 constexpr int kMark = 8, kShadow = 9;  // in the custom set
 
 // ---- Preview --------------------------------------------------------------
@@ -74,7 +71,7 @@ void draw_mode_box(int n, int choice) {
     bracketed(n, 24, 8, kMsgCustom, choice == 0);
     const int right = int(std::strlen(msg(kMsgMonochrome))) + 4;
     bracketed(n, 60 - right, 8, kMsgMonochrome, choice == 1);
-    show_legend(n, kLegendSet, kLegendVariant);
+    show_legend(n, legend_two_answers, shift_move);
 }
 
 void show_mode_box(int choice, const void*) {
@@ -151,7 +148,7 @@ void draw_editor(const Form& form, const PickList& at) {
         std::snprintf(name, sizeof name, "%-*s", e.longest_name, msg(background_name(attr)));
         win_text_attr(n, 55, y, attr, name);
     }
-    show_legend(n, kEditorLegendSet, kEditorLegendVariant);
+    show_legend(n, legend_colour_editor, shift_background);
     win_close(n);
 }
 
@@ -203,8 +200,8 @@ constexpr FormRow item_row(int i) {
     r.kind = row_choice;
     r.help_chapter = 1410;
     r.help_topic = uint16_t(389 + i);
-    r.legend_set = kEditorLegendSet;
-    r.legend_variant = kEditorLegendVariant;
+    r.legend_set = legend_colour_editor;
+    r.legend_variant = shift_background;
     r.choose = step_background;
     return r;
 }

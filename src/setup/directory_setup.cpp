@@ -6,6 +6,7 @@
 #include "screens/list/list_screen.h"
 #include "setup/setup.h"
 #include "text/language.h"
+#include "text/legend_sets.h"
 #include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr int kMsgLabel = 87;
 constexpr int kMsgNoHelpOrLanguage = 654;
 constexpr int kMsgNoCompanionCheck = 90;
-constexpr int kLegendSet = 45;
 constexpr int kHelpFilesChecked = 7;  // VRD72M_1.HLP to VRD72M_7.HLP
 constexpr int kMostTyped = kDirTextWidth;
 
@@ -45,7 +45,7 @@ void draw_box(const Form&, const PickList&) {
     win_open(n);
     box_plain(n, 12, 7, 36 + d.label_length, 5, colour_window);
     win_text(n, 14, 9, label);
-    show_legend(n, kLegendSet, 0);
+    show_legend(n, legend_store_only, shift_none);
     win_close(n);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "setup/setup.h"
 #include "text/language.h"
+#include "text/legend_sets.h"
 #include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
@@ -18,8 +19,6 @@ namespace {
 constexpr int kMsgSelectPort = 622;
 constexpr uint16_t kHelpChapter = 14;
 constexpr uint16_t kHelpTopic = 387;
-constexpr int kLegendSet = 51;
-constexpr int kLegendVariant = 6;
 constexpr int kChoiceX[] = {40, 52};  // " COM1 " and " COM2 "
 constexpr int kHotX[] = {44, 56};
 
@@ -35,7 +34,7 @@ void draw_port(int choice, const void*) {
     win_text(n, 39, 8, "[ COM1 ]    [ COM2 ]");
     win_put_cell(n, kHotX[0], 8, colour_window, '1');
     win_put_cell(n, kHotX[1], 8, colour_window, '2');
-    show_legend(n, kLegendSet, kLegendVariant);
+    show_legend(n, legend_two_answers, shift_move);
     win_attr_run(n, kChoiceX[choice], 8, colour_field, 6);
     win_close(n);
 }

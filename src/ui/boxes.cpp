@@ -1,3 +1,4 @@
+#include "text/legend_sets.h"
 #include "ui/boxes.h"
 
 #include <algorithm>
@@ -164,8 +165,6 @@ constexpr int kConfirmLineMax = kConfirmWidest - 6;
 constexpr int kTitleMessages[] = {0, kMsgWarning, kMsgFileExists, kMsgError};
 // Help topics whose questions start on the left answer.
 constexpr uint16_t kLeftFirstTopics[] = {3, 7, 9, 26, 355, 356};
-constexpr int kConfirmLegendSet = 51;
-constexpr int kConfirmLegendVariant = 6;
 
 struct ConfirmLayout {
     char lines[kConfirmLines][kConfirmLineMax + 1];
@@ -197,7 +196,7 @@ void draw_confirm(int n, const ConfirmLayout& l, uint8_t attr, bool left, const 
     for (int i = 0; i < l.count; ++i) centred_attr(n, l.x + 1, 9 + title_rows + i, l.w - 2, attr, l.lines[i]);
     const int row = 7 + l.count + 3 + title_rows;
     answer_pair(n, l.x, l.w, row, attr, msg(kMsgLeftAnswer), right_label, left ? 0 : 1);
-    show_legend(n, kConfirmLegendSet, kConfirmLegendVariant);
+    show_legend(n, legend_two_answers, shift_move);
     win_close(n);
 }
 

@@ -8,6 +8,7 @@
 #include "output/help/help_pages.h"
 #include "output/print/print_topic.h"
 #include "text/language.h"
+#include "text/legend_sets.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
 #include "ui/legend.h"
@@ -17,8 +18,6 @@
 namespace vrd {
 namespace {
 
-constexpr int kIndexLegend = 62, kTopicLegend = 61, kRootLegend = 63, kHelpVariant = 6;
-constexpr int kPagerLegendOne = 57, kPagerLegendFirst = 58, kPagerLegendMiddle = 59, kPagerLegendLast = 60;
 
 constexpr uint8_t kUpMark = 0x1E;
 constexpr uint8_t kDownMark = 0x1F;
@@ -110,8 +109,8 @@ void draw(const View& v) {
     else
         draw_topic(n, v);
     const uint16_t c = g_keys.help_chapter;
-    show_legend(n, c == kRootChapter || c == 90 ? kRootLegend : on_index() ? kIndexLegend : kTopicLegend,
-                kHelpVariant);
+    show_legend(n, c == kRootChapter || c == 90 ? legend_help_root : on_index() ? legend_help_index : legend_help_topic,
+                shift_move);
     win_close(n);
 }
 
@@ -288,11 +287,11 @@ void draw_pager(int top, int last_start, const HelpTopic& t, bool frame) {
         win_text(win_help_pager, 4, 1, title);
     }
     for (int r = 0; r < kPageLines; ++r) pager_line(win_help_pager, r, top + r, t);
-    const int set = last_start == 0    ? kPagerLegendOne
-                    : top < kPageLines ? kPagerLegendFirst
-                    : top >= last_start ? kPagerLegendLast
-                                        : kPagerLegendMiddle;
-    show_legend(win_help_pager, set, 0);
+    const int set = last_start == 0    ? legend_pager_one
+                    : top < kPageLines ? legend_pager_first
+                    : top >= last_start ? legend_pager_last
+                                        : legend_pager_middle;
+    show_legend(win_help_pager, set, shift_none);
     win_close(win_help_pager);
 }
 

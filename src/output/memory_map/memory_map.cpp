@@ -4,6 +4,7 @@
 
 #include "data/image.h"
 #include "text/language.h"
+#include "text/legend_sets.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
 #include "ui/legend.h"
@@ -33,7 +34,6 @@ constexpr int kDataRight = 65;
 constexpr int kFirstByteX = 18;
 constexpr int kMarkX = 67;
 constexpr int kMsgMapTitle = 617;
-constexpr int kLegendSet = 13;
 constexpr uint8_t kUpMark = 0x1E;
 constexpr uint8_t kDownMark = 0x1F;
 
@@ -84,7 +84,7 @@ void draw_frame(int rows, const char* title) {
     for (int r = 0; r < rows; ++r) win_text_attr(kWindow, kFrameX, kTopDataY + r, colour_window, kDataFrameRow);
     win_text_attr(kWindow, kFrameX, kTopDataY + rows, colour_window, kBottomRow);
     win_shadow(kWindow, kFrameX, 1, kFrameWidth, rows + 6);
-    show_legend(kWindow, kLegendSet, 0);
+    show_legend(kWindow, legend_store, shift_none);
 }
 
 void draw_address(int address) {

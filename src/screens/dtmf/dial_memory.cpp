@@ -10,6 +10,7 @@
 #include "radio/setting_codec.h"
 #include "screens/dtmf/dtmf_screen.h"
 #include "text/language.h"
+#include "text/legend_sets.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
 #include "ui/form.h"
@@ -150,7 +151,7 @@ void dial_memory_screen() {
         r.width = is_number(cell) ? kNumberSymbols : kNameSize;
         r.help_chapter = kHelpChapter;
         r.help_topic = kHelpTopic;
-        r.legend_set = 13;
+        r.legend_set = legend_store;
         r.text = cell_text;
         r.store = store_cell;
     }

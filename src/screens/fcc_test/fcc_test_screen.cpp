@@ -8,6 +8,7 @@
 #include "radio/fcc_channel.h"
 #include "radio/frequency.h"
 #include "text/language.h"
+#include "text/legend_sets.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
 #include "ui/form.h"
@@ -93,7 +94,7 @@ void draw(const Form&, const PickList& at) {
         std::snprintf(shown, sizeof shown, "%s", msg(kMsgUnset));
     std::snprintf(line, sizeof line, "< %s%2d : %-14s >", msg(kMsgNumber), e_now + 1, shown);
     win_text(n, kStatusX, kStatusY, line);
-    show_legend(n, 13, 0);
+    show_legend(n, legend_store, shift_none);
     if (field_of(at.row) == 0) {
         char tx[kFrequencyText + 1];
         frequency_text(e_now, 1, tx);

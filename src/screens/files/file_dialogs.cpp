@@ -13,6 +13,7 @@
 #include "data/settings.h"
 #include "text/language.h"
 #include "text/messages.h"
+#include "text/legend_sets.h"
 #include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
@@ -35,7 +36,6 @@ constexpr int kOldVersionText = 105;
 constexpr int kBaseWidth = 8;
 constexpr int kEntryX = 48;
 constexpr int kEntryY = 8;
-constexpr int kEntryLegendSet = 53;
 constexpr int kQuestionCut = 28;
 
 bool is_save(int kind) { return kind == action_save_chosen || kind == action_save_current; }
@@ -69,7 +69,7 @@ void draw_old_version_box(int answer, const void*) {
     win_text(n, 21, 11, line);
     answer_button(n, 21, 13, 19, colour_error, msg(kMsgLeftAnswer), answer == 0, false);
     answer_button(n, 40, 13, 19, colour_error, msg(kMsgRightAnswer), answer == 1, false);
-    show_legend(n, 51, 6);
+    show_legend(n, legend_two_answers, shift_move);
     win_close(n);
 }
 
@@ -163,7 +163,7 @@ void draw_entry_box(const char* label) {
     win_copy(n, win_entry_save);
     box_plain(n, label_x - 3, kEntryY - 2, kEntryX + kBaseWidth + 3 - (label_x - 3), 5, colour_window);
     win_text(n, label_x, kEntryY, label);
-    show_legend(n, kEntryLegendSet, 0);
+    show_legend(n, legend_file_entry, shift_none);
     win_close(n);
 }
 

@@ -10,6 +10,7 @@
 #include "screens/key_assignment/key_functions.h"
 #include "text/language.h"
 #include "text/messages.h"
+#include "text/legend_sets.h"
 #include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/form.h"
@@ -70,7 +71,7 @@ void draw_pick(const PickList& now, const PickList*) {
     const int name = p.table[size_t(p.entries[now.row])].name;
     g_keys.help_chapter = kPickChapter;
     g_keys.help_topic = uint16_t(123 + name - kFirstNameMessage);
-    show_legend(n, p.single ? 44 : 43, 5);
+    show_legend(n, p.single ? legend_pick_single : legend_pick, shift_select);
     win_close(n);
 }
 
@@ -251,8 +252,8 @@ FormRow function_row(const FunctionScreen& s, int r) {
     row.y = s.first_y + r;
     row.width = s.value_width;
     row.help_chapter = kHelpChapter;
-    row.legend_set = 42;
-    row.legend_variant = 5;
+    row.legend_set = legend_key_function;
+    row.legend_variant = shift_select;
     row.text = cell_text;
     row.choose = step_cell;
     return row;
@@ -373,7 +374,7 @@ FormRow key_row(const FunctionScreen& s, const KeyRow& k, int r) {
         row.field = {kKeypadNotInUse.at, 1, kKeypadNotInUse.mask};
         row.text = keypad_bit_text;
         row.choose = nullptr;
-        row.legend_set = 16;
+        row.legend_set = legend_move_select;
         break;
     case key_two_keys:
     case key_keypad:
@@ -381,8 +382,8 @@ FormRow key_row(const FunctionScreen& s, const KeyRow& k, int r) {
         row.open = k.kind == key_keypad ? open_keypad : open_two_keys;
         row.text = nullptr;
         row.choose = nullptr;
-        row.legend_set = 21;
-        row.legend_variant = 0;
+        row.legend_set = legend_open;
+        row.legend_variant = shift_none;
         break;
     default:
         break;

@@ -13,6 +13,7 @@
 #include "output/memory_map/memory_map.h"
 #include "text/language.h"
 #include "text/messages.h"
+#include "text/legend_sets.h"
 #include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
@@ -82,7 +83,7 @@ WarningEnd warning_box(const int* lines, int count) {
         win_text(kWarningBox, x + 1, 11 + i, line);
     }
     answer_button(kWarningBox, x + 1, 12 + count, width - 2, colour_error, button, true);
-    show_legend(kWarningBox, 48, 0);
+    show_legend(kWarningBox, legend_warning, shift_none);
     win_close(kWarningBox);
     WarningEnd end = warning_kept;
     for (;;) {

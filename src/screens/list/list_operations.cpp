@@ -14,6 +14,7 @@
 #include "screens/list/list_screen.h"
 #include "screens/tone_box/tone_box.h"
 #include "text/language.h"
+#include "text/legend_sets.h"
 #include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
@@ -118,7 +119,7 @@ void draw_channel_copy(OperationPicture picture, const Target& t) {
     win_text(kBox, 61, kLineY, line);
     number_text(line, sizeof line, t.channel + 1);
     win_text(kBox, 72, kLineY, line);
-    show_legend(kBox, 10, 4);
+    show_legend(kBox, legend_store_next, shift_previous);
     win_close(kBox);
 }
 
@@ -134,7 +135,7 @@ void draw_group_copy(OperationPicture picture, uint8_t target) {
     win_text(kBox, 31, kLineY, line);
     number_text(line, sizeof line, target + 1);
     win_text(kBox, 53, kLineY, line);
-    show_legend(kBox, 10, 4);
+    show_legend(kBox, legend_store_next, shift_previous);
     win_close(kBox);
 }
 
@@ -156,10 +157,10 @@ struct TransmitDialog {
 
 constexpr TransmitDialog kFrequencyDialog{
     kMsgSetFrequency, kMsgRxFrequency, kMsgTxFrequency, "%-13s     %-11s", 33, "[         ] ----> [         ]", 32,
-    33, 51, kFrequencyText, field_decimal, 45, cell_tx_freq};
+    33, 51, kFrequencyText, field_decimal, legend_store_only, cell_tx_freq};
 constexpr TransmitDialog kToneDialog{
     kMsgSetTone, kMsgRxTone, kMsgTxTone, "%-9s          %-9s", 34, "[     ]    ---->   [     ]", 34,
-    35, 54, kToneText, field_tone, 46, cell_tx_tone};
+    35, 54, kToneText, field_tone, legend_store_tone_list, cell_tx_tone};
 
 void draw_transmit(OperationPicture picture, const TransmitDialog& d, const char* rx) {
     begin_picture(picture);
@@ -171,7 +172,7 @@ void draw_transmit(OperationPicture picture, const TransmitDialog& d, const char
     win_text(kBox, d.titles_x, kLineY, line);
     win_text(kBox, d.frame_x, kValueY, d.frame);
     win_text(kBox, d.rx_x, kValueY, rx);
-    show_legend(kBox, d.legend_set, 0);
+    show_legend(kBox, d.legend_set, shift_none);
     win_close(kBox);
 }
 

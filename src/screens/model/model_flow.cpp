@@ -8,6 +8,7 @@
 #include "data/model.h"
 #include "text/language.h"
 #include "text/messages.h"
+#include "text/legend_sets.h"
 #include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
@@ -25,9 +26,6 @@ namespace {
 constexpr int kComposeWindow = win_test_screen;
 constexpr int kMostRows = 3;
 constexpr int kTextMax = 80;
-constexpr int kSelectLegend = 22;  // arrows, Enter, Esc, Alt
-constexpr int kButtonLegend = 51;  // the two-answer keys
-constexpr int kButtonVariant = 6;
 
 // The selections, kept only while the flow runs.
 ModelChange g_flow;
@@ -176,7 +174,7 @@ void draw_list(const ListStep& s, const ListTexts& t, int selected) {
     box_titled(n, x, s.y, w, t.count + 4, t.title);
     for (int r = 0; r < t.count; ++r) win_text(n, x + 3, s.y + 3 + r, rows[r]);
     win_attr_run(n, x + 2, s.y + 3 + selected, colour_field, w - 4);
-    show_legend(n, kSelectLegend, 0);
+    show_legend(n, legend_move_pick, shift_none);
     win_close(n);
 }
 
@@ -199,7 +197,7 @@ void draw_buttons(const ButtonStep& s, const Lines& l, int button) {
         }
     }
     answer_pair(n, x, w, s.y + l.count + 3, colour_window, msg(s.left_message), msg(s.right_message), button);
-    show_legend(n, kButtonLegend, kButtonVariant);
+    show_legend(n, legend_two_answers, shift_move);
     win_close(n);
 }
 

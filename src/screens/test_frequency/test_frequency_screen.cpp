@@ -9,6 +9,7 @@
 #include "data/image.h"
 #include "radio/frequency.h"
 #include "text/language.h"
+#include "text/legend_sets.h"
 #include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
@@ -26,8 +27,6 @@ constexpr int kMsgTitle = 856;
 constexpr int kMsgReceive = 557;
 constexpr int kMsgTransmit = 558;
 constexpr int kLeaveMessages[] = {454, 455, 456, 722};
-constexpr int kLegendSet = 13;
-constexpr int kLegendVariant = 0;
 constexpr uint16_t kHelpTopic = 258;
 constexpr uint16_t kHelpChapter = 12;
 
@@ -99,7 +98,7 @@ void draw_screen(const Layout& l, const TestFrequencyCursor& at) {
         }
     }
     win_attr_run(n, kNumberX, kFirstRow + at.entry, colour_field, 2);
-    show_legend(n, kLegendSet, kLegendVariant);
+    show_legend(n, legend_store, shift_none);
     win_close(n);
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "text/legend_sets.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
 #include "ui/legend.h"
@@ -24,8 +25,6 @@ constexpr int kTopMost = kToneRows - kShownRows;  // 73
 constexpr int kEntryX = 60;
 constexpr int kColumnStep = 6;
 constexpr int kListRight = 76;
-constexpr int kLegendSet = 23;
-constexpr int kLegendVariant = 6;
 
 // The box, row by row from its top border (CP437).
 constexpr const char* kBoxRows[] = {
@@ -110,7 +109,7 @@ void draw_box() {
     }
     win_shadow(kToneBoxWindow, kBoxX, kBoxY, kBoxWidth, kBoxHeight);
     for (int i = 0; i < kShownRows; ++i) draw_list_row(i, 0);
-    show_legend(kToneBoxWindow, kLegendSet, kLegendVariant);
+    show_legend(kToneBoxWindow, legend_tone_box, shift_move);
 }
 
 void mark_entry(const PickList& l, uint8_t attr) {
