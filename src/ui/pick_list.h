@@ -32,6 +32,13 @@ struct PickList {
     void* context = nullptr;
 };
 
+// Where the box of a scrolling list stands: its frame, and the rows its
+// entries take.
+struct ListBoxPlace {
+    int x, y, width, height;
+    int first_row, rows;
+};
+
 // A key of a list and how it moves the list.
 struct PickMove {
     int16_t cmd;

@@ -25,12 +25,7 @@ constexpr int kNoFilesMessage = 90;
 constexpr int kTitleMessage = 53;
 
 // The list box: column 57, rows 6 to 19, ten names from row 9.
-constexpr int kBoxX = 57;
-constexpr int kBoxY = 6;
-constexpr int kBoxW = 18;
-constexpr int kBoxH = 14;
-constexpr int kFirstRow = 9;
-constexpr int kRows = 10;
+constexpr ListBoxPlace kBox{.x = 57, .y = 6, .width = 18, .height = 14, .first_row = 9, .rows = 10};
 constexpr int kNameX = 59;
 constexpr int kNameW = 12;
 constexpr int kMarkX = 73;
@@ -96,18 +91,18 @@ bool collect() {
     return true;
 }
 
-int last_top(const PickList& l) { return std::max(l.count - kRows, 0); }
+int last_top(const PickList& l) { return std::max(l.count - kBox.rows, 0); }
 
 void keep_in_range(PickList& l) {
     l.row = std::clamp(l.row, 0, std::max(l.count - 1, 0));
-    l.top = std::clamp(l.top, std::max(l.row - (kRows - 1), 0), std::min(l.row, last_top(l)));
+    l.top = std::clamp(l.top, std::max(l.row - (kBox.rows - 1), 0), std::min(l.row, last_top(l)));
 }
 
 // ---- Navigation
 
 void next_name(PickList& l) {
     if (l.row + 1 >= l.count) return;
-    if (++l.row - l.top >= kRows) ++l.top;
+    if (++l.row - l.top >= kBox.rows) ++l.top;
 }
 
 void previous_name(PickList& l) {
@@ -116,9 +111,9 @@ void previous_name(PickList& l) {
 }
 
 void page_up(PickList& l) {
-    if (l.top >= kRows) {
-        l.top -= kRows;
-        l.row -= kRows;
+    if (l.top >= kBox.rows) {
+        l.top -= kBox.rows;
+        l.row -= kBox.rows;
     } else {
         l.row -= l.top;
         l.top = 0;
@@ -126,9 +121,9 @@ void page_up(PickList& l) {
 }
 
 void page_down(PickList& l) {
-    if (l.count < kRows) return;
+    if (l.count < kBox.rows) return;
     const int row = l.row - l.top;
-    l.top = std::min(l.top + kRows, last_top(l));
+    l.top = std::min(l.top + kBox.rows, last_top(l));
     l.row = l.top + row;
 }
 
@@ -138,7 +133,7 @@ void first_name(PickList& l) {
 }
 
 void last_name(PickList& l) {
-    if (l.count < kRows) return;
+    if (l.count < kBox.rows) return;
     l.row = l.count - 1;
     l.top = last_top(l);
 }
@@ -173,23 +168,23 @@ void draw_list(const PickList& l, const PickList*) {
     const int n = win_file_list;
     win_open(n);
     win_copy(n, win_file_list_save);
-    box_plain(n, kBoxX, kBoxY, kBoxW, kBoxH, colour_window);
+    box_plain(n, kBox.x, kBox.y, kBox.width, kBox.height, colour_window);
     char title[kChosenSize + 1];
     std::snprintf(title, sizeof title, "%s", msg(kTitleMessage));
     char centred[20];
     center_text(title, centred, 16);
-    win_text(n, kBoxX + 1, kBoxY + 1, centred);
-    win_text(n, kBoxX, kFirstRow - 1, kRule);
-    for (int r = 0; r < kRows; ++r) {
+    win_text(n, kBox.x + 1, kBox.y + 1, centred);
+    win_text(n, kBox.x, kBox.first_row - 1, kRule);
+    for (int r = 0; r < kBox.rows; ++r) {
         const int i = l.top + r;
-        win_text_fixed(n, kNameX, kFirstRow + r, kNameW, i < g_list.count ? g_list.names[i].text : "");
-        win_text(n, kMarkX - 1, kFirstRow + r, kDivider);
-        win_text(n, kMarkX, kFirstRow + r, " ");
+        win_text_fixed(n, kNameX, kBox.first_row + r, kNameW, i < g_list.count ? g_list.names[i].text : "");
+        win_text(n, kMarkX - 1, kBox.first_row + r, kDivider);
+        win_text(n, kMarkX, kBox.first_row + r, " ");
     }
-    if (l.top > 0) win_text(n, kMarkX, kFirstRow, kUpMark);
-    if (l.top + kRows < g_list.count) win_text(n, kMarkX, kFirstRow + kRows - 1, kDownMark);
-    win_text(n, kBoxX, kFirstRow + kRows, kBottom);
-    win_attr_run(n, kBoxX + 1, kFirstRow + l.row - l.top, colour_field, kMarkX - 2 - kBoxX);
+    if (l.top > 0) win_text(n, kMarkX, kBox.first_row, kUpMark);
+    if (l.top + kBox.rows < g_list.count) win_text(n, kMarkX, kBox.first_row + kBox.rows - 1, kDownMark);
+    win_text(n, kBox.x, kBox.first_row + kBox.rows, kBottom);
+    win_attr_run(n, kBox.x + 1, kBox.first_row + l.row - l.top, colour_field, kMarkX - 2 - kBox.x);
     draw_legend_of_list(n);
     win_close(n);
 }

@@ -15,13 +15,8 @@
 namespace vrd {
 namespace {
 
-constexpr int kBoxX = 59;
-constexpr int kBoxY = 4;
-constexpr int kBoxWidth = 19;
-constexpr int kBoxHeight = 14;
-constexpr int kFirstListRow = 7;
-constexpr int kShownRows = 10;
-constexpr int kTopMost = kToneRows - kShownRows;  // 73
+constexpr ListBoxPlace kBox{.x = 59, .y = 4, .width = 19, .height = 14, .first_row = 7, .rows = 10};
+constexpr int kTopMost = kToneRows - kBox.rows;  // 73
 constexpr int kEntryX = 60;
 constexpr int kColumnStep = 6;
 constexpr int kListRight = 76;
@@ -49,7 +44,7 @@ void line_up(PickList& l) {
     }
 }
 void line_down(PickList& l) {
-    if (shown_row(l) < kShownRows - 1) {
+    if (shown_row(l) < kBox.rows - 1) {
         ++l.row;
     } else if (l.top < kTopMost) {
         ++l.top;
@@ -59,11 +54,11 @@ void line_down(PickList& l) {
 void column_left(PickList& l) { l.column = wrap_step(l.column, kToneColumns, -1); }
 void column_right(PickList& l) { l.column = wrap_step(l.column, kToneColumns, 1); }
 void page_down(PickList& l) {
-    l.top = std::min(l.top + kShownRows, kTopMost);
+    l.top = std::min(l.top + kBox.rows, kTopMost);
     l.row = l.top;
 }
 void page_up(PickList& l) {
-    l.top = std::max(l.top - kShownRows, 0);
+    l.top = std::max(l.top - kBox.rows, 0);
     l.row = l.top;
 }
 void first_row(PickList& l) {
@@ -99,21 +94,21 @@ void list_line(int list_row, char* out, size_t size) {
 void draw_list_row(int i, int top) {
     char line[32];
     list_line(top + i, line, sizeof line);
-    win_text(kToneBoxWindow, kEntryX, kFirstListRow + i, line);
+    win_text(kToneBoxWindow, kEntryX, kBox.first_row + i, line);
 }
 
 void draw_box() {
-    for (int y = 0; y < kBoxHeight; ++y) {
-        const int pattern = y < kListRowPattern ? y : y == kBoxHeight - 1 ? kListRowPattern + 1 : kListRowPattern;
-        win_text_attr(kToneBoxWindow, kBoxX, kBoxY + y, colour_window, kBoxRows[pattern]);
+    for (int y = 0; y < kBox.height; ++y) {
+        const int pattern = y < kListRowPattern ? y : y == kBox.height - 1 ? kListRowPattern + 1 : kListRowPattern;
+        win_text_attr(kToneBoxWindow, kBox.x, kBox.y + y, colour_window, kBoxRows[pattern]);
     }
-    win_shadow(kToneBoxWindow, kBoxX, kBoxY, kBoxWidth, kBoxHeight);
-    for (int i = 0; i < kShownRows; ++i) draw_list_row(i, 0);
+    win_shadow(kToneBoxWindow, kBox.x, kBox.y, kBox.width, kBox.height);
+    for (int i = 0; i < kBox.rows; ++i) draw_list_row(i, 0);
     show_legend(kToneBoxWindow, legend_tone_box, shift_move);
 }
 
 void mark_entry(const PickList& l, uint8_t attr) {
-    win_attr_run(kToneBoxWindow, kEntryX + kColumnStep * l.column, kFirstListRow + shown_row(l), attr, kToneText);
+    win_attr_run(kToneBoxWindow, kEntryX + kColumnStep * l.column, kBox.first_row + shown_row(l), attr, kToneText);
 }
 
 // Brings the list from the old cursor to the new one: a step of one line
@@ -124,15 +119,15 @@ void show_move(const PickList& old, const PickList& now) {
     mark_entry(old, colour_window);
     if (now.top != old.top) {
         char line[32];
-        const int last = kFirstListRow + kShownRows - 1;
-        if (now.top == old.top + 1 && shown_row(old) == kShownRows - 1) {
-            list_line(now.top + kShownRows - 1, line, sizeof line);
-            win_scroll_up(kToneBoxWindow, kEntryX, kFirstListRow, kListRight, last, line);
+        const int last = kBox.first_row + kBox.rows - 1;
+        if (now.top == old.top + 1 && shown_row(old) == kBox.rows - 1) {
+            list_line(now.top + kBox.rows - 1, line, sizeof line);
+            win_scroll_up(kToneBoxWindow, kEntryX, kBox.first_row, kListRight, last, line);
         } else if (now.top == old.top - 1 && shown_row(old) == 0) {
             list_line(now.top, line, sizeof line);
-            win_scroll_down(kToneBoxWindow, kEntryX, kFirstListRow, kListRight, last, line);
+            win_scroll_down(kToneBoxWindow, kEntryX, kBox.first_row, kListRight, last, line);
         } else {
-            for (int i = 0; i < kShownRows; ++i) draw_list_row(i, now.top);
+            for (int i = 0; i < kBox.rows; ++i) draw_list_row(i, now.top);
         }
     }
     mark_entry(now, colour_field);
