@@ -287,7 +287,8 @@ TEST_F(HandOver, TheImageCountsAsSavedOrNotAsItDidBeforeTheHandOverAndTheCompani
 }
 
 // A history that went missing, was damaged or is another state file's is
-// no history: the data comes back whole and undo has nothing to undo. One
+// no history: the data comes back whole, undo has nothing to undo, and
+// the data saved before the hand-over counts as unsaved, to be safe. One
 // that lies there without a state file is removed at a cold start.
 TEST_F(HandOver, AMissingDamagedOrOtherHistoryLeavesTheHistoryEmpty) {
     struct Case {
@@ -306,13 +307,16 @@ TEST_F(HandOver, AMissingDamagedOrOtherHistoryLeavesTheHistoryEmpty) {
         SCOPED_TRACE(c.what);
         for (const char* f : {"first.screen", "next1.screen", "ADJST.EXE"}) fs::remove(dir.path / f);
         companion(c.script, "ADJST.EXE");
-        keys({kTwoChannelsThenCtrlW, "A-Bksp snap"});
+        std::string first = kTwoChannelsThenCtrlW;
+        first.insert(first.size() - 3, "F4 \"y\" ");
+        keys({first, "A-Bksp snap F3 snap"});
         ASSERT_EQ(run(c.env), 0);
         ASSERT_TRUE(exists("handed1.VRD72M.UND"));
         const auto back = screen("next1.screen", 1);
         ASSERT_EQ(back.size(), 25u);
         EXPECT_FALSE(shows(back, "Undone")) << back[24];
         EXPECT_NE(back[8].find("2 146.20000"), std::string::npos) << back[8];
+        EXPECT_TRUE(shows(screen("next1.screen", 2), "Unsaved changes will be lost."));
         EXPECT_FALSE(exists("VRD72M.UND"));
     }
 
