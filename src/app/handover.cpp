@@ -7,6 +7,7 @@
 #include "data/config_file.h"
 #include "data/data_file.h"
 #include "data/defaults.h"
+#include "data/history.h"
 #include "data/image.h"
 #include "data/model.h"
 #include "data/settings.h"
@@ -42,6 +43,13 @@ const char* companion_of(int type) {
 void delete_state(const char* name) {
     delete_data_file(name, true);
     delete_data_file(kCompanionStateFile, true);
+    delete_history_file();
+}
+
+// The data handed back continues the user's work: the history before the
+// hand-over comes back, and what the companion changed is one more step.
+void take_back_history(const char* state_name) {
+    if (g_edit.handover_return != 0 && read_history_file(state_name)) history_checkpoint();
 }
 
 // The exchange companion works on the folder program of the companion
@@ -176,10 +184,16 @@ void hand_over(int type, int kind) {
     g_edit.type3 = type == 3 ? 1 : 0;
     // A state file that cannot be written is no reason to stay: the
     // companion then finds no state, and the program starts afresh.
-    if (write_data_file(type == 3 ? kSystemStateFile : kStateFile, type) != file_done && !keep_unsaved_changes()) {
+    const char* state = type == 3 ? kSystemStateFile : kStateFile;
+    const bool written = write_data_file(state, type) == file_done;
+    if (!written && !keep_unsaved_changes()) {
         win_close(win_hand_over_save);
         return;
     }
+    if (written)
+        write_history_file(state);
+    else
+        delete_history_file();
 
     win_discard(win_hand_over_save);
     Released released;
@@ -187,14 +201,18 @@ void hand_over(int type, int kind) {
     const int err = plat::replace_process(program);
     // The program goes on with its state in memory: a state file left now
     // would bring this moment back at the next start.
-    delete_data_file(type == 3 ? kSystemStateFile : kStateFile, true);
+    delete_data_file(state, true);
+    delete_history_file();
     start_failed(released, companion, err);
 }
 
 void restore_from_state_file() {
     default_data(true);
     const int read = read_data_file(kStateFile, true);
-    if (read == file_done) g_keys.cmd = CMD_ESC;
+    if (read == file_done) {
+        g_keys.cmd = CMD_ESC;
+        take_back_history(kStateFile);
+    }
     // A read that failed (a disk error) has read nothing: the state stays
     // for another start.
     if (read != file_reported) delete_state(kStateFile);
@@ -221,7 +239,10 @@ void restore_from_state_file() {
 
 void restore_from_system_state_file() {
     const int read = read_data_file(kSystemStateFile, true);
-    if (read == file_done) g_keys.cmd = CMD_ESC;
+    if (read == file_done) {
+        g_keys.cmd = CMD_ESC;
+        take_back_history(kSystemStateFile);
+    }
     if (read != file_reported) delete_state(kSystemStateFile);
     if (g_edit.handover_return != 0) {
         g_edit.handover_return = 0;

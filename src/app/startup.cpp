@@ -97,6 +97,8 @@ void begin_run() {
     const bool vrd_tmp = plat::file_exists(plat::find_file(".", kStateFile));
     const bool sysed_tmp = plat::file_exists(plat::find_file(".", kSystemStateFile));
     if (!vrd_tmp && !sysed_tmp) {
+        // An undo history without its state file belongs to no data now.
+        delete_history_file();
         draw_title_screen();
         wait_any_key_quiet();
         if (g_settings.config_trunked) {

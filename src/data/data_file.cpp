@@ -302,6 +302,80 @@ void forget_rescue_file() {
     g_rescue_prepared = false;
 }
 
+namespace {
+
+constexpr uint8_t kHistoryMagic[8] = {'V', 'R', 'D', '7', '2', 'm', 'U', 1};
+constexpr size_t kHistoryHead = sizeof kHistoryMagic + kNameField + 4 + 4;  // magic, state name, mark, length
+constexpr size_t kHistoryMost = plat::kReadLimit;
+
+uint32_t crc32(const uint8_t* p, size_t n, uint32_t crc = 0) {
+    crc = ~crc;
+    while (n--) {
+        crc ^= *p++;
+        for (int k = 0; k < 8; ++k) crc = crc >> 1 ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+void put32(uint8_t* p, uint32_t x) {
+    for (int i = 0; i < 4; ++i) p[i] = uint8_t(x >> (8 * i));
+}
+
+uint32_t get32(const uint8_t* p) { return uint32_t(p[0] | p[1] << 8 | p[2] << 16) | uint32_t(p[3]) << 24; }
+
+// The state the user left: what a companion hands back unchanged (the
+// return flag, the serial number, the model's flags and the pass-through
+// bytes are its to change).
+uint32_t state_mark() {
+    const EditState& e = g_edit;
+    const uint8_t left[] = {e.handover_type, e.memmap_option, e.step_option, e.list_column,  e.list_row,
+                            e.channel_index, e.group_index,   e.main_mode,   e.menu_bar_pos, e.menu_pos[0],
+                            e.menu_pos[1],   e.menu_pos[2],   e.menu_pos[3], e.menu_pos[4],  e.menu_pos[5],
+                            e.v100_mode};
+    return crc32(left, sizeof left, crc32(reinterpret_cast<const uint8_t*>(e.data_file), kNameField));
+}
+
+std::string history_path() { return plat::find_file(".", kHistoryFile); }
+
+}  // namespace
+
+bool write_history_file(const char* state_name) {
+    std::vector<uint8_t> out(kHistoryHead);
+    std::vector<uint8_t> body = history_to_bytes(saved_image().bytes, kHistoryMost - kHistoryHead - 4);
+    std::memcpy(out.data(), kHistoryMagic, sizeof kHistoryMagic);
+    std::strncpy(reinterpret_cast<char*>(out.data()) + sizeof kHistoryMagic, state_name, kNameField - 1);
+    put32(out.data() + sizeof kHistoryMagic + kNameField, state_mark());
+    put32(out.data() + sizeof kHistoryMagic + kNameField + 4, uint32_t(body.size()));
+    out.insert(out.end(), body.begin(), body.end());
+    uint8_t sum[4];
+    put32(sum, crc32(out.data(), out.size()));
+    out.insert(out.end(), sum, sum + 4);
+    return plat::write_file(history_path(), out.data(), out.size()).ok;
+}
+
+bool read_history_file(const char* state_name) {
+    std::vector<uint8_t> in;
+    const std::string path = history_path();
+    const plat::FileResult r = plat::read_file(path, in);
+    plat::delete_file(path);
+    if (!r.ok || r.cut || in.size() < kHistoryHead + 4) return false;
+    const size_t body = in.size() - kHistoryHead - 4;
+    char name[kNameField] = {};
+    std::strncpy(name, state_name, kNameField - 1);
+    if (std::memcmp(in.data(), kHistoryMagic, sizeof kHistoryMagic) != 0 ||
+        std::memcmp(in.data() + sizeof kHistoryMagic, name, kNameField) != 0 ||
+        get32(in.data() + sizeof kHistoryMagic + kNameField) != state_mark() ||
+        get32(in.data() + sizeof kHistoryMagic + kNameField + 4) != body ||
+        get32(in.data() + in.size() - 4) != crc32(in.data(), in.size() - 4))
+        return false;
+    Image saved;
+    if (!history_from_bytes(in.data() + kHistoryHead, body, saved.bytes)) return false;
+    set_saved_image(saved);
+    return true;
+}
+
+void delete_history_file() { plat::delete_file(history_path()); }
+
 int delete_data_file(const char* name, bool as_given) {
     const plat::FileResult r = file_call([&] { return plat::delete_file(path_of(name, as_given)); });
     return r.ok ? 0 : 1;

@@ -71,6 +71,27 @@ void prepare_rescue_file();
 void refresh_rescue_file();
 void forget_rescue_file();
 
+// The undo history of a hand-over goes beside its state file in the
+// current directory, since the hand-over replaces the program. It names
+// the state file it belongs to and marks the state the user left (the
+// data file name, the type, the options, the list position, the menus):
+// a history of another state file, left by an earlier hand-over, is not
+// taken.
+inline constexpr const char* kHistoryFile = "VRD72M.UND";
+
+// Writes the history (and the image as last saved) for the state file
+// just written. False when it could not be written; nothing is shown, as
+// only the undo steps are lost then.
+bool write_history_file(const char* state_name);
+
+// After the state file was read: takes back its history and the image as
+// last saved. False, with the history left empty, when the file is
+// missing, damaged or another state file's. The file is removed either
+// way.
+bool read_history_file(const char* state_name);
+
+void delete_history_file();
+
 // 0 deleted, 1 not deleted.
 int delete_data_file(const char* name, bool as_given);
 

@@ -345,4 +345,127 @@ size_t history_bytes() {
     return g.step_bytes + (g.last ? sizeof(Image) : 0) + sizeof g;
 }
 
+// ---- the history as bytes --------------------------------------------------
+
+namespace {
+
+constexpr size_t kFlagsSize = 4;
+
+void put32(std::vector<uint8_t>& v, size_t x) {
+    put16(v, unsigned(x & 0xFFFF));
+    put16(v, unsigned(x >> 16));
+}
+
+void put_flags(std::vector<uint8_t>& v, const Flags& f) {
+    for (uint8_t b : {f.mobile, f.trunked, f.option1, f.option2}) v.push_back(b);
+}
+
+void put_runs(std::vector<uint8_t>& v, const std::vector<uint8_t>& runs) {
+    put32(v, runs.size());
+    v.insert(v.end(), runs.begin(), runs.end());
+}
+
+size_t stored_size(const Step& s) { return 2 * kFlagsSize + 4 + s.runs.size(); }
+
+// Reads the bytes in order; any read past the end, or a value out of its
+// range, spoils the whole.
+struct Reader {
+    const uint8_t* p;
+    const uint8_t* end;
+    bool ok = true;
+
+    const uint8_t* take(size_t n) {
+        if (!ok || size_t(end - p) < n) {
+            ok = false;
+            return nullptr;
+        }
+        const uint8_t* at = p;
+        p += n;
+        return at;
+    }
+    size_t u32() {
+        const uint8_t* at = take(4);
+        return at ? size_t(get16(at)) | size_t(get16(at + 2)) << 16 : 0;
+    }
+    Flags flags() {
+        const uint8_t* at = take(kFlagsSize);
+        return at ? Flags{at[0], at[1], at[2], at[3]} : Flags{};
+    }
+    // Runs that stay inside the image, each of at least one byte.
+    std::vector<uint8_t> runs() {
+        const size_t n = u32();
+        const uint8_t* at = take(n);
+        if (!at) return {};
+        for (const uint8_t* q = at; q < at + n;) {
+            if (size_t(at + n - q) < kRunHead) {
+                ok = false;
+                break;
+            }
+            const unsigned where = get16(q), len = get16(q + 2);
+            q += kRunHead;
+            if (len == 0 || where + len > unsigned(kImageSize) || size_t(at + n - q) < 2 * size_t(len)) {
+                ok = false;
+                break;
+            }
+            q += 2 * size_t(len);
+        }
+        return ok ? std::vector<uint8_t>(at, at + n) : std::vector<uint8_t>{};
+    }
+};
+
+}  // namespace
+
+std::vector<uint8_t> history_to_bytes(const uint8_t* saved, size_t most) {
+    history_checkpoint();
+    std::vector<uint8_t> out(g.last->bytes, g.last->bytes + kImageSize);
+    put_flags(out, g.last_flags);
+    put_runs(out, runs_of(g.last->bytes, saved));
+    size_t from = 0, to = g.steps.size(), total = out.size() + 8;
+    for (size_t i = from; i < to; ++i) total += stored_size(g.steps[i]);
+    while (total > most && from < g.applied) total -= stored_size(g.steps[from++]);
+    while (total > most && to > from) total -= stored_size(g.steps[--to]);
+    put32(out, std::min(g.applied, to) - from);
+    put32(out, to - from);
+    for (size_t i = from; i < to; ++i) {
+        put_flags(out, g.steps[i].before);
+        put_flags(out, g.steps[i].after);
+        put_runs(out, g.steps[i].runs);
+    }
+    return out;
+}
+
+bool history_from_bytes(const uint8_t* bytes, size_t size, uint8_t* saved) {
+    Reader r{bytes, bytes + size};
+    const uint8_t* last = r.take(kImageSize);
+    const Flags last_flags = r.flags();
+    Step saved_runs;
+    saved_runs.runs = r.runs();
+    const size_t applied = r.u32(), count = r.u32();
+    if (!r.ok || count > size_t(kHistoryMostSteps) || applied > count) return false;
+    std::deque<Step> steps;
+    size_t step_bytes = 0;
+    for (size_t i = 0; i < count && r.ok; ++i) {
+        Step s;
+        s.before = r.flags();
+        s.after = r.flags();
+        s.runs = r.runs();
+        step_bytes += cost(s);
+        steps.push_back(std::move(s));
+    }
+    if (!r.ok || r.p != r.end) return false;
+
+    g.steps = std::move(steps);
+    g.applied = applied;
+    g.step_bytes = step_bytes;
+    if (!g.last) g.last = std::make_unique<Image>();
+    std::memcpy(g.last->bytes, last, kImageSize);
+    g.last_flags = last_flags;
+    g.start_due = false;
+    g.moved = false;
+    ++g.generation;
+    std::memcpy(saved, last, kImageSize);
+    apply_runs(saved_runs, true, saved);
+    return true;
+}
+
 }  // namespace vrd

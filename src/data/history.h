@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vrd {
 
@@ -47,6 +48,20 @@ unsigned history_generation();
 // Bytes the history holds: the steps with their bookkeeping and the
 // image copy of the last checkpoint.
 size_t history_bytes();
+
+// The history as bytes, so that it can travel across a hand-over, which
+// replaces the program: the image of the last checkpoint with its flags,
+// every step and how many are done, and `saved` (the image as last opened
+// or saved) as its difference from that image. A history larger than
+// `most` bytes loses its oldest steps, then its last redo steps. The
+// pending change is made a step first.
+std::vector<uint8_t> history_to_bytes(const uint8_t* saved, size_t most);
+
+// Takes back such a history: its last image is the start of the next
+// checkpoint, so that an image that differs by then is one more step.
+// False, with the history and `saved` untouched, when the bytes are no
+// such history.
+bool history_from_bytes(const uint8_t* bytes, size_t size, uint8_t* saved);
 
 // What changed from `before` to `after` (two whole images), named by the
 // fields of the catalogue.

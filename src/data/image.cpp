@@ -23,6 +23,10 @@ void mark_image_saved() {
     refresh_rescue_file();
 }
 
+const Image& saved_image() { return g_saved; }
+
+void set_saved_image(const Image& saved) { g_saved = saved; }
+
 bool image_unsaved() { return std::memcmp(g_saved.bytes, g_image.bytes, kImageSize) != 0; }
 
 uint8_t signalling_bits() { return g_image.bits(kSignallingBits); }

@@ -98,6 +98,10 @@ void reset_list_position();
 // program knows whether it holds changes that no file has.
 void mark_image_saved();
 bool image_unsaved();
+// That image itself, and setting it: a hand-over carries it beside the
+// state file, since the image handed back need not be the one saved.
+const Image& saved_image();
+void set_saved_image(const Image& saved);
 
 // The signalling option bits of the model block (kSignalOption1, ...).
 uint8_t signalling_bits();

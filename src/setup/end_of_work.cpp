@@ -20,10 +20,11 @@ constexpr uint16_t kEndChapter = 10;
 constexpr uint16_t kEndTopic = 9;
 
 // A state file of an earlier hand-over must not be restored at the next
-// start. A missing file is no error.
+// start, nor its undo history. A missing file is no error.
 void delete_state_file() {
     plat::critical_call(&g_settings.crit, show_critical_error,
                         [] { return plat::delete_file(plat::find_file(".", kStateFile)); });
+    delete_history_file();
 }
 
 }  // namespace

@@ -209,6 +209,124 @@ TEST_F(HandOver, TrunkedDataAtAColdStartHandsOverToTheSystemEditorAfterTheTitle)
     EXPECT_FALSE(screen("next1.screen", 1).empty());
 }
 
+// ---- The undo history across a hand-over -----------------------------------
+
+// Channels 1 (146.1) and 2 (146.2) of group 1, typed after a cold start,
+// then Ctrl-W.
+const char* const kTwoChannelsThenCtrlW = "Enter \"146.1\" Enter Left Down \"146.2\" Enter Left Up C-W";
+
+// The state file's byte that makes channel 1's 146.10000 read 147.10000:
+// the third byte of its packed receive frequency, in the first record.
+const std::string kChannelOneTo147 = std::to_string(kStateHeaderSize + kChannelTable + channel_rx_freq + 2);
+
+bool shows(const std::vector<std::string>& screen, const std::string& text) {
+    for (const std::string& line : screen)
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+
+TEST_F(HandOver, TheCompanionsChangeIsOneStepOfTheHistoryThatCameBackWithTheData) {
+    companion("keep_state.sh", "ADJST.EXE");
+    keys({kTwoChannelsThenCtrlW, "snap A-Bksp snap A-Bksp snap A-= snap A-= snap"});
+    ASSERT_EQ(run({{"VRD_TEST_OFFSET", kChannelOneTo147}, {"VRD_TEST_BYTE", "161"}}), 0);
+    EXPECT_TRUE(exists("handed1.VRD72M.UND")) << "the history went beside the state file";
+    EXPECT_FALSE(exists("VRD72M.UND")) << "and was removed when read";
+
+    struct Seen {
+        const char* channel1;
+        bool channel2;
+        const char* legend;
+    } const kSeen[] = {
+        {"1 147.10000", true, ""},
+        {"1 146.10000", true, "Undone: group 1 channel 1 receive frequency"},
+        {"1 146.10000", false, "Undone: group 1 channel 2"},
+        {"1 146.10000", true, "Redone: group 1 channel 2"},
+        {"1 147.10000", true, "Redone: group 1 channel 1 receive frequency"},
+    };
+    for (int n = 1; n <= 5; ++n) {
+        SCOPED_TRACE("snap " + std::to_string(n));
+        const auto shown = screen("next1.screen", n);
+        ASSERT_EQ(shown.size(), 25u);
+        const Seen& want = kSeen[n - 1];
+        EXPECT_NE(shown[7].find(want.channel1), std::string::npos) << shown[7];
+        EXPECT_EQ(shown[8].find("2 146.20000") != std::string::npos, want.channel2) << shown[8];
+        if (*want.legend) {
+            EXPECT_NE(shown[24].find(want.legend), std::string::npos) << shown[24];
+        }
+    }
+}
+
+// Whether the quit question warns of unsaved changes after the return:
+// the image as last saved travels with the history.
+TEST_F(HandOver, TheImageCountsAsSavedOrNotAsItDidBeforeTheHandOverAndTheCompanionsChange) {
+    companion("keep_state.sh", "ADJST.EXE");
+    const std::vector<std::pair<std::string, std::string>> kCompanionChanges = {
+        {"VRD_TEST_OFFSET", kChannelOneTo147}, {"VRD_TEST_BYTE", "161"}};
+    struct Case {
+        const char* what;
+        const char* before;  // after the two channels, before Ctrl-W
+        bool companion_changes;
+        const char* back;  // keys before F3
+        bool warned;
+    } const kCases[] = {
+        {"saved, handed back unchanged", "F4 \"y\"", false, "", false},
+        {"saved, changed by the companion", "F4 \"y\"", true, "", true},
+        {"saved, the companion's change undone", "F4 \"y\"", true, "A-Bksp ", false},
+        {"not saved", "", false, "", true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        for (const char* f : {"first.screen", "next1.screen", "VRD72M.DAT"}) fs::remove(dir.path / f);
+        std::string first = kTwoChannelsThenCtrlW;
+        first.insert(first.size() - 3, std::string(c.before) + " ");
+        keys({first, std::string(c.back) + "F3 snap"});
+        ASSERT_EQ(run(c.companion_changes ? kCompanionChanges : std::vector<std::pair<std::string, std::string>>{}), 0);
+        EXPECT_EQ(exists("VRD72M.DAT"), *c.before != 0);
+        EXPECT_EQ(shows(screen("next1.screen", 1), "Unsaved changes will be lost."), c.warned);
+    }
+}
+
+// A history that went missing, was damaged or is another state file's is
+// no history: the data comes back whole, undo has nothing to undo, and
+// the data saved before the hand-over counts as unsaved, to be safe. One
+// that lies there without a state file is removed at a cold start.
+TEST_F(HandOver, AMissingDamagedOrOtherHistoryLeavesTheHistoryEmpty) {
+    struct Case {
+        const char* what;
+        const char* script;
+        std::vector<std::pair<std::string, std::string>> env;
+    } const kCases[] = {
+        {"missing", "touch_history.sh", {}},
+        {"a byte of its image changed", "touch_history.sh", {{"VRD_TEST_OFFSET", "20000"}, {"VRD_TEST_BYTE", "1"}}},
+        {"the state file's name changed", "touch_history.sh", {{"VRD_TEST_OFFSET", "8"}, {"VRD_TEST_BYTE", "123"}}},
+        // A list column that the history was not written with: the state
+        // of another hand-over.
+        {"another state file's", "keep_state.sh", {{"VRD_TEST_OFFSET", "34"}, {"VRD_TEST_BYTE", "2"}}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        for (const char* f : {"first.screen", "next1.screen", "ADJST.EXE"}) fs::remove(dir.path / f);
+        companion(c.script, "ADJST.EXE");
+        std::string first = kTwoChannelsThenCtrlW;
+        first.insert(first.size() - 3, "F4 \"y\" ");
+        keys({first, "A-Bksp snap F3 snap"});
+        ASSERT_EQ(run(c.env), 0);
+        ASSERT_TRUE(exists("handed1.VRD72M.UND"));
+        const auto back = screen("next1.screen", 1);
+        ASSERT_EQ(back.size(), 25u);
+        EXPECT_FALSE(shows(back, "Undone")) << back[24];
+        EXPECT_NE(back[8].find("2 146.20000"), std::string::npos) << back[8];
+        EXPECT_TRUE(shows(screen("next1.screen", 2), "Unsaved changes will be lost."));
+        EXPECT_FALSE(exists("VRD72M.UND"));
+    }
+
+    write_file_bytes(path("VRD72M.UND"), "left by a run long ago");
+    fs::remove(dir.path / "next1.keys");
+    keys({"Enter snap"});
+    ASSERT_EQ(run(), 0);
+    EXPECT_FALSE(exists("VRD72M.UND"));
+}
+
 // A state file that cannot be written (a directory of its name) does not
 // stop the hand-over, but changes that no file has are written to a
 // rescue file first, and the box says where.

@@ -16,6 +16,8 @@ constexpr uint16_t kEditPage = 12;
 constexpr uint16_t kKeyPage = 121;
 constexpr uint16_t kAlignmentPage = 132;
 constexpr uint16_t kSerialTopic = 399;
+constexpr int kUndoEntryMessage = 760;
+constexpr uint16_t kUndoTopic = 400;
 constexpr int kEntryCut = 32;  // entries of the short pages
 
 bool serial_valid() {
@@ -123,6 +125,7 @@ bool build_special(HelpPage& p) {
         add_run(p, {833, 837});
         if (serial_valid()) add_text(p, "ESN");
         add_message(p, 838);
+        add_message(p, kUndoEntryMessage);
         return true;
     case kModelPage:
         p.title = 848;
@@ -256,6 +259,8 @@ HelpTarget help_entry_target(uint16_t c, int a) {
     case 1251: return topic(233);
     case 1252: return topic(234);
     default: {
+        // The undo keys' entry follows the help menu's on the root page.
+        if (c == kRootChapter && a == (serial_valid() ? 7 : 6)) return topic(kUndoTopic);
         const int p = c * 10 + a;
         if (p == 15) return serial_valid() ? topic(kSerialTopic) : page(16);
         return page(p);

@@ -190,6 +190,20 @@ TEST_F(HelpRun, EnterGoesDownTheTreeAndF1BackToTheSameEntry) {
     EXPECT_NE(snap(6)[10].find("Alert tones"), std::string::npos) << snap(6)[10];
 }
 
+// The root page's last entry opens the topic of the undo and redo keys;
+// F1 there comes back to that entry, so Enter opens it again.
+TEST_F(HelpRun, TheHelpIndexLeadsToTheUndoAndRedoKeys) {
+    run("Enter F1 F1 F1 F1 End snap Enter snap F1 Enter snap");
+    bool listed = false;
+    for (const std::string& line : snap(1)) listed |= line.find("Undo and redo") != std::string::npos;
+    EXPECT_TRUE(listed);
+    for (int n : {2, 3}) {
+        SCOPED_TRACE("snap " + std::to_string(n));
+        EXPECT_NE(snap(n)[8].find("< Undo and redo >"), std::string::npos) << snap(n)[8];
+        EXPECT_NE(snap(n)[9].find("Alt-Bksp"), std::string::npos) << snap(n)[9];
+    }
+}
+
 // A first help file whose topic 0 has 45 lines: line count 47, separators
 // at display lines 20 and 41, text line 44 at display line 46.
 TEST_F(HelpRun, PageViewerLeavesEveryTwentyFirstLineForASeparator) {
