@@ -12,7 +12,7 @@ int dump_command(const std::string& data);
 int apply_command(const std::string& text, const std::string& data, bool finest_step);
 int new_command(const std::string& model, const std::string& data);
 int diff_command(const std::string& a, const std::string& b);
-int check_command(const std::vector<std::string>& files);
+int check_command(const std::vector<std::string>& files, bool json);
 int csv_export_command(const std::string& data, const std::string& format);
 int csv_import_command(const std::string& data, const std::string& csv, int group, bool skip_bad, bool finest_step);
 int print_command(const std::string& data, const std::string& pdf);

@@ -82,9 +82,11 @@ int main(int argc, char** argv) {
     diff->add_option("B.DAT", other, "The second data file")->required();
     diff->callback([&] { status = diff_command(data, other); });
 
-    CLI::App* check = app.add_subcommand("check", "Check data files; one line per finding, exit status 1 on any");
+    CLI::App* check = app.add_subcommand("check", "Check data files; one line per finding, exit status 1 on any error (warnings alone give 0)");
+    bool json = false;
     check->add_option("FILE.DAT", files, "The data files")->required();
-    check->callback([&] { status = check_command(files); });
+    check->add_flag("--json", json, "Write the findings as a JSON array of {file, severity, place, message}");
+    check->callback([&] { status = check_command(files, json); });
 
     CLI::App* print = app.add_subcommand("print", "The channel plan and key assignment as text, or as PDF with -o");
     print->add_option("FILE.DAT", data, "The data file")->required();
