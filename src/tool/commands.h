@@ -8,7 +8,7 @@
 
 namespace vrd::tool {
 
-int dump_command(const std::string& data);
+int dump_command(const std::vector<std::string>& files);
 int apply_command(const std::string& text, const std::string& data, bool finest_step);
 int new_command(const std::string& model, const std::string& data);
 int diff_command(const std::string& a, const std::string& b);

@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <new>
 
 #include "tool/commands.h"
 
@@ -47,9 +48,9 @@ int main(int argc, char** argv) {
     // As the program's "step" word: VHF frequencies may lie on the finest step.
     const char* const step_help = "Let VHF frequencies lie on the finest step (1.25 kHz), as the program's step word does";
 
-    CLI::App* dump = app.add_subcommand("dump", "Write the whole data file as YAML on standard output");
-    dump->add_option("FILE.DAT", data, "The data file")->required();
-    dump->callback([&] { status = dump_command(data); });
+    CLI::App* dump = app.add_subcommand("dump", "Write whole data files as YAML on standard output (several: one document each)");
+    dump->add_option("FILE.DAT", files, "The data files")->required();
+    dump->callback([&] { status = dump_command(files); });
 
     CLI::App* apply = app.add_subcommand("apply", "Build a data file from YAML text; nothing is written on any error");
     apply->add_option("TEXT.yaml", text, "The text, as dump writes it (- for standard input)")->required();
@@ -102,6 +103,9 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
         return code == 0 ? 0 : 2;
+    } catch (const std::bad_alloc&) {
+        std::fputs("vrdtool: out of memory; nothing was written\n", stderr);
+        return 2;
     }
     return status;
 }
