@@ -58,6 +58,17 @@ int main(int argc, char** argv) {
     apply->add_flag("--step", finest_step, step_help);
     apply->callback([&] { status = apply_command(text, data, finest_step); });
 
+    std::vector<std::string> fields;
+    CLI::App* get = app.add_subcommand("get", "Print fields by name (2.5.receive, common_options.operation_mode) as dump writes them");
+    get->add_option("FILE.DAT", data, "The data file")->required();
+    get->add_option("NAME", fields, "The fields")->required();
+    get->callback([&] { status = get_command(data, fields); });
+
+    CLI::App* set = app.add_subcommand("set", "Set fields by name with the screens' rules; nothing is written on any refusal");
+    set->add_option("FILE.DAT", data, "The data file to change")->required();
+    set->add_option("NAME=VALUE", fields, "The fields and their values")->required();
+    set->callback([&] { status = set_command(data, fields); });
+
     CLI::App* fresh = app.add_subcommand("new", "Write a data file with the defaults of a model");
     fresh->add_option("--model", model, "QM-612 (the default), QM-614, QM-616, QM-617, QM-212, QM-214, QM-216, QM-217");
     fresh->add_option("FILE.DAT", data, "The data file to write")->required();
