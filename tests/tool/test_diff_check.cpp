@@ -173,9 +173,9 @@ TEST(Check, AFleetOfFullFilesInOneRun) {
         std::memcpy(g_image.bytes, full, kImageSize);
         if (i == 17) pack_frequency(g_image.bytes + channel_record_offset(99, 99) + channel_rx_freq, 14000000);
         if (i == 133) g_image.byte(kGroupCounter) = 7;
-        const std::string name = "R" + std::to_string(i) + ".DAT";
+        const std::string name = std::string("R").append(std::to_string(i)).append(".DAT");
         tool_test::save(d + "/" + name);
-        words += " " + name;
+        words.append(" ").append(name);
     }
     const tool_test::ToolRun lines = run_tool(words, d);
     EXPECT_EQ(lines.status, 1);
