@@ -525,22 +525,42 @@ void recompute_directory() {
     for (int w = 0; w < kDirectoryWords; ++w) g_image.set_word(uint16_t(kDirectory + 2 * w), words[w]);
 }
 
-bool tables_sound(std::string* reason) {
-    const auto fail = [&](const std::string& why) {
-        if (reason) *reason = why;
-        return false;
-    };
+namespace {
+
+// "records 3, 5 and 7": the numbers a fault of many records names, the
+// first few of them and how many more.
+std::string numbers_text(const std::vector<int>& n) {
+    constexpr size_t kShown = 8;
+    std::string s;
+    for (size_t i = 0; i < n.size() && i < kShown; ++i) {
+        if (i > 0) s += i + 1 == n.size() ? " and " : ", ";
+        s += std::to_string(n[i]);
+    }
+    if (n.size() > kShown) s += " and " + std::to_string(n.size() - kShown) + " more";
+    return s;
+}
+
+}  // namespace
+
+// One pass over the entry table and one over the records, going on past
+// each fault, so that a check of many files costs what their tables hold.
+std::vector<std::string> table_faults() {
+    std::vector<std::string> faults;
+    const auto fault = [&](std::string why) { faults.push_back(std::move(why)); };
     const auto group_at = [](int g) { return "group " + std::to_string(g); };
     const auto channel_at = [&](int g, int c) { return group_at(g) + " channel " + std::to_string(c); };
     const uint8_t groups_counter = g_image.bytes[kGroupCounter];
     const uint8_t channels_counter = g_image.bytes[kChannelCounter];
-    if ((groups_counter != kEmpty && (groups_counter == 0 || groups_counter > kMaxGroups)) ||
-        (channels_counter != kEmpty && (channels_counter == 0 || channels_counter > kMaxChannels)))
-        return fail("a counter is out of range");
+    const bool groups_in_range = groups_counter == kEmpty || (groups_counter != 0 && groups_counter <= kMaxGroups);
+    const bool channels_in_range = channels_counter == kEmpty || (channels_counter != 0 && channels_counter <= kMaxChannels);
+    if (!groups_in_range || !channels_in_range) fault("a counter is out of range");
     const int n = packed_entries();
-    if (n != (channels_counter == kEmpty ? 0 : channels_counter)) return fail("the channel counter does not match the entries");
+    if (channels_in_range && n != (channels_counter == kEmpty ? 0 : channels_counter))
+        fault("the channel counter does not match the entries");
+    std::vector<int> dangling;
     for (int i = n; i < kMaxChannels; ++i)
-        if (!four_ff(entry(i))) return fail("entries follow an empty entry");
+        if (!four_ff(entry(i))) dangling.push_back(i + 1);
+    if (!dangling.empty()) fault("entries follow an empty entry (entry " + numbers_text(dangling) + ")");
     int group_rec_of[kMaxGroups + 1];
     std::fill(std::begin(group_rec_of), std::end(group_rec_of), -1);
     int count_of[kMaxGroups + 1] = {};
@@ -551,43 +571,63 @@ bool tables_sound(std::string* reason) {
     for (int i = 0; i < n; ++i) {
         const uint8_t* e = entry(i);
         const int g = e[entry_group], c = e[entry_channel], gr = e[entry_group_record], cr = e[entry_channel_record];
-        if (g < 1 || g > kMaxGroups || c < 1 || c > kMaxChannels || gr >= kMaxGroups || cr >= kMaxChannels)
-            return fail("entry " + std::to_string(i + 1) + " is out of range");
-        if (g * 256 + c <= last) return fail("entry " + std::to_string(i + 1) + " is out of order");
-        last = g * 256 + c;
-        if (channel_rec_used[cr]) return fail("two entries share channel record " + std::to_string(cr));
+        if (g < 1 || g > kMaxGroups || c < 1 || c > kMaxChannels || gr >= kMaxGroups || cr >= kMaxChannels) {
+            fault("entry " + std::to_string(i + 1) + " is out of range");
+            continue;
+        }
+        if (g * 256 + c <= last) fault("entry " + std::to_string(i + 1) + " is out of order");
+        last = std::max(last, g * 256 + c);
+        if (channel_rec_used[cr]) fault("two entries share channel record " + std::to_string(cr));
         channel_rec_used[cr] = true;
         if (group_rec_of[g] < 0) {
-            if (group_rec_used[gr]) return fail("two groups share group record " + std::to_string(gr));
+            if (group_rec_used[gr]) fault("two groups share group record " + std::to_string(gr));
             group_rec_used[gr] = true;
             group_rec_of[g] = gr;
             ++groups;
         } else if (group_rec_of[g] != gr) {
-            return fail(group_at(g) + " has two group records");
+            fault(group_at(g) + " has two group records");
         }
         ++count_of[g];
         const uint8_t* cp = channel_record(cr);
-        if (cp[channel_number] != c || cp[channel_group] != g) return fail(channel_at(g, c) + ": its record names another channel");
+        if (cp[channel_number] != c || cp[channel_group] != g) fault(channel_at(g, c) + ": its record names another channel");
     }
     for (int g = 1; g <= kMaxGroups; ++g) {
         if (group_rec_of[g] < 0) continue;
         const uint8_t* gp = group_record(group_rec_of[g]);
-        if (gp[group_number] != g || gp[group_count] != count_of[g]) return fail(group_at(g) + ": its record does not match its channels");
+        if (gp[group_number] != g || gp[group_count] != count_of[g]) fault(group_at(g) + ": its record does not match its channels");
     }
-    if (groups != (groups_counter == kEmpty ? 0 : groups_counter)) return fail("the group counter does not match the groups");
+    if (groups_in_range && groups != (groups_counter == kEmpty ? 0 : groups_counter))
+        fault("the group counter does not match the groups");
+    std::vector<int> loose_groups, loose_channels;
+    const auto all_ff = [](const uint8_t* p, int size) { return std::all_of(p, p + size, [](uint8_t b) { return b == kEmpty; }); };
     for (int r = 0; r < kMaxChannels; ++r) {
-        const auto all_ff = [](const uint8_t* p, int size) { return std::all_of(p, p + size, [](uint8_t b) { return b == kEmpty; }); };
-        if (!group_rec_used[r] && !all_ff(group_record(r), kGroupRecordSize))
-            return fail("group record " + std::to_string(r) + " is in no entry but not empty");
-        if (!channel_rec_used[r] && !all_ff(channel_record(r), kChannelRecordSize))
-            return fail("channel record " + std::to_string(r) + " is in no entry but not empty");
+        if (!group_rec_used[r] && !all_ff(group_record(r), kGroupRecordSize)) loose_groups.push_back(r);
+        if (!channel_rec_used[r] && !all_ff(channel_record(r), kChannelRecordSize)) loose_channels.push_back(r);
     }
+    const auto loose = [&](const char* kind, const std::vector<int>& r) {
+        if (r.empty()) return;
+        const bool one = r.size() == 1;
+        fault(std::string(kind) + (one ? " record " : " records ") + numbers_text(r) + (one ? " is" : " are") +
+              " in no entry but not empty");
+    };
+    loose("group", loose_groups);
+    loose("channel", loose_channels);
     uint16_t words[kDirectoryWords];
     directory_words(words);
     for (int w = 0; w < kDirectoryWords; ++w)
-        if (g_image.word(uint16_t(kDirectory + 2 * w)) != words[w]) return fail("the table directory does not match the tables");
-    if (existence_scan_limit() < n) return fail("the table directory hides entries");
-    return true;
+        if (g_image.word(uint16_t(kDirectory + 2 * w)) != words[w]) {
+            fault("the table directory does not match the tables");
+            break;
+        }
+    if (existence_scan_limit() < n) fault("the table directory hides entries");
+    return faults;
+}
+
+bool tables_sound(std::string* reason) {
+    const std::vector<std::string> faults = table_faults();
+    if (faults.empty()) return true;
+    if (reason) *reason = faults.front();
+    return false;
 }
 
 }  // namespace vrd

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "data/image_map.h"
 
@@ -126,5 +127,9 @@ void recompute_directory();
 // records empty, and the directory the one the tables give. Otherwise the
 // first fault found, with its place, in reason.
 bool tables_sound(std::string* reason = nullptr);
+
+// Every fault tables_sound looks for, each once with its place (the
+// records or entries it concerns); empty when the tables are sound.
+std::vector<std::string> table_faults();
 
 }  // namespace vrd

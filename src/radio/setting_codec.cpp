@@ -88,6 +88,17 @@ bool text_readable(const Setting& s, const uint8_t* p, std::string& text) {
     return in_charset(s, text);
 }
 
+}  // namespace
+
+size_t character_count(const std::string& text) {
+    size_t n = 0;
+    for (const char ch : text)
+        if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+namespace {
+
 std::string text_refusal(const Setting& s, const std::string& text) {
     const std::string size = std::to_string(s.size);
     switch (s.chars) {
@@ -95,7 +106,7 @@ std::string text_refusal(const Setting& s, const std::string& text) {
     case chars_dtmf: return "\"" + text + "\" is no DTMF code of up to " + size + " of 0-9, A-D, * and #";
     case chars_printable: break;
     }
-    if (int(text.size()) > s.size) return "\"" + text + "\" is longer than " + size + " characters";
+    if (int(character_count(text)) > s.size) return "\"" + text + "\" is longer than " + size + " characters";
     return "\"" + text + "\" holds a character the radio cannot show";
 }
 

@@ -3,6 +3,7 @@
 // frequencies, whose texts it uses, above the catalogue it reads.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -51,6 +52,9 @@ void store_typed_text(const Setting& s, uint8_t* at, const char* text);
 std::string hex_text(const uint8_t* p, int n);
 bool parse_hex(const std::string& text, uint8_t* out, int n);
 bool parse_hex_any(const std::string& text, std::string& out);
+
+// The characters of a UTF-8 text, as messages count them.
+size_t character_count(const std::string& text);
 
 // A whole number in decimal, or 0x hex; false for anything else.
 bool parse_number(const std::string& text, long& out);

@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
+#include <string_view>
 
 #include "data/derived.h"
 #include "data/image.h"
@@ -18,6 +20,7 @@
 #include "radio/fcc_channel.h"
 #include "radio/frequency.h"
 #include "radio/setting_codec.h"
+#include "radio/tone.h"
 #include "tool/image_text.h"
 #include "tool/new_image.h"
 
@@ -28,11 +31,65 @@ constexpr uint8_t kUnset = 0xFF;
 
 struct Ctx {
     std::vector<TextError>& errors;
+    // A long value is told by its start, wherever the message echoes it.
     void fail(const YAML::Node& at, const std::string& message) {
         const YAML::Mark m = at.Mark();
-        errors.push_back({m.line + 1, m.column + 1, message});
+        errors.push_back({m.line + 1, m.column + 1, at.IsScalar() ? value_cut_in(message, at.Scalar()) : cut_text(message, kMessageShown)});
     }
 };
+
+// A quoted value that has no closing quote on its line: the parser would
+// run it on over the lines below.
+bool quote_unclosed(const std::string_view line, size_t at) {
+    const char q = line[at];
+    for (size_t i = at + 1; i < line.size(); ++i) {
+        if (q == '"' && line[i] == '\\') ++i;
+        else if (q == '\'' && line[i] == '\'' && i + 1 < line.size() && line[i + 1] == '\'') ++i;
+        else if (line[i] == q) return false;
+    }
+    return true;
+}
+
+void check_quote(Ctx& ctx, const YAML::Node& n, const std::vector<std::string_view>& lines) {
+    const YAML::Mark m = n.Mark();
+    if (!n.IsScalar() || m.line < 0 || size_t(m.line) >= lines.size() || m.column < 0) return;
+    const std::string_view line = lines[size_t(m.line)];
+    const size_t at = size_t(m.column);
+    if (at < line.size() && (line[at] == '"' || line[at] == '\'') && quote_unclosed(line, at))
+        ctx.fail(n, std::string("unterminated quote: the value has no closing ") + line[at] + " on its line");
+}
+
+// What the parser lets pass: a key given twice in one map (it would keep
+// the first silently) and a quote left open.
+void check_structure(Ctx& ctx, const YAML::Node& n, const std::vector<std::string_view>& lines) {
+    if (n.IsMap()) {
+        std::map<std::string, int> seen;
+        for (const auto& kv : n) {
+            check_quote(ctx, kv.first, lines);
+            if (kv.first.IsScalar()) {
+                const auto [it, fresh] = seen.emplace(kv.first.Scalar(), kv.first.Mark().line + 1);
+                if (!fresh)
+                    ctx.fail(kv.first, "\"" + kv.first.Scalar() + "\" is given twice (first on line " + std::to_string(it->second) + ")");
+            }
+            check_structure(ctx, kv.second, lines);
+        }
+    } else if (n.IsSequence()) {
+        for (const YAML::Node& e : n) check_structure(ctx, e, lines);
+    } else {
+        check_quote(ctx, n, lines);
+    }
+}
+
+std::vector<std::string_view> lines_of(const std::string& text) {
+    std::vector<std::string_view> lines;
+    size_t from = 0;
+    while (from <= text.size()) {
+        const size_t end = std::min(text.find('\n', from), text.size());
+        lines.emplace_back(text.data() + from, end - from);
+        from = end + 1;
+    }
+    return lines;
+}
 
 bool is_raw(const YAML::Node& n) { return n.Tag() == "!raw"; }
 
@@ -210,7 +267,58 @@ bool flag_of(Ctx& ctx, const YAML::Node& map, const Setting& f, long& bit) {
     return true;
 }
 
-void store_channel(Ctx& ctx, const YAML::Node& ch, int g, int group_rec, const std::string& where) {
+// The records the text names, each by the first line that names it; a
+// channel or group without a record takes the lowest free one that no
+// line names, as the screens would give it.
+struct Claims {
+    std::map<long, int> group_records, channel_records;  // record -> line
+};
+
+long record_of(const YAML::Node& n) {
+    long v = -1;
+    if (n["record"] && n["record"].IsScalar() && !is_raw(n["record"]) && parse_number(n["record"].Scalar(), v)) return v;
+    return -1;
+}
+
+Claims claims_of(const YAML::Node& groups) {
+    Claims k;
+    if (!groups.IsSequence()) return k;
+    for (const YAML::Node& gn : groups) {
+        if (!gn.IsMap()) continue;
+        if (const long r = record_of(gn); r >= 0) k.group_records.emplace(r, gn["record"].Mark().line + 1);
+        if (!gn["channels"] || !gn["channels"].IsSequence()) continue;
+        for (const YAML::Node& ch : gn["channels"])
+            if (ch.IsMap())
+                if (const long r = record_of(ch); r >= 0) k.channel_records.emplace(r, ch["record"].Mark().line + 1);
+    }
+    return k;
+}
+
+int lowest_unclaimed(uint16_t table, int size, const std::map<long, int>& claimed) {
+    for (int r = 0; r < kMaxChannels; ++r) {
+        const uint8_t* p = g_image.bytes + table + size * r;
+        if (p[0] == kUnset && p[1] == kUnset && p[2] == kUnset && p[3] == kUnset && !claimed.count(r)) return r;
+    }
+    return -1;
+}
+
+// A record the text names on another line than its first is in use there.
+bool record_claimed_elsewhere(Ctx& ctx, const YAML::Node& n, const std::map<long, int>& claimed, long rec, const std::string& here) {
+    const auto it = claimed.find(rec);
+    const int line = n["record"].Mark().line + 1;
+    if (it == claimed.end() || it->second == line) return false;
+    ctx.fail(n["record"], here + ": record " + std::to_string(rec) + " is given on line " + std::to_string(it->second) + " already");
+    return true;
+}
+
+// The names the screens give a new group and a new channel.
+void default_name(uint8_t* at, const char* format, int number) {
+    char name[kNameSize + 1];
+    std::snprintf(name, sizeof name, format, number);
+    std::memcpy(at, name, kNameSize);
+}
+
+void store_channel(Ctx& ctx, const YAML::Node& ch, int g, int group_rec, const Claims& claims, const std::string& where) {
     if (!expect_map(ctx, ch, where)) return;
     std::set<std::string> known = {"channel", "record", "receive", "receive_step", "transmit", "transmit_step", "flag", "extra",
                                    scan_list_flag().name};
@@ -223,27 +331,38 @@ void store_channel(Ctx& ctx, const YAML::Node& ch, int g, int group_rec, const s
     const std::string here = "group " + std::to_string(g) + " channel " + std::to_string(c);
     if (channel_exists(uint8_t(g - 1), uint8_t(c - 1))) return ctx.fail(ch["channel"], here + " is given twice");
     if (total_channels() >= kMaxChannels) return ctx.fail(ch["channel"], here + ": the radio holds at most 250 channels");
+    if (rec >= 0 && record_claimed_elsewhere(ctx, ch, claims.channel_records, rec, here)) return;
+    if (rec < 0) rec = lowest_unclaimed(kChannelTable, kChannelRecordSize, claims.channel_records);
     if (add_channel_in(uint8_t(g - 1), uint8_t(c - 1), group_rec, int(rec)) != 0)
-        return ctx.fail(ch["record"] ? ch["record"] : ch["channel"], here + ": its record is in use");
+        return ctx.fail(ch["record"] ? ch["record"] : ch["channel"], here + ": no free record is left for it");
     uint8_t* r = g_image.bytes + channel_record_offset(uint8_t(g - 1), uint8_t(c - 1));
     const uint16_t at = uint16_t(r - g_image.bytes);
     if (ch["name"]) store(ctx, channel_field("name"), at, ch["name"]);
+    else default_name(r + channel_name, "  CH %3d  ", int(c));
     store_pair(ctx, ch, r + channel_rx_freq, r + channel_tx_freq, r + channel_rx_step, r + channel_tx_step);
     if (ch["receive_tone"]) store(ctx, channel_field("receive_tone"), at, ch["receive_tone"]);
-    if (ch["transmit_tone"]) store(ctx, channel_field("transmit_tone"), at, ch["transmit_tone"]);
-    if (ch["number"]) {
-        if (!is_raw(ch["number"]) && ch["number"].IsScalar() && ch["number"].Scalar() == "none") r[channel_number_byte] = kUnset;
-        else store(ctx, channel_field("number"), at, ch["number"]);
-        if (const std::string why = number_not_offered(r[channel_number_byte]); !why.empty() && !is_raw(ch["number"]))
-            ctx.fail(ch["number"], "number: " + std::to_string(r[channel_number_byte]) + " is " + why + " (" + model_label() + ")");
+    if (const YAML::Node tone = ch["transmit_tone"]) {
+        store(ctx, channel_field("transmit_tone"), at, tone);
+        const uint16_t word = uint16_t(r[channel_tx_tone] | r[channel_tx_tone + 1] << 8);
+        if (!is_raw(tone) && frequency_unset(r + channel_tx_freq) && word != kToneNone && word != kToneNoneAlt)
+            ctx.fail(tone, "transmit_tone: a transmit tone needs a transmit frequency, as on the list screen");
+    }
+    if (const YAML::Node number = ch["number"]) {
+        const bool typed = !is_raw(number) && number.IsScalar();
+        // As the detail screen takes it, 0 is no number.
+        if (typed && (number.Scalar() == "none" || number.Scalar() == "0")) r[channel_number_byte] = kUnset;
+        else store(ctx, channel_field("number"), at, number);
+        if (const std::string why = number_not_offered(r[channel_number_byte]); !why.empty() && !is_raw(number))
+            ctx.fail(number, "number: " + std::to_string(r[channel_number_byte]) + " is " + why + " (" + model_label() + ")");
     }
     // The whole bytes an earlier text gave, then the options by name.
     for (const Setting& f : earlier_channel_bytes())
         if (ch[f.name]) store(ctx, f, at, ch[f.name]);
     for (const Setting& f : channel_options())
         if (ch[f.name]) store(ctx, f, at, ch[f.name]);
-    long flag = 0;
-    if (flag_of(ctx, ch, scan_list_flag(), flag)) channel_flag(uint8_t(g - 1), uint8_t(c - 1), flag ? flag_set : flag_clear);
+    long flag = 1;  // a new channel's bit, as the screens set it
+    flag_of(ctx, ch, scan_list_flag(), flag);
+    channel_flag(uint8_t(g - 1), uint8_t(c - 1), flag ? flag_set : flag_clear);
     const int a = 4;  // the bytes between the tones and the number byte
     if (ch["extra"])
         store_extra(ctx, ch["extra"], r + channel_tx_tone + 2, a, r + channel_sub_value + 1, kChannelRecordSize - channel_sub_value - 1);
@@ -251,6 +370,7 @@ void store_channel(Ctx& ctx, const YAML::Node& ch, int g, int group_rec, const s
 
 void store_groups(Ctx& ctx, const YAML::Node& groups) {
     if (!expect_list(ctx, groups, "groups")) return;
+    const Claims claims = claims_of(groups);
     // References may name channels of later groups.
     std::vector<std::pair<long, YAML::Node>> references;
     for (const YAML::Node& gn : groups) {
@@ -273,11 +393,14 @@ void store_groups(Ctx& ctx, const YAML::Node& groups) {
             ctx.fail(gn["group"], where + " has no channels: a group exists only with one at least");
             continue;
         }
-        for (const YAML::Node& ch : chans) store_channel(ctx, ch, int(g), int(rec), where);
+        if (rec >= 0 && record_claimed_elsewhere(ctx, gn, claims.group_records, rec, where)) continue;
+        if (rec < 0) rec = lowest_unclaimed(kGroupTable, kGroupRecordSize, claims.group_records);
+        for (const YAML::Node& ch : chans) store_channel(ctx, ch, int(g), int(rec), claims, where);
         const uint16_t at = group_record_offset(uint8_t(g - 1));
         if (at == 0) continue;
         uint8_t* r = g_image.bytes + at;
         if (gn["name"]) store(ctx, *find_setting(group_settings(), "name"), at, gn["name"]);
+        else default_name(r + group_name, "%3d       ", int(g));
         long flag = 0;
         if (flag_of(ctx, gn, group_scan_flag(), flag)) group_flag(uint8_t(g - 1), flag ? flag_set : flag_clear);
         if (gn["reference"]) references.emplace_back(g, gn["reference"]);
@@ -375,6 +498,14 @@ std::string store_typed_frequency(const std::string& text, uint8_t set, uint8_t*
     const double v = std::strtod(text.c_str(), &end);
     if (text.empty() || *end != '\0' || text.find_first_not_of("0123456789.") != std::string::npos)
         return "\"" + text + "\" is no frequency in MHz (\"146.52000\", none)";
+    // The field holds eight digits: three before the point, five after.
+    const size_t point = std::min(text.find('.'), text.size());
+    const size_t lead = std::min(text.find_first_not_of('0'), point);
+    const size_t last = text.find_last_not_of('0');
+    const size_t decimals = point < text.size() && last > point ? last - point : 0;  // trailing zeros are no digits
+    const size_t digits = point - lead + std::max(decimals, size_t(5));
+    if (digits > size_t(2 * kFrequencySize))
+        return text + " MHz has " + std::to_string(digits) + " digits: the radio stores eight, three before the point and five after (10 Hz)";
     const BandBounds b = band_bounds(image_model_index(), band_type());
     if (v < b.low || v > b.high) return text + " MHz is outside the band's bounds (" + mhz(b.low) + " to " + mhz(b.high) + " MHz)";
     uint8_t packed[kFrequencySize];
@@ -404,6 +535,8 @@ std::vector<TextError> apply_text(const std::string& text, FileExtras& extras, b
         errors.push_back({1, 1, "the text is no map of sections (model:, groups:, ...)"});
         return errors;
     }
+    check_structure(ctx, root, lines_of(text));
+    if (!errors.empty()) return errors;
     std::set<std::string> known = {"base", "header", "trailer", "marks", "tables_damaged", "flag_bitmaps", "groups",
                                    "test_frequencies", "rest"};
     for (const Section& s : catalogue_sections()) known.insert(s.key);
@@ -440,6 +573,8 @@ std::vector<TextError> apply_text(const std::string& text, FileExtras& extras, b
             store_reference(ctx, marks["default_channel"], "default_channel", &g_image.byte(kDefaultGroup),
                             &g_image.byte(kDefaultChannel), false);
     }
+    // The screens name a default channel along with the first one.
+    if (!(root["marks"] && root["marks"].IsMap() && root["marks"]["default_channel"])) set_default_channel();
     if (root["test_frequencies"]) store_test_table(ctx, root["test_frequencies"]);
     for (const Section& s : catalogue_sections())
         if (std::strcmp(s.key, "mode_name") == 0 && root[s.key] && expect_map(ctx, root[s.key], s.key))

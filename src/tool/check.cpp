@@ -1,5 +1,6 @@
 #include "tool/check.h"
 
+#include <bitset>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -9,7 +10,6 @@
 #include "data/image.h"
 #include "data/model.h"
 #include "data/tables.h"
-#include "radio/decimal.h"
 #include "radio/frequency.h"
 #include "radio/tone.h"
 #include "tool/commands.h"
@@ -27,18 +27,37 @@ std::string mhz(double v) {
     return t;
 }
 
-// A set frequency that is no frequency, or lies outside the band.
-void check_frequency_field(std::vector<Finding>& out, const std::string& place, const char* what, const uint8_t* field) {
+// The band's bounds, which the screens keep typed frequencies within, and
+// its nominal range, outside which a frequency is likely a mistake (an
+// import of another band's list) though the radio takes it.
+struct Band {
+    BandBounds bounds;
+    std::string label;  // "QM-612 (146 to 174 MHz)"
+};
+
+Band image_band() {
+    const BandBounds b = band_bounds(image_model_index(), band_type());
+    char range[64];
+    std::snprintf(range, sizeof range, " (%g to %g MHz)", b.low_to, b.high_to);
+    return {b, model_label() + range};
+}
+
+// A set frequency that is no frequency, lies outside the band's bounds,
+// or (a warning) outside its nominal range.
+template <typename Place>
+void check_frequency_field(std::vector<Finding>& out, const Band& band, const Place& place, const char* what, const uint8_t* field) {
     if (frequency_unset(field)) return;
-    char text[kFrequencyText + 1];
-    if (frequency_units(field) < 0 || !format_frequency(field, text)) {
-        out.push_back({place, std::string(what) + " is no frequency (its digits are damaged)"});
+    const long units = frequency_units(field);
+    if (units < 0) {
+        out.push_back({place(), std::string(what) + " is no frequency (its digits are damaged)"});
         return;
     }
-    const BandBounds b = band_bounds(image_model_index(), band_type());
-    const double v = decimal_value(text);
+    const BandBounds& b = band.bounds;
+    const double v = double(units) / 100000.0;
     if (v < b.low || v > b.high)
-        out.push_back({place, std::string(what) + " " + mhz(v) + " MHz is outside the band's bounds (" + mhz(b.low) + " to " + mhz(b.high) + " MHz)"});
+        out.push_back({place(), std::string(what) + " " + mhz(v) + " MHz is outside the band's bounds (" + mhz(b.low) + " to " + mhz(b.high) + " MHz)"});
+    else if (v < b.low_to || v > b.high_to)
+        out.push_back({place(), std::string(what) + " " + mhz(v) + " MHz lies outside the band of " + band.label, true});
 }
 
 bool name_of(const uint8_t* p, std::string& name) {
@@ -50,33 +69,48 @@ bool name_of(const uint8_t* p, std::string& name) {
 
 std::string place_of(int g, int c) { return "group " + std::to_string(g) + " channel " + std::to_string(c); }
 
+// The place is only named when there is a finding: most channels have none.
+void check_channel(std::vector<Finding>& out, const Band& band, const uint8_t* r, int g, int c) {
+    const auto place = [g, c] { return place_of(g, c); };
+    check_frequency_field(out, band, place, "receive", r + channel_rx_freq);
+    check_frequency_field(out, band, place, "transmit", r + channel_tx_freq);
+    if (const std::string why = number_not_offered(r[channel_number_byte]); !why.empty())
+        out.push_back({place(), "number " + std::to_string(r[channel_number_byte]) + " is " + why + " on " + model_label()});
+    const uint16_t tx_tone = uint16_t(r[channel_tx_tone] | r[channel_tx_tone + 1] << 8);
+    if (frequency_unset(r + channel_tx_freq) && tx_tone != kToneNone && tx_tone != kToneNoneAlt)
+        out.push_back({place(), "transmit tone without transmit frequency"});
+}
+
+// The channels in entry order, once each: the tables are sound here, so
+// the entries are sorted by group and channel and name their records.
 void check_channels(std::vector<Finding>& out) {
-    for (int g = 0; g < kMaxGroups; ++g) {
-        if (!group_exists(uint8_t(g))) continue;
-        std::map<std::string, int> names;
-        for (int c = 0; c < kMaxChannels; ++c) {
-            const uint16_t at = channel_record_offset(uint8_t(g), uint8_t(c));
-            if (!at) continue;
-            const uint8_t* r = g_image.bytes + at;
-            const std::string place = place_of(g + 1, c + 1);
-            check_frequency_field(out, place, "receive", r + channel_rx_freq);
-            check_frequency_field(out, place, "transmit", r + channel_tx_freq);
-            if (const std::string why = number_not_offered(r[channel_number_byte]); !why.empty())
-                out.push_back({place, "number " + std::to_string(r[channel_number_byte]) + " is " + why + " on " + model_label()});
-            const uint16_t tx_tone = uint16_t(r[channel_tx_tone] | r[channel_tx_tone + 1] << 8);
-            if (frequency_unset(r + channel_tx_freq) && tx_tone != kToneNone && tx_tone != kToneNoneAlt)
-                out.push_back({place, "transmit tone without transmit frequency"});
-            std::string name;
-            if (!name_of(r + channel_name, name)) continue;
-            auto [it, fresh] = names.emplace(name, c + 1);
-            if (!fresh)
-                out.push_back({place, "name \"" + name + "\" is also the name of channel " + std::to_string(it->second)});
+    const Band band = image_band();
+    std::bitset<kMaxGroups * kMaxChannels> exists;
+    std::vector<std::pair<int, const uint8_t*>> groups;  // number (1-based) and record
+    std::map<std::string, int> names;
+    const int n = total_channels();
+    for (int i = 0; i < n; ++i) {
+        const uint8_t* e = g_image.bytes + kEntryTable + kEntrySize * i;
+        const int g = e[entry_group], c = e[entry_channel];
+        if (groups.empty() || groups.back().first != g) {
+            groups.emplace_back(g, g_image.bytes + kGroupTable + kGroupRecordSize * e[entry_group_record]);
+            names.clear();
         }
-        if (group_reference(uint8_t(g)) == reference_missing) {
-            const uint8_t* gr = g_image.bytes + group_record_offset(uint8_t(g));
-            out.push_back({"group " + std::to_string(g + 1), "reference to group " + std::to_string(gr[group_ref_group]) + " channel " +
-                                                                 std::to_string(gr[group_ref_channel]) + ", which does not exist"});
-        }
+        exists.set(size_t((g - 1) * kMaxChannels + c - 1));
+        const uint8_t* r = g_image.bytes + kChannelTable + kChannelRecordSize * e[entry_channel_record];
+        check_channel(out, band, r, g, c);
+        std::string name;
+        if (!name_of(r + channel_name, name)) continue;
+        auto [it, fresh] = names.emplace(name, c);
+        if (!fresh) out.push_back({place_of(g, c), "name \"" + name + "\" is also the name of channel " + std::to_string(it->second)});
+    }
+    for (const auto& [g, gr] : groups) {
+        const int rg = gr[group_ref_group], rc = gr[group_ref_channel];
+        if (rg == kUnset && rc == kUnset) continue;
+        if (rg >= 1 && rg <= kMaxGroups && rc >= 1 && rc <= kMaxChannels && exists.test(size_t((rg - 1) * kMaxChannels + rc - 1)))
+            continue;
+        out.push_back({"group " + std::to_string(g),
+                       "reference to group " + std::to_string(rg) + " channel " + std::to_string(rc) + ", which does not exist"});
     }
 }
 
@@ -103,6 +137,7 @@ void check_marks(std::vector<Finding>& out) {
 }
 
 void check_test_table(std::vector<Finding>& out) {
+    const Band band = image_band();
     const bool name_in_use = g_image.bit(kModeRow9);
     for (int e = 0; e < kTestEntries; ++e) {
         const uint16_t at = uint16_t(kTestTable + kPairSize * e);
@@ -121,8 +156,9 @@ void check_test_table(std::vector<Finding>& out) {
             }
             continue;
         }
-        check_frequency_field(out, place, "receive", g_image.bytes + at + pair_rx);
-        check_frequency_field(out, place, "transmit", g_image.bytes + at + pair_tx);
+        const auto named = [&place] { return place; };
+        check_frequency_field(out, band, named, "receive", g_image.bytes + at + pair_rx);
+        check_frequency_field(out, band, named, "transmit", g_image.bytes + at + pair_tx);
     }
 }
 
@@ -154,12 +190,9 @@ std::vector<Finding> check_image() {
     const uint8_t channels = g_image.byte(kChannelCounter);
     if (channels != kUnset && channels > kMaxChannels)
         out.push_back({"tables", "the channel counter says " + std::to_string(channels) + ": the radio holds at most 250 channels"});
-    std::string reason;
-    if (!tables_sound(&reason)) {
-        out.push_back({"tables", "damaged: " + reason});
-    } else {
-        check_channels(out);
-    }
+    const std::vector<std::string> faults = table_faults();
+    for (const std::string& f : faults) out.push_back({"tables", "damaged: " + f});
+    if (faults.empty()) check_channels(out);
     check_marks(out);
     check_test_table(out);
     check_tone_set_copy(out);
@@ -167,20 +200,58 @@ std::vector<Finding> check_image() {
     return out;
 }
 
-int check_command(const std::vector<std::string>& files) {
+namespace {
+
+std::string json_string(const std::string& s) {
+    std::string q = "\"";
+    for (const char ch : s) {
+        const unsigned char u = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+            q += '\\';
+            q += ch;
+        } else if (u < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", u);
+            q += esc;
+        } else {
+            q += ch;
+        }
+    }
+    return q + "\"";
+}
+
+// One finding as a line, or as an element of the JSON array.
+void print_finding(const std::string& file, const char* severity, const std::string& place, const std::string& message, bool json,
+                   bool& first) {
+    if (!json) {
+        const bool warning = std::strcmp(severity, "warning") == 0;
+        std::printf("%s: %s: %s%s\n", file.c_str(), place.c_str(), warning ? "warning: " : "", message.c_str());
+        return;
+    }
+    std::printf("%s\n  {\"file\": %s, \"severity\": \"%s\", \"place\": %s, \"message\": %s}", first ? "" : ",",
+                json_string(file).c_str(), severity, json_string(place).c_str(), json_string(message).c_str());
+    first = false;
+}
+
+}  // namespace
+
+int check_command(const std::vector<std::string>& files, bool json) {
     int status = 0;
+    bool first = true;
+    if (json) std::fputs("[", stdout);
     for (const std::string& f : files) {
         FileExtras extras;
         if (const std::string e = read_data(f, extras); !e.empty()) {
-            std::printf("%s: file: %s\n", f.c_str(), e.c_str());
+            print_finding(f, "error", "file", e, json, first);
             status = 2;
             continue;
         }
         for (const Finding& x : check_image()) {
-            std::printf("%s: %s: %s\n", f.c_str(), x.place.c_str(), x.rule.c_str());
-            if (status == 0) status = 1;
+            print_finding(f, x.warning ? "warning" : "error", x.place, x.rule, json, first);
+            if (status == 0 && !x.warning) status = 1;
         }
     }
+    if (json) std::fputs(first ? "]\n" : "\n]\n", stdout);
     return status;
 }
 

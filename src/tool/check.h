@@ -10,6 +10,7 @@ namespace vrd::tool {
 struct Finding {
     std::string place;  // "group 2 channel 5", "tables", "marks"
     std::string rule;
+    bool warning = false;  // the radio takes it, but it is likely a mistake
 };
 
 // The findings of g_image.

@@ -1,6 +1,7 @@
 #include "tool/commands.h"
 
 #include <cstdio>
+#include <fstream>
 #include <iterator>
 #include <iostream>
 #include <map>
@@ -46,22 +47,46 @@ Flat flat_of(const std::vector<Item>& items) {
     return f;
 }
 
+constexpr size_t kTextLimit = size_t(8) << 20;
+
+// A text read whole up to the limit; empty on success, else why not.
+std::string read_input(const std::string& path, std::string& text) {
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (path != "-") {
+        file.open(path, std::ios::binary);
+        if (!file) return "cannot be read";
+        in = &file;
+    }
+    text.resize(kTextLimit + 1);
+    in->read(text.data(), std::streamsize(text.size()));
+    if (in->bad()) return "cannot be read";
+    text.resize(size_t(in->gcount()));
+    if (text.size() > kTextLimit) return "is larger than the 8 MiB a text may have";
+    return "";
+}
+
 }  // namespace
 
-int dump_command(const std::string& data) {
-    FileExtras extras;
-    if (const std::string e = read_data(data, extras); !e.empty()) return fail(data, e);
-    std::fputs(yaml_of(outline(extras)).c_str(), stdout);
-    return 0;
+// One file's text as it is; several follow each other as documents of
+// one stream, each opened by a line with its file name.
+int dump_command(const std::vector<std::string>& files) {
+    int status = 0;
+    for (const std::string& f : files) {
+        FileExtras extras;
+        if (const std::string e = read_data(f, extras); !e.empty()) {
+            status = fail(f, e);
+            continue;
+        }
+        if (files.size() > 1) std::printf("--- # %s\n", f.c_str());
+        std::fputs(yaml_of(outline(extras)).c_str(), stdout);
+    }
+    return status;
 }
 
 int apply_command(const std::string& text_path, const std::string& data, bool finest_step) {
     std::string text;
-    if (text_path == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    } else if (!read_text(text_path, text)) {
-        return fail(text_path, "cannot be read");
-    }
+    if (const std::string e = read_input(text_path, text); !e.empty()) return fail(text_path, e);
     FileExtras extras;
     const std::vector<TextError> errors = apply_text(text, extras, finest_step);
     for (const TextError& e : errors)

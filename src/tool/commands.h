@@ -8,13 +8,16 @@
 
 namespace vrd::tool {
 
-int dump_command(const std::string& data);
+int dump_command(const std::vector<std::string>& files);
 int apply_command(const std::string& text, const std::string& data, bool finest_step);
+// One field by its name, as dump writes it; and fields set, all or none.
+int get_command(const std::string& data, const std::vector<std::string>& names);
+int set_command(const std::string& data, const std::vector<std::string>& assignments);
 int new_command(const std::string& model, const std::string& data);
 // The model names in the model menu's order, "QM-612, QM-614, ...".
 std::string model_names();
 int diff_command(const std::string& a, const std::string& b);
-int check_command(const std::vector<std::string>& files);
+int check_command(const std::vector<std::string>& files, bool json);
 int csv_export_command(const std::string& data, const std::string& format);
 int csv_import_command(const std::string& data, const std::string& csv, int group, bool skip_bad, bool finest_step);
 int print_command(const std::string& data, const std::string& pdf);

@@ -110,8 +110,11 @@ void put_pair(Out& out, int depth, const char* key, uint16_t g_at, uint16_t c_at
 // A frequency pair (receive, transmit, their step codes) as the screens
 // store it, each part raw where the screens could not have stored it.
 // The step sets are the channel's own, or those of the test table.
+// A channel's step codes are given only where they differ from what the
+// screens store for its frequencies, so that a frequency changed in the
+// text takes its own; the test table gives them all.
 void put_pair_frequencies(Out& out, int depth, uint8_t* pair_rx_at, uint8_t* pair_tx_at, uint8_t* rx_step, uint8_t* tx_step,
-                          const std::string& where, uint8_t rx_set = step_set_rx, uint8_t tx_set = step_set_tx) {
+                          const std::string& where, bool every_step, uint8_t rx_set = step_set_rx, uint8_t tx_set = step_set_tx) {
     struct Part {
         const char* key;
         const char* step_key;
@@ -131,9 +134,12 @@ void put_pair_frequencies(Out& out, int depth, uint8_t* pair_rx_at, uint8_t* pai
         if (unset) out.value(depth, p.key, "none", where);
         else if (readable) out.value(depth, p.key, text, where);
         else out.value(depth, p.key, hex_text(p.field, kFrequencySize), where, true);
-        if (*p.step == kUnset) out.value(depth, p.step_key, "none", where);
-        else if (readable && !unset) out.value(depth, p.step_key, std::string(1, char(*p.step)), where);
-        else out.value(depth, p.step_key, hex_text(p.step, 1), where, true);
+        const bool as_stored = (unset && *p.step == kUnset) || (readable && !unset && *p.step != kSteps[0].code);
+        if (every_step || !as_stored) {
+            if (*p.step == kUnset) out.value(depth, p.step_key, "none", where);
+            else if (readable && !unset) out.value(depth, p.step_key, std::string(1, char(*p.step)), where);
+            else out.value(depth, p.step_key, hex_text(p.step, 1), where, true);
+        }
         cover(int(p.field - g_image.bytes), kFrequencySize);
         cover(int(p.step - g_image.bytes), 1);
     }
@@ -199,9 +205,15 @@ void put_tables(Out& out) {
         out.value(4, "record", std::to_string(e[entry_channel_record]), where);
         put_field(out, 4, channel_field("name"), at, where);
         put_pair_frequencies(out, 4, rec + channel_rx_freq, rec + channel_tx_freq, rec + channel_rx_step, rec + channel_tx_step,
-                             where);
+                             where, false);
         put_field(out, 4, channel_field("receive_tone"), at, where);
         put_field(out, 4, channel_field("transmit_tone"), at, where);
+        // No screen stores a transmit tone without a transmit frequency.
+        if (Item& tone = out.items.back(); !tone.raw && frequency_unset(rec + channel_tx_freq) && tone.value != "none") {
+            tone.raw = true;
+            tone.quote = false;
+            tone.value = raw_setting_text(channel_field("transmit_tone"), rec + channel_tx_tone);
+        }
         const Setting& number = channel_field("number");
         if (rec[channel_number_byte] == kUnset) out.value(4, "number", "none", where);
         else if (number_not_offered(rec[channel_number_byte]).empty()) put_field(out, 4, number, at, where);
@@ -222,7 +234,7 @@ void put_test_table(Out& out) {
         uint8_t* p = g_image.bytes + kTestTable + kPairSize * e;
         const std::string where = "test frequency " + std::to_string(e + 1);
         out.value(1, "entry", std::to_string(e + 1), where, false, true);
-        put_pair_frequencies(out, 2, p + pair_rx, p + pair_tx, p + pair_rx_step, p + pair_tx_step, where, test_step_set(step_set_rx),
+        put_pair_frequencies(out, 2, p + pair_rx, p + pair_tx, p + pair_rx_step, p + pair_tx_step, where, true, test_step_set(step_set_rx),
                              test_step_set(step_set_tx));
     }
 }
@@ -282,6 +294,23 @@ bool needs_quotes(const std::string& s) {
 }
 
 }  // namespace
+
+std::string cut_text(const std::string& text, size_t shown) {
+    const size_t n = character_count(text);
+    if (n <= shown + shown / 2) return text;
+    size_t at = 0;
+    for (size_t counted = 0; at < text.size(); ++at)
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && counted++ == shown) break;
+    return text.substr(0, at) + "... (" + std::to_string(n) + " characters)";
+}
+
+std::string value_cut_in(std::string message, const std::string& value) {
+    const std::string cut = cut_text(value);
+    if (cut.size() != value.size())
+        for (size_t at = message.find(value); at != std::string::npos; at = message.find(value, at + cut.size()))
+            message.replace(at, value.size(), cut);
+    return cut_text(message, kMessageShown);
+}
 
 void standard_header(uint8_t* out) {
     std::memset(out, kUnset, kHeaderSize);

@@ -54,6 +54,13 @@ struct TextError {
 // word; without it, a frequency whose step code is given as "/" does.
 std::vector<TextError> apply_text(const std::string& text, FileExtras& extras, bool finest_step = false);
 
+// A text as a message shows it: a long one cut after its first
+// characters, with how many it has; and a message with every copy of a
+// long value in it cut so (and itself cut, should it still be long).
+constexpr size_t kValueShown = 40, kMessageShown = 240;
+std::string cut_text(const std::string& text, size_t shown = kValueShown);
+std::string value_cut_in(std::string message, const std::string& value);
+
 // The header the program writes for g_image.
 void standard_header(uint8_t* out);
 

@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <new>
 
 #include "data/model.h"
 #include "tool/commands.h"
@@ -48,15 +49,26 @@ int main(int argc, char** argv) {
     // As the program's "step" word: VHF frequencies may lie on the finest step.
     const char* const step_help = "Let VHF frequencies lie on the finest step (1.25 kHz), as the program's step word does";
 
-    CLI::App* dump = app.add_subcommand("dump", "Write the whole data file as YAML on standard output");
-    dump->add_option("FILE.DAT", data, "The data file")->required();
-    dump->callback([&] { status = dump_command(data); });
+    CLI::App* dump = app.add_subcommand("dump", "Write whole data files as YAML on standard output (several: one document each)");
+    dump->add_option("FILE.DAT", files, "The data files")->required();
+    dump->callback([&] { status = dump_command(files); });
 
     CLI::App* apply = app.add_subcommand("apply", "Build a data file from YAML text; nothing is written on any error");
     apply->add_option("TEXT.yaml", text, "The text, as dump writes it (- for standard input)")->required();
     apply->add_option("FILE.DAT", data, "The data file to write")->required();
     apply->add_flag("--step", finest_step, step_help);
     apply->callback([&] { status = apply_command(text, data, finest_step); });
+
+    std::vector<std::string> fields;
+    CLI::App* get = app.add_subcommand("get", "Print fields by name (2.5.receive, common_options.operation_mode) as dump writes them");
+    get->add_option("FILE.DAT", data, "The data file")->required();
+    get->add_option("NAME", fields, "The fields")->required();
+    get->callback([&] { status = get_command(data, fields); });
+
+    CLI::App* set = app.add_subcommand("set", "Set fields by name with the screens' rules; nothing is written on any refusal");
+    set->add_option("FILE.DAT", data, "The data file to change")->required();
+    set->add_option("NAME=VALUE", fields, "The fields and their values")->required();
+    set->callback([&] { status = set_command(data, fields); });
 
     CLI::App* fresh = app.add_subcommand("new", "Write a data file with the defaults of a model");
     fresh->add_option("--model", model, vrd::tool::model_names() + "; " + model + " when not given");
@@ -83,9 +95,11 @@ int main(int argc, char** argv) {
     diff->add_option("B.DAT", other, "The second data file")->required();
     diff->callback([&] { status = diff_command(data, other); });
 
-    CLI::App* check = app.add_subcommand("check", "Check data files; one line per finding, exit status 1 on any");
+    CLI::App* check = app.add_subcommand("check", "Check data files; one line per finding, exit status 1 on any error (warnings alone give 0)");
+    bool json = false;
     check->add_option("FILE.DAT", files, "The data files")->required();
-    check->callback([&] { status = check_command(files); });
+    check->add_flag("--json", json, "Write the findings as a JSON array of {file, severity, place, message}");
+    check->callback([&] { status = check_command(files, json); });
 
     CLI::App* print = app.add_subcommand("print", "The channel plan and key assignment as text, or as PDF with -o");
     print->add_option("FILE.DAT", data, "The data file")->required();
@@ -101,6 +115,9 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
         return code == 0 ? 0 : 2;
+    } catch (const std::bad_alloc&) {
+        std::fputs("vrdtool: out of memory; nothing was written\n", stderr);
+        return 2;
     }
     return status;
 }

@@ -562,6 +562,31 @@ TEST_F(Tables, SoundTablesAndTheFaultsNamed) {
     }
 }
 
+// Damage in several places at once is told in full, each fault once,
+// however many records it touches.
+TEST_F(Tables, EveryFaultIsToldAtOnce) {
+    add_numbers(0, {1, 2, 3});
+    add_numbers(4, {7});
+    EXPECT_TRUE(table_faults().empty());
+    img()[kEntryTable + kEntrySize * 1 + entry_channel_record] = 0;  // shared with the first entry
+    for (int r = 100; r < 112; ++r) img()[kChannelTable + kChannelRecordSize * r] = 1;
+    img()[kEntryTable + kEntrySize * 10 + entry_group] = 3;  // after the empty entry
+    img()[kGroupCounter] = 1;
+    img()[kDirectory + 6] = 0x20;
+    const std::vector<std::string> expected = {
+        "entries follow an empty entry (entry 11)",
+        "two entries share channel record 0",
+        "group 1 channel 2: its record names another channel",
+        "the group counter does not match the groups",
+        "channel records 1, 100, 101, 102, 103, 104, 105, 106 and 5 more are in no entry but not empty",
+        "the table directory does not match the tables",
+    };
+    EXPECT_EQ(table_faults(), expected);
+    std::string first;
+    EXPECT_FALSE(tables_sound(&first));
+    EXPECT_EQ(first, expected.front());
+}
+
 TEST_F(Tables, DamagedCounterIsReadAsFull) {
     img()[kChannelCounter] = 251;
     EXPECT_EQ(free_bytes(), 0);

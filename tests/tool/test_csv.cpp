@@ -55,7 +55,7 @@ TEST(Csv, ThirtyChannelsImportAndExportedReimportToTheSame) {
         {8, {"receive_tone=none", "transmit_tone=D244N"}},
         {9, {"receive_tone=156.7", "transmit_tone=none"}},
         {12, {"transmit=none"}},
-        {23, {"name=FIRE, TAC", "receive=154.30250", "receive_step=0"}},
+        {23, {"name=FIRE, TAC", "receive=154.30250"}},
         {26, {"transmit=153.78500"}},
         {27, {"name=A LONG CHA"}},
     };

@@ -12,6 +12,7 @@
 #include "support/temp_dir.h"
 #include "tool/check.h"
 #include "tool/image_text.h"
+#include "tool/new_image.h"
 #include "tool/tool_support.h"
 
 namespace vrd {
@@ -85,6 +86,10 @@ TEST(Check, EachSeededFaultIsFoundWithItsPlace) {
     const Case cases[] = {
         {"receive outside the band", [] { pack_frequency(channel_record(2, 1) + channel_rx_freq, 45000000); },
          "group 2 channel 1: receive 450.00000 MHz is outside the band's bounds"},
+        {"receive below the nominal band", [] { pack_frequency(channel_record(2, 3) + channel_rx_freq, 14000000); },
+         "group 2 channel 3: receive 140.00000 MHz lies outside the band of QM-612 (146 to 174 MHz)"},
+        {"transmit below QM-214's own split", [] { g_image.byte(kBandByte) = 7; pack_frequency(channel_record(2, 1) + channel_tx_freq, 46000000); },
+         "group 2 channel 1: transmit 460.00000 MHz lies outside the band of QM-214 (470 to 512 MHz)", kModelQm214},
         {"damaged digits", [] { channel_record(2, 3)[channel_tx_freq] = 0xAB; }, "group 2 channel 3: transmit is no frequency"},
         {"tone without transmit", [] { std::memset(channel_record(2, 1) + channel_tx_freq, 0xFF, 4); },
          "group 2 channel 1: transmit tone without transmit frequency"},
@@ -121,9 +126,9 @@ TEST(Check, EachSeededFaultIsFoundWithItsPlace) {
         {"number 0", [] { channel_record(7, 250)[channel_number_byte] = 0; },
          "group 7 channel 250: number 0 is not offered on mobiles, which number channels 1 to 16 or none on QM-612"},
     };
-    for (uint8_t m : {kDefaultModel, kModelQm214}) {
+    for (uint8_t m = 0; m < kModelCount; ++m) {
         tool_test::image_with_channels(m);
-        ASSERT_TRUE(tool::check_image().empty()) << tool::check_image()[0].place << ": " << tool::check_image()[0].rule;
+        ASSERT_TRUE(tool::check_image().empty()) << kModels[m].name << ": " << tool::check_image()[0].place << ": " << tool::check_image()[0].rule;
     }
     for (const Case& k : cases) {
         tool_test::image_with_channels(k.model);
@@ -146,6 +151,46 @@ TEST(Check, ExitStatusAndOneLinePerFindingWithTheFile) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out.rfind("BAD.DAT: tables: the channel counter says 251", 0), 0u) << r.out;
     EXPECT_EQ(run_tool("check GOOD.DAT NONE.DAT", d).status, 2);
+}
+
+// A fleet of radios of 250 groups each is checked in one process, each
+// finding told with its file, warnings apart from faults, as lines and as
+// JSON.
+TEST(Check, AFleetOfFullFilesInOneRun) {
+    TempDir dir;
+    const std::string d = dir.path.string();
+    tool::new_image(kDefaultModel);
+    for (int g = 0; g < kMaxGroups; ++g) {
+        ASSERT_EQ(add_channel(uint8_t(g), uint8_t(g)), 0);
+        uint8_t* r = g_image.bytes + channel_record_offset(uint8_t(g), uint8_t(g));
+        r[channel_rx_step] = encode_frequency(g % 2 ? "151.00000" : "160.05000", step_set_rx, r + channel_rx_freq);
+    }
+    uint8_t full[kImageSize];
+    std::memcpy(full, g_image.bytes, kImageSize);
+    constexpr int kFiles = 200;
+    std::string words = "check";
+    for (int i = 0; i < kFiles; ++i) {
+        std::memcpy(g_image.bytes, full, kImageSize);
+        if (i == 17) pack_frequency(g_image.bytes + channel_record_offset(99, 99) + channel_rx_freq, 14000000);
+        if (i == 133) g_image.byte(kGroupCounter) = 7;
+        const std::string name = std::string("R").append(std::to_string(i)).append(".DAT");
+        tool_test::save(d + "/" + name);
+        words.append(" ").append(name);
+    }
+    const tool_test::ToolRun lines = run_tool(words, d);
+    EXPECT_EQ(lines.status, 1);
+    EXPECT_EQ(lines.out, "R17.DAT: group 100 channel 100: warning: receive 140.00000 MHz lies outside the band of QM-612 (146 to 174 MHz)\n"
+                         "R133.DAT: tables: damaged: the group counter does not match the groups\n");
+    const tool_test::ToolRun json = run_tool(words + " --json", d);
+    EXPECT_EQ(json.status, 1);
+    EXPECT_EQ(json.out, "[\n"
+                        "  {\"file\": \"R17.DAT\", \"severity\": \"warning\", \"place\": \"group 100 channel 100\", "
+                        "\"message\": \"receive 140.00000 MHz lies outside the band of QM-612 (146 to 174 MHz)\"},\n"
+                        "  {\"file\": \"R133.DAT\", \"severity\": \"error\", \"place\": \"tables\", "
+                        "\"message\": \"damaged: the group counter does not match the groups\"}\n]\n");
+    // A warning alone leaves the status 0; an empty finding list is an empty array.
+    EXPECT_EQ(run_tool("check R17.DAT", d).status, 0);
+    EXPECT_EQ(run_tool("check R1.DAT --json", d).out, "[]\n");
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ TEST(RoundTrip, ATransmitFrequencyWithoutItsReceiveFrequencyAsItIsStored) {
     t[pair_rx_step] = '5';
     t[pair_tx_step] = encode_frequency("160.0", step_set_tx, t + pair_tx);
     const std::string text = tool::yaml_of(tool::outline(standard()));
-    EXPECT_NE(text.find("        receive: none\n        receive_step: none\n        transmit: !raw"), std::string::npos);
+    EXPECT_NE(text.find("        receive: none\n        transmit: !raw"), std::string::npos);
     EXPECT_NE(text.find("    receive: none\n    receive_step: !raw 35\n    transmit: !raw"), std::string::npos);
     EXPECT_EQ(round_trip_fault(standard()), "");
 }

@@ -38,7 +38,7 @@ void image_with_channels(uint8_t m) {
                              "      - channel: 1\n        name: \"DISPATCH\"\n        receive: " + mhz + "\n        transmit: " + mhz +
                              "\n        receive_tone: 100.0\n        transmit_tone: D023N\n"
                              "      - channel: 3\n        name: \"TAC\"\n        receive: " + mhz + "\n"
-                             "  - group: 7\n    channels:\n      - channel: 250\n        name: \"LAST\"\n"
+                             "  - group: 7\n    name: \"\"\n    channels:\n      - channel: 250\n        name: \"LAST\"\n"
                              "marks:\n  default_channel: 2/1\n";
     tool::FileExtras extras;
     const std::vector<tool::TextError> errors = tool::apply_text(text, extras);
