@@ -35,7 +35,7 @@ void check_frequency_field(std::vector<Finding>& out, const std::string& place, 
         out.push_back({place, std::string(what) + " is no frequency (its digits are damaged)"});
         return;
     }
-    const BandBounds b = band_bounds(image_model_index(), band_type());
+    const BandBounds b = band_bounds(image_model_index(program_view()), band_type(g_image));
     const double v = decimal_value(text);
     if (v < b.low || v > b.high)
         out.push_back({place, std::string(what) + " " + mhz(v) + " MHz is outside the band's bounds (" + mhz(b.low) + " to " + mhz(b.high) + " MHz)"});
@@ -52,17 +52,17 @@ std::string place_of(int g, int c) { return "group " + std::to_string(g) + " cha
 
 void check_channels(std::vector<Finding>& out) {
     for (int g = 0; g < kMaxGroups; ++g) {
-        if (!group_exists(uint8_t(g))) continue;
+        if (!group_exists(g_image, uint8_t(g))) continue;
         std::map<std::string, int> names;
         for (int c = 0; c < kMaxChannels; ++c) {
-            const uint16_t at = channel_record_offset(uint8_t(g), uint8_t(c));
+            const uint16_t at = channel_record_offset(g_image, uint8_t(g), uint8_t(c));
             if (!at) continue;
             const uint8_t* r = g_image.bytes + at;
             const std::string place = place_of(g + 1, c + 1);
             check_frequency_field(out, place, "receive", r + channel_rx_freq);
             check_frequency_field(out, place, "transmit", r + channel_tx_freq);
-            if (const std::string why = number_not_offered(r[channel_number_byte]); !why.empty())
-                out.push_back({place, "number " + std::to_string(r[channel_number_byte]) + " is " + why + " on " + model_label()});
+            if (const std::string why = number_not_offered(program_view(), r[channel_number_byte]); !why.empty())
+                out.push_back({place, "number " + std::to_string(r[channel_number_byte]) + " is " + why + " on " + model_label(program_view())});
             const uint16_t tx_tone = uint16_t(r[channel_tx_tone] | r[channel_tx_tone + 1] << 8);
             if (frequency_unset(r + channel_tx_freq) && tx_tone != kToneNone && tx_tone != kToneNoneAlt)
                 out.push_back({place, "transmit tone without transmit frequency"});
@@ -72,8 +72,8 @@ void check_channels(std::vector<Finding>& out) {
             if (!fresh)
                 out.push_back({place, "name \"" + name + "\" is also the name of channel " + std::to_string(it->second)});
         }
-        if (group_reference(uint8_t(g)) == reference_missing) {
-            const uint8_t* gr = g_image.bytes + group_record_offset(uint8_t(g));
+        if (group_reference(g_image, uint8_t(g)) == reference_missing) {
+            const uint8_t* gr = g_image.bytes + group_record_offset(g_image, uint8_t(g));
             out.push_back({"group " + std::to_string(g + 1), "reference to group " + std::to_string(gr[group_ref_group]) + " channel " +
                                                                  std::to_string(gr[group_ref_channel]) + ", which does not exist"});
         }
@@ -84,21 +84,21 @@ void check_marks(std::vector<Finding>& out) {
     struct Mark {
         const char* name;
         ImageByte g, c;
-        uint8_t (*counts)();
+        uint8_t (*counts)(const Image&);
     };
     const Mark marks[] = {{"first mark", kFirstMarkGroup, kFirstMarkChannel, first_mark_counts},
                           {"second mark", kSecondMarkGroup, kSecondMarkChannel, second_mark_counts}};
     for (const Mark& m : marks) {
         const uint8_t g = g_image.byte(m.g), c = g_image.byte(m.c);
         if (g == kUnset && c == kUnset) continue;
-        if (!m.counts()) out.push_back({"marks", std::string(m.name) + " is set but does not count"});
-        else if (g >= kMaxGroups || c >= kMaxChannels || !channel_exists(g, c))
+        if (!m.counts(g_image)) out.push_back({"marks", std::string(m.name) + " is set but does not count"});
+        else if (g >= kMaxGroups || c >= kMaxChannels || !channel_exists(g_image, g, c))
             out.push_back({"marks", std::string(m.name) + " names group " + std::to_string(g + 1) + " channel " +
                                         std::to_string(c + 1) + ", which does not exist"});
     }
     const uint8_t dg = g_image.byte(kDefaultGroup), dc = g_image.byte(kDefaultChannel);
     if (dg != kUnset && dc != kUnset && (dg < 1 || dg > kMaxGroups || dc < 1 || dc > kMaxChannels ||
-                                         !channel_exists(uint8_t(dg - 1), uint8_t(dc - 1))))
+                                         !channel_exists(g_image, uint8_t(dg - 1), uint8_t(dc - 1))))
         out.push_back({"marks", "default channel group " + std::to_string(dg) + " channel " + std::to_string(dc) + " does not exist"});
 }
 
@@ -131,7 +131,7 @@ void check_test_table(std::vector<Finding>& out) {
 // pushes the second one aside changes the set but not its copy.
 void check_tone_set_copy(std::vector<Finding>& out) {
     uint8_t derived[kToneCopyBytes];
-    first_tone_set_copy(derived);
+    first_tone_set_copy(g_image, derived);
     struct Part {
         const char* what;
         int at, size;
@@ -149,13 +149,13 @@ void check_tone_set_copy(std::vector<Finding>& out) {
 
 std::vector<Finding> check_image() {
     std::vector<Finding> out;
-    derive_model_flags();
-    if (image_model_index() == kNoModel) out.push_back({"model", "the model block names no model"});
+    derive_model_flags(program_view());
+    if (image_model_index(program_view()) == kNoModel) out.push_back({"model", "the model block names no model"});
     const uint8_t channels = g_image.byte(kChannelCounter);
     if (channels != kUnset && channels > kMaxChannels)
         out.push_back({"tables", "the channel counter says " + std::to_string(channels) + ": the radio holds at most 250 channels"});
     std::string reason;
-    if (!tables_sound(&reason)) {
+    if (!tables_sound(g_image, &reason)) {
         out.push_back({"tables", "damaged: " + reason});
     } else {
         check_channels(out);
@@ -163,7 +163,7 @@ std::vector<Finding> check_image() {
     check_marks(out);
     check_test_table(out);
     check_tone_set_copy(out);
-    for (const OfferFinding& f : offer_findings()) out.push_back({f.where, f.what});
+    for (const OfferFinding& f : offer_findings(program_view())) out.push_back({f.where, f.what});
     return out;
 }
 

@@ -73,7 +73,7 @@ TEST(Diff, EachSeededDifferenceByFieldName) {
     EXPECT_EQ(run_tool("diff A.DAT MISSING.DAT", d).status, 2);
 }
 
-uint8_t* channel_record(int g, int c) { return g_image.bytes + channel_record_offset(uint8_t(g - 1), uint8_t(c - 1)); }
+uint8_t* channel_record(int g, int c) { return g_image.bytes + channel_record_offset(g_image, uint8_t(g - 1), uint8_t(c - 1)); }
 
 TEST(Check, EachSeededFaultIsFoundWithItsPlace) {
     struct Case {
@@ -88,7 +88,7 @@ TEST(Check, EachSeededFaultIsFoundWithItsPlace) {
         {"damaged digits", [] { channel_record(2, 3)[channel_tx_freq] = 0xAB; }, "group 2 channel 3: transmit is no frequency"},
         {"tone without transmit", [] { std::memset(channel_record(2, 1) + channel_tx_freq, 0xFF, 4); },
          "group 2 channel 1: transmit tone without transmit frequency"},
-        {"missing reference", [] { g_image.bytes[group_record_offset(1) + group_ref_channel] = 9; },
+        {"missing reference", [] { g_image.bytes[group_record_offset(g_image, 1) + group_ref_channel] = 9; },
          "group 2: reference to group 2 channel 9, which does not exist"},
         {"mark that does not count", [] { g_image.byte(kFirstMarkGroup) = 1; g_image.byte(kFirstMarkChannel) = 0; g_image.byte(kModeByte) = '1'; },
          "marks: first mark is set but does not count"},

@@ -54,8 +54,8 @@ struct Candidate {
 };
 
 int candidates(Candidate* out) {
-    const uint8_t m = image_model_index();
-    const uint8_t band = band_type();
+    const uint8_t m = image_model_index(program_view());
+    const uint8_t band = band_type(g_image);
     const bool qm616_617 = m == kQm616 || m == kQm617;
     const bool qm216_217 = m == kQm216 || m == kQm217;
     const bool vhf_band = band == 4 || band == 5;
