@@ -35,8 +35,8 @@ void fill(uint8_t m, int n, std::mt19937& rng) {
     if (!format_frequency(g_image.bytes + kTestTable + pair_rx, f)) return;
     for (int i = 0; i < n; ++i) {
         const uint8_t g = uint8_t(i / 50), c = uint8_t(i % 50);
-        if (add_channel(g, c) != 0) break;
-        uint8_t* r = g_image.bytes + channel_record_offset(g, c);
+        if (add_channel(g_image, g, c) != 0) break;
+        uint8_t* r = g_image.bytes + channel_record_offset(g_image, g, c);
         uint8_t code = 0;
         (void)tool::store_typed_frequency(f, step_set_rx, r + channel_rx_freq, code, false);
         r[channel_rx_step] = code;
@@ -62,7 +62,7 @@ int main() {
     for (int i = 0; i < kFiles; ++i) {
         const int n = i % 10 == 0 ? 250 : int(rng() % 40);
         fill(uint8_t(i % kModelCount), n, rng);
-        channels += total_channels();
+        channels += total_channels(g_image);
         std::string name = "R";
         name += std::to_string(i);
         name += ".DAT";

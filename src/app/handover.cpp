@@ -224,7 +224,7 @@ void restore_from_state_file() {
         g_edit.option1 = g_edit.option2 = g_edit.trunked = 0;
         reset_list_position();
         name_default_data_file();
-        derive_flags();
+        derive_flags(program_view());
         mark_image_saved();
     }
     show_base_screen(menu_bar_line);
@@ -248,11 +248,11 @@ void restore_from_system_state_file() {
         g_edit.handover_return = 0;
     } else {
         name_default_data_file();
-        clear_image();
+        clear_image(g_image);
         default_data(true);
         std::memcpy(g_image.run(kModelBlock), g_settings.remembered_model, kModelBlockSize);
         g_image.set_bit(kSecondDigitsEmpty, true);
-        band_default_table();
+        band_default_table(program_view());
         mark_image_saved();
     }
     reset_list_position();

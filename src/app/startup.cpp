@@ -187,7 +187,7 @@ Exit start_up(const std::vector<std::string>& args, const StartFile& file) {
     // where the program writes: its own files here, the data beside them.
     plat::remove_stale_temporaries(".");
     plat::remove_stale_temporaries(plat::native_dir(g_settings.data_dir));
-    g_edit.mobile = model_is_mobile(model_index(g_settings.remembered_model + 1)) ? 1 : 0;
+    g_edit.mobile = model_is_mobile(model_index(program_view(), g_settings.remembered_model + 1)) ? 1 : 0;
     if (load_language(g_settings.install_dir, false) != load_ok) return Exit::no_language;
     if (config.unshown_crit) dialog_critical_error(config.unshown_crit);
     build_menu_tables();

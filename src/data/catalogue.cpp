@@ -20,16 +20,16 @@ constexpr int kUnitHours = 7;
 // ---- what the models offer ---------------------------------------------------
 
 template <int Item>
-OptionOffer item_offer() {
-    return common_item_offer(Item);
+OptionOffer item_offer(const RadioView& r) {
+    return common_item_offer(r, Item);
 }
 template <int Item>
-bool port_fits(unsigned code) {
-    return selection_allowed(Item, uint8_t(code));
+bool port_fits(const RadioView& r, unsigned code) {
+    return selection_allowed(r, Item, uint8_t(code));
 }
-std::string port_2_why() { return "not offered on portables with signalling option 2"; }
-std::string port_3_why() { return mobile() ? "not offered with signalling option 2" : "not offered on portables"; }
-std::string conventional_why() { return "not offered on conventional radios"; }
+std::string port_2_why(const RadioView&) { return "not offered on portables with signalling option 2"; }
+std::string port_3_why(const RadioView& r) { return mobile(r) ? "not offered with signalling option 2" : "not offered on portables"; }
+std::string conventional_why(const RadioView&) { return "not offered on conventional radios"; }
 
 constexpr Offering kMobilesOnly4{item_offer<4>}, kMobilesOnly5{item_offer<5>}, kAlarmTimeOffer{item_offer<6>},
     kPort2Offer{item_offer<14>, port_2_why}, kPort3Offer{item_offer<15>, port_3_why}, kPortablesOnly20{item_offer<20>},
@@ -160,7 +160,7 @@ constexpr Setting bits_row(const char* name, ImageBits f, const Rules& r, Screen
 }
 constexpr Setting byte_shown(const char* name, ImageByte f, const Rules& r) { return byte_row(name, f, r, {}); }
 constexpr Setting word_shown(const char* name, ImageWord f, const Rules& r) { return word_row(name, f, r, {}); }
-constexpr Setting port_row(const char* name, ImageByte f, ScreenRow row, Offering o, bool (*fits)(unsigned)) {
+constexpr Setting port_row(const char* name, ImageByte f, ScreenRow row, Offering o, bool (*fits)(const RadioView&, unsigned)) {
     Setting s = byte_row(name, f, kShowPorts, row, o);
     s.fits = fits;
     return s;
@@ -565,47 +565,47 @@ struct SlotRow {
 
 // The row and list that edit slot s of the key list; list 0 for a slot
 // on no row of the model.
-SlotRow row_of_slot(int s) {
-    const auto slots = key_row_slots(mobile());
+SlotRow row_of_slot(const RadioView& radio, int s) {
+    const auto slots = key_row_slots(mobile(radio));
     for (size_t r = 0; r < slots.size(); ++r)
         if (slots[r] == s) return {int(r), list_keys};
-    if (!mobile() && (s == kTwoKeySlot0.at - kKeyFunctions || s == kTwoKeySlot1.at - kKeyFunctions))
+    if (!mobile(radio) && (s == kTwoKeySlot0.at - kKeyFunctions || s == kTwoKeySlot1.at - kKeyFunctions))
         return {s - (kTwoKeySlot0.at - kKeyFunctions), list_two_keys};
     return {0, 0};
 }
 
 // Each key slot whose function its row does not offer; a slot on no row
 // keeps the no function the defaults give it.
-std::vector<std::string> slot_reasons() {
+std::vector<std::string> slot_reasons(const RadioView& r) {
     std::vector<std::string> out;
     for (int s = 0; s < kKeyFunctionsSize; ++s) {
-        const uint8_t code = g_image.bytes[kKeyFunctions + s];
-        const SlotRow at = row_of_slot(s);
+        const uint8_t code = r.image.bytes[kKeyFunctions + s];
+        const SlotRow at = row_of_slot(r, s);
         const std::string slot = "slot " + std::to_string(s);
         if (at.list == 0) {
             if (code != kNoFunction) out.push_back(slot + " is on no row of a portable and holds only \"O\", not " + code_text(code));
-        } else if (!code_offered(code, at.row, at.list)) {
+        } else if (!code_offered(r, code, at.row, at.list)) {
             out.push_back(slot + " holds " + code_text(code) + ", which its row does not offer");
         }
     }
     return out;
 }
 
-std::vector<std::string> keypad_reasons() {
+std::vector<std::string> keypad_reasons(const RadioView& r) {
     std::vector<std::string> out;
-    for (int r = 0; r < kKeypadRows; ++r) {
-        const uint8_t code = g_image.bytes[kKeypadList + keypad_byte(r)];
-        if (!code_offered(code, r, list_keypad))
-            out.push_back(std::string("key ") + kKeypadKeyNames[r] + " holds " + code_text(code) + ", which the keypad does not offer");
+    for (int k = 0; k < kKeypadRows; ++k) {
+        const uint8_t code = r.image.bytes[kKeypadList + keypad_byte(k)];
+        if (!code_offered(r, code, k, list_keypad))
+            out.push_back(std::string("key ") + kKeypadKeyNames[k] + " holds " + code_text(code) + ", which the keypad does not offer");
     }
     return out;
 }
 
 std::string first(const std::vector<std::string>& reasons) { return reasons.empty() ? "" : reasons.front(); }
 
-std::string why_not(const Setting& s) {
-    if (s.offer.why) return s.offer.why();
-    return mobile() ? "not offered on mobiles" : "not offered on portables";
+std::string why_not(const RadioView& r, const Setting& s) {
+    if (s.offer.why) return s.offer.why(r);
+    return mobile(r) ? "not offered on mobiles" : "not offered on portables";
 }
 
 }  // namespace
@@ -644,11 +644,11 @@ const Setting* find_setting(const char* section, const char* name) {
     return nullptr;
 }
 
-bool function_code_name(uint8_t code, std::string& name) {
+bool function_code_name(const RadioView& r, uint8_t code, std::string& name) {
     bool known = false;
     for (const KeyFunction& k : kFunctions) known = known || k.code == code;
     if (!known) return false;
-    const int message = function_name(code);
+    const int message = function_name(r, code);
     for (const FunctionName& f : kFunctionNames)
         if (f.message == message) {
             name = f.name;
@@ -669,56 +669,56 @@ bool function_code_of(const std::string& name, uint8_t& code) {
     return false;
 }
 
-void derive_model_flags() {
-    derive_flags();
-    derived_flags_after_change(false);
+void derive_model_flags(const RadioView& r) {
+    derive_flags(r);
+    derive_model_facts(r);
 }
 
-std::string model_label() {
-    const uint8_t m = image_model_index();
+std::string model_label(const RadioView& r) {
+    const uint8_t m = image_model_index(r);
     return m < kModelCount ? kModels[m].name : "no model";
 }
 
-std::string number_not_offered(uint8_t number) {
-    if (image_model_index() >= kModelCount || number == kUnset) return "";
-    const uint8_t most = channel_number_most(mobile());
+std::string number_not_offered(const RadioView& r, uint8_t number) {
+    if (image_model_index(r) >= kModelCount || number == kUnset) return "";
+    const uint8_t most = channel_number_most(mobile(r));
     if (number >= 1 && number <= most) return "";
-    return std::string("not offered on ") + (mobile() ? "mobiles" : "portables") + ", which number channels 1 to " + std::to_string(most) +
+    return std::string("not offered on ") + (mobile(r) ? "mobiles" : "portables") + ", which number channels 1 to " + std::to_string(most) +
            " or none";
 }
 
 // A locked setting keeps what it held before the lock was set, so any
 // value its row offers stays readable.
-std::string not_offered(const Setting& s) {
+std::string not_offered(const RadioView& r, const Setting& s) {
     // Without a model there is nothing the screens would offer or refuse.
-    if (image_model_index() >= kModelCount) return "";
-    if (s.kind == kind_keys) return first(slot_reasons());
-    if (s.kind == kind_keypad) return first(keypad_reasons());
-    if (s.offer.rule && s.offer.rule() == option_not_offered) return why_not(s);
+    if (image_model_index(r) >= kModelCount) return "";
+    if (s.kind == kind_keys) return first(slot_reasons(r));
+    if (s.kind == kind_keypad) return first(keypad_reasons(r));
+    if (s.offer.rule && s.offer.rule(r) == option_not_offered) return why_not(r, s);
     if (s.fits) {
-        const uint8_t code = g_image.bytes[s.at];
-        if (!s.fits(code)) return code_text(code) + " is a code this port does not offer beside the other ports";
+        const uint8_t code = r.image.bytes[s.at];
+        if (!s.fits(r, code)) return code_text(code) + " is a code this port does not offer beside the other ports";
     }
     return "";
 }
 
-std::vector<OfferFinding> offer_findings() {
+std::vector<OfferFinding> offer_findings(const RadioView& r) {
     std::vector<OfferFinding> out;
-    if (image_model_index() >= kModelCount) return out;
-    const std::string on = " on " + model_label();
-    for (const std::string& why : slot_reasons()) out.push_back({"key assignment", why + on});
-    for (const std::string& why : keypad_reasons()) out.push_back({"key assignment", why + on});
+    if (image_model_index(r) >= kModelCount) return out;
+    const std::string on = " on " + model_label(r);
+    for (const std::string& why : slot_reasons(r)) out.push_back({"key assignment", why + on});
+    for (const std::string& why : keypad_reasons(r)) out.push_back({"key assignment", why + on});
     const Setting& knob = *find_setting("key_assignment", "top_knob");
-    if (knob.offer.rule() == option_not_offered && g_image.bytes[knob.at] != kNoFunction)
-        out.push_back({"key assignment", "the top knob is not offered on mobiles and holds only \"O\", not " + code_text(g_image.bytes[knob.at])});
+    if (knob.offer.rule(r) == option_not_offered && r.image.bytes[knob.at] != kNoFunction)
+        out.push_back({"key assignment", "the top knob is not offered on mobiles and holds only \"O\", not " + code_text(r.image.bytes[knob.at])});
     int port = 0;
     for (const Setting& s : kCommonFields) {
         if (!s.fits) continue;
-        const uint8_t code = g_image.bytes[s.at];
+        const uint8_t code = r.image.bytes[s.at];
         const std::string name = "option port " + std::to_string(++port);
-        if (s.offer.rule && s.offer.rule() != option_offered) {
-            if (code != kUnset) out.push_back({"common options", name + " is " + why_not(s) + " and holds only none, not " + code_text(code)});
-        } else if (!s.fits(code)) {
+        if (s.offer.rule && s.offer.rule(r) != option_offered) {
+            if (code != kUnset) out.push_back({"common options", name + " is " + why_not(r, s) + " and holds only none, not " + code_text(code)});
+        } else if (!s.fits(r, code)) {
             out.push_back({"common options", name + " holds " + code_text(code) + ", which it does not offer beside the other ports" + on});
         }
     }

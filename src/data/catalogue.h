@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "data/image.h"
 #include "data/image_map.h"
 #include "data/offers.h"
 
@@ -72,8 +73,8 @@ struct Rules {
 // What a model offers: a rule of data/offers and, when it says no, why
 // (null: "not offered on mobiles" or "on portables", by the image's kind).
 struct Offering {
-    OptionOffer (*rule)() = nullptr;
-    std::string (*why)() = nullptr;
+    OptionOffer (*rule)(const RadioView& r) = nullptr;
+    std::string (*why)(const RadioView& r) = nullptr;
 };
 
 // Where a screen shows a setting: its label, its help words and its
@@ -99,7 +100,7 @@ struct Setting {
     Charset chars = chars_printable;
     Offering offer = {};
     // The value must also fit the other settings (the selection ports).
-    bool (*fits)(unsigned value) = nullptr;
+    bool (*fits)(const RadioView& r, unsigned value) = nullptr;
     ScreenRow row = {};
 };
 
@@ -161,29 +162,29 @@ std::span<const Setting> earlier_channel_bytes();
 
 // Why the image's model does not offer the setting as the image now holds
 // it; empty when it does.
-std::string not_offered(const Setting& s);
+std::string not_offered(const RadioView& r, const Setting& s);
 
 // One reason per stored value that the model's screens would not offer.
 struct OfferFinding {
     std::string where;
     std::string what;
 };
-std::vector<OfferFinding> offer_findings();
+std::vector<OfferFinding> offer_findings(const RadioView& r);
 
 // Why the image's model does not offer a channel's number byte (0xFF,
 // none, aside); empty when it does, or when the image names no model.
-std::string number_not_offered(uint8_t number);
+std::string number_not_offered(const RadioView& r, uint8_t number);
 
 // The image's model by name, for messages; "no model" when it names none.
-std::string model_label();
+std::string model_label(const RadioView& r);
 
 // The flags the rules read (mobile, signalling options, trunked), taken
 // from the image's model block as on reading a file.
-void derive_model_flags();
+void derive_model_flags(const RadioView& r);
 
 // The text name of a key function code for the image's kind ("scan"),
 // and the code of a name; false for none.
-bool function_code_name(uint8_t code, std::string& name);
+bool function_code_name(const RadioView& r, uint8_t code, std::string& name);
 bool function_code_of(const std::string& name, uint8_t& code);
 
 }  // namespace vrd

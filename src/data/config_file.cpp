@@ -79,7 +79,7 @@ ConfigRead read_config_file(bool report) {
     } else if (!r.ok && !r.crit) {
         g_settings.config_trunked = 0;
     }
-    g_settings.remembered_missing = model_index(g_settings.remembered_model + 1) == 255 ? 1 : 0;
+    g_settings.remembered_missing = model_index(program_view(), g_settings.remembered_model + 1) == 255 ? 1 : 0;
     return result;
 }
 

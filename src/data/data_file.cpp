@@ -188,7 +188,7 @@ bool g_rescue_prepared = false;
 
 }  // namespace
 
-bool header_model_check(const uint8_t* model_field) { return model_index(model_field + 1) != kNoModel; }
+bool header_model_check(const uint8_t* model_field) { return model_index(program_view(), model_field + 1) != kNoModel; }
 
 int read_data_file(const char* name, bool state_file) {
     std::vector<uint8_t> bytes;
@@ -211,12 +211,12 @@ int read_data_file(const char* name, bool state_file) {
         take_data_header(bytes.data(), name);
     }
 
-    derive_flags();
+    derive_flags(program_view());
     if (!state_file && g_image.byte(kVersionDigit) < '3')
         dialog_message_lines(kMsgOldVersion, kOldVersionCount);
     repair_loaded_image();
-    if (!state_file) upgrade_older_data();
-    if (!state_file && !tables_sound()) dialog_message_lines(kMsgDamagedTables, kDamagedTablesCount);
+    if (!state_file) upgrade_older_data(g_image);
+    if (!state_file && !tables_sound(g_image)) dialog_message_lines(kMsgDamagedTables, kDamagedTablesCount);
     // A companion's image may hold changes that no data file has.
     if (!state_file) mark_image_saved();
     // What was undone before belongs to other data.

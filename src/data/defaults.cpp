@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "data/history.h"
 #include "data/image.h"
 #include "data/model.h"
 #include "data/tables.h"
@@ -32,94 +31,94 @@ constexpr RecordWord kToneSetWords[] = {
     {10, 0x17F1}, {12, 0x0C91}, {14, 0x2441}, {16, 0x1779}, {21, 10},
 };
 
-uint8_t* img() { return g_image.bytes; }
-
-void set_words(const WordValue* words, size_t count) {
-    for (size_t i = 0; i < count; ++i) g_image.set_word(words[i].field, words[i].value);
+void set_words(Image& image, const WordValue* words, size_t count) {
+    for (size_t i = 0; i < count; ++i) image.set_word(words[i].field, words[i].value);
 }
 
 template <size_t N>
-void set_words(const WordValue (&words)[N]) {
-    set_words(words, N);
+void set_words(Image& image, const WordValue (&words)[N]) {
+    set_words(image, words, N);
 }
 
 void put_le32(uint8_t* at, uint32_t v) {
     for (int i = 0; i < 4; ++i) at[i] = uint8_t(v >> (8 * i));
 }
 
-void header_tone_defaults() {
-    set_words(kHeaderToneWords);
-    g_image.byte(kHeaderToneBits) = 0xF7;
+void header_tone_defaults(Image& image) {
+    set_words(image, kHeaderToneWords);
+    image.byte(kHeaderToneBits) = 0xF7;
 }
 
-void common_defaults() {
-    g_image.byte(kCommonItem0) = 0;
-    g_image.byte(kFirstSubScreenRow3) = g_edit.mobile ? 8 : 0;
-    g_image.set_word(kCommonItem6, 4000);
-    g_image.set_bit(kCommonItem2, false);
+void common_defaults(const RadioView& r) {
+    Image& image = r.image;
+    image.byte(kCommonItem0) = 0;
+    image.byte(kFirstSubScreenRow3) = r.mobile ? 8 : 0;
+    image.set_word(kCommonItem6, 4000);
+    image.set_bit(kCommonItem2, false);
 
-    set_words({{kCommonItem16, 60}, {kCommonItem18, 0}, {kCommonItem19, 0}, {kCommonItem17, 0}});
+    set_words(image, {{kCommonItem16, 60}, {kCommonItem18, 0}, {kCommonItem19, 0}, {kCommonItem17, 0}});
 
-    g_image.byte(kSecondSubScreenMode) = 0;
-    g_image.byte(kCommonItem23) = 0;
-    g_image.set_bit(kCommonItem21, false);
-    g_image.set_bit(kFourthSubScreenBits, false);
-    g_image.set_bit(kModeRow9, false);
+    image.byte(kSecondSubScreenMode) = 0;
+    image.byte(kCommonItem23) = 0;
+    image.set_bit(kCommonItem21, false);
+    image.set_bit(kFourthSubScreenBits, false);
+    image.set_bit(kModeRow9, false);
 
-    set_words({{kModeRow1, 1000}, {kModeRow2, 20}, {kModeRow3, 40}, {kModeRow4, 5}, {kModeRow5, 5}});
-    g_image.byte(kB6000Byte67) = 90;
+    set_words(image, {{kModeRow1, 1000}, {kModeRow2, 20}, {kModeRow3, 40}, {kModeRow4, 5}, {kModeRow5, 5}});
+    image.byte(kB6000Byte67) = 90;
 }
 
-void header_defaults() {
-    g_image.byte(kHeaderRow3) = '0';
-    set_words({{kHeaderRow1, 500}, {kHeaderRow2, 2000}, {kHeaderRow4, 3}, {kHeaderRow5, 3}});
-    g_image.byte(kHeaderRow6) = '0';
-    header_tone_defaults();
+void header_defaults(Image& image) {
+    image.byte(kHeaderRow3) = '0';
+    set_words(image, {{kHeaderRow1, 500}, {kHeaderRow2, 2000}, {kHeaderRow4, 3}, {kHeaderRow5, 3}});
+    image.byte(kHeaderRow6) = '0';
+    header_tone_defaults(image);
 }
 
-void dtmf_defaults() {
-    std::memcpy(g_image.run(kDtmfCode1), "159D   ", kDtmfCode1.size);
-    std::memcpy(g_image.run(kDtmfCode2), "A68*   ", kDtmfCode2.size);
-    set_words({{kDtmfRow13, 6}, {kDtmfRow14, 0}, {kDtmfRow15, 0}, {kDtmfRow7, 10}});
-    g_image.set_bit(kCommonWordBit10, true);
-    g_image.set_bit(kCommonWordBit9, false);
+void dtmf_defaults(Image& image) {
+    std::memcpy(image.run(kDtmfCode1), "159D   ", kDtmfCode1.size);
+    std::memcpy(image.run(kDtmfCode2), "A68*   ", kDtmfCode2.size);
+    set_words(image, {{kDtmfRow13, 6}, {kDtmfRow14, 0}, {kDtmfRow15, 0}, {kDtmfRow7, 10}});
+    image.set_bit(kCommonWordBit10, true);
+    image.set_bit(kCommonWordBit9, false);
 }
 
-void settings_block_defaults() {
-    set_words({{kB6000Word3, 1200}, {kB6000Word5, 400}, {kB6000Word7, 100}, {kB6000Word15, 10000},
+void settings_block_defaults(Image& image) {
+    set_words(image, {{kB6000Word3, 1200}, {kB6000Word5, 400}, {kB6000Word7, 100}, {kB6000Word15, 10000},
                {kB6000Word17, 500}, {kB6000Word20, 0}, {kB6000Word22, 0}});
-    g_image.byte(kB6000Byte9) = '3';
-    g_image.byte(kB6000Byte19) = 3;
-    g_image.byte(kB6000Byte24) = '0';
-    g_image.byte(kB6000Byte27) = 0;
-    g_image.byte(kB6000Byte14) = 2;
-    g_image.byte(kB6000Byte32) &= uint8_t(~0x05);
-    g_image.byte(kB6000Byte33) &= uint8_t(~0x07);
+    image.byte(kB6000Byte9) = '3';
+    image.byte(kB6000Byte19) = 3;
+    image.byte(kB6000Byte24) = '0';
+    image.byte(kB6000Byte27) = 0;
+    image.byte(kB6000Byte14) = 2;
+    image.byte(kB6000Byte32) &= uint8_t(~0x05);
+    image.byte(kB6000Byte33) &= uint8_t(~0x07);
 
-    g_image.byte(kB6100Byte1) = '2';
-    g_image.byte(kB6100Byte2) = '1';
-    set_words({{kB6100Word3, 1800}, {kB6100Word5, 0}});
+    image.byte(kB6100Byte1) = '2';
+    image.byte(kB6100Byte2) = '1';
+    set_words(image, {{kB6100Word3, 1800}, {kB6100Word5, 0}});
 }
 
 }  // namespace
 
 const char* key_function_slot_defaults(bool mobile) { return mobile ? kMobileKeyDefaults : kPortableKeyDefaults; }
 
-void clear_image() {
-    const uint8_t answer = g_image.byte(kAnswerByte);
-    const bool property = g_image.bit(kPropertyBit);
-    std::memset(img(), 0xFF, kImageSize);
-    g_image.byte(kAnswerByte) = answer;
-    g_image.set_bit(kPropertyBit, property);
+void clear_image(Image& image) {
+    const uint8_t answer = image.byte(kAnswerByte);
+    const bool property = image.bit(kPropertyBit);
+    std::memset(image.bytes, 0xFF, kImageSize);
+    image.byte(kAnswerByte) = answer;
+    image.set_bit(kPropertyBit, property);
 }
 
-void band_default_table() {
-    g_image.fill(kTestTableRun, 0xFF);
-    const BandEntry* band = band_entry(band_type());
+void band_default_table(const RadioView& r) {
+    Image& image = r.image;
+    image.fill(kTestTableRun, 0xFF);
+    const BandEntry* band = band_entry(band_type(image));
     if (!band) return;
-    const TestTable& t = g_edit.mobile ? band->mobile_tests : band->portable_tests;
+    const TestTable& t = r.mobile ? band->mobile_tests : band->portable_tests;
     for (int i = 0; i < t.count; ++i) {
-        uint8_t* e = img() + kTestTable + kPairSize * i;
+        uint8_t* e = image.bytes + kTestTable + kPairSize * i;
         put_le32(e + pair_rx, t.entries[i].rx);
         put_le32(e + pair_tx, t.entries[i].tx);
         e[pair_rx_step] = uint8_t(t.entries[i].codes[0]);
@@ -127,19 +126,20 @@ void band_default_table() {
     }
 }
 
-void key_function_defaults() {
-    for (int n = 0; n < kKeyNumbers.size; ++n) img()[kKeyNumbers + n] = uint8_t(0x20 + n);
-    std::memcpy(img() + kKeyFunctions, key_function_slot_defaults(g_edit.mobile), kKeyFunctionsSize);
-    g_image.byte(kThreeWaySetting) = g_edit.mobile ? 'O' : 0xA2;
-    g_image.byte(kKeyFunctionLast) = 'O';
-    g_image.fill(kKeyFunctionsRest, 'O');
-    g_image.set_bit(kKeypadNotInUse, true);
-    std::memset(img() + kKeypadList, 'O', kKeypadListSize);
+void key_function_defaults(const RadioView& r) {
+    Image& image = r.image;
+    for (int n = 0; n < kKeyNumbers.size; ++n) image.bytes[kKeyNumbers + n] = uint8_t(0x20 + n);
+    std::memcpy(image.bytes + kKeyFunctions, key_function_slot_defaults(r.mobile), kKeyFunctionsSize);
+    image.byte(kThreeWaySetting) = r.mobile ? 'O' : 0xA2;
+    image.byte(kKeyFunctionLast) = 'O';
+    image.fill(kKeyFunctionsRest, 'O');
+    image.set_bit(kKeypadNotInUse, true);
+    std::memset(image.bytes + kKeypadList, 'O', kKeypadListSize);
 }
 
-void tone_set_defaults() {
+void tone_set_defaults(Image& image) {
     for (int r = 0; r < kToneSetCount; ++r) {
-        uint8_t* rec = img() + kToneSets + kToneSetSize * r;
+        uint8_t* rec = image.bytes + kToneSets + kToneSetSize * r;
         for (const RecordWord& w : kToneSetWords) {
             rec[w.at] = uint8_t(w.value);
             rec[w.at + 1] = uint8_t(w.value >> 8);
@@ -151,60 +151,45 @@ void tone_set_defaults() {
     }
 }
 
-void default_data(bool with_default_model) {
-    g_edit.trunked = 0;
-    g_edit.option1 = 0;
-    g_edit.option2 = 0;
-    recompute_directory();
+void default_data(const RadioView& r, bool with_default_model) {
+    Image& image = r.image;
+    r.trunked = 0;
+    r.option1 = 0;
+    r.option2 = 0;
+    recompute_directory(image);
 
     if (with_default_model) {
-        std::memcpy(g_image.run(kModelCode), kModels[kDefaultModel].code, kModelCode.size);
-        g_image.byte(kBandByte) = kModels[kDefaultModel].first_band_type;
-        g_edit.mobile = kModels[kDefaultModel].mobile ? 1 : 0;
-        g_image.byte(kAnswerByte) = 0xFF;
-        clear_serial();
+        std::memcpy(image.run(kModelCode), kModels[kDefaultModel].code, kModelCode.size);
+        image.byte(kBandByte) = kModels[kDefaultModel].first_band_type;
+        r.mobile = kModels[kDefaultModel].mobile ? 1 : 0;
+        image.byte(kAnswerByte) = 0xFF;
     }
-    g_image.set_bits(kSystemTypeBits, kConventional);
-    g_edit.header_option = 0;
-    g_edit.edit_menu = 1;
-    std::memcpy(g_image.run(kVersionText), g_edit.v100_mode ? "V1.00" : "V3.01", kVersionText.size);
+    image.set_bits(kSystemTypeBits, kConventional);
+    std::memcpy(image.run(kVersionText), r.v100_mode ? "V1.00" : "V3.01", kVersionText.size);
 
-    common_defaults();
-    key_function_defaults();
-    header_defaults();
-    dtmf_defaults();
-    settings_block_defaults();
-    band_default_table();
+    common_defaults(r);
+    key_function_defaults(r);
+    header_defaults(image);
+    dtmf_defaults(image);
+    settings_block_defaults(image);
+    band_default_table(r);
 
-    g_image.byte(kModeRow6) = 10;
-    g_image.byte(kModeRow7) = 0;
-    g_image.byte(kDtmfRow16) = 20;
-    g_image.byte(kB6000Byte33) &= uint8_t(~0x08);
-    tone_set_defaults();
+    image.byte(kModeRow6) = 10;
+    image.byte(kModeRow7) = 0;
+    image.byte(kDtmfRow16) = 20;
+    image.byte(kB6000Byte33) &= uint8_t(~0x08);
+    tone_set_defaults(image);
 }
 
-void new_data() {
-    uint8_t model[kModelBlockSize];
-    std::memcpy(model, g_image.run(kModelBlock), kModelBlockSize);
-    clear_image();
-    std::memcpy(g_image.run(kModelBlock), model, kModelBlockSize);
-    g_image.set_bit(kSecondDigitsEmpty, true);
-    name_default_data_file();
-    default_data(false);
-    clear_serial();
-    mark_image_saved();
-    history_clear();
-}
-
-void upgrade_older_data() {
-    if (g_image.byte(kVersionDigit) >= '3') return;
-    g_image.byte(kDtmfRow16) = g_image.byte(kDtmfRow16Set) == 0xFF ? 20 : 0;
-    set_words({{kModeRow4, 5}, {kModeRow5, 5}});
-    g_image.byte(kModeRow6) = 10;
-    g_image.byte(kModeRow7) = 0xFF;
-    if (system_type() != kConventional) return;
-    tone_set_defaults();
-    header_tone_defaults();
+void upgrade_older_data(Image& image) {
+    if (image.byte(kVersionDigit) >= '3') return;
+    image.byte(kDtmfRow16) = image.byte(kDtmfRow16Set) == 0xFF ? 20 : 0;
+    set_words(image, {{kModeRow4, 5}, {kModeRow5, 5}});
+    image.byte(kModeRow6) = 10;
+    image.byte(kModeRow7) = 0xFF;
+    if (system_type(image) != kConventional) return;
+    tone_set_defaults(image);
+    header_tone_defaults(image);
 }
 
 }  // namespace vrd

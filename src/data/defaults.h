@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "data/image.h"
 #include "data/image_map.h"
 
 namespace vrd {
@@ -18,30 +19,24 @@ inline constexpr char kPortableKeyDefaults[] = "O78:O@OOOOO";
 const char* key_function_slot_defaults(bool mobile);
 
 // Every byte 0xFF except the answer byte and the property bit.
-void clear_image();
+void clear_image(Image& image);
 
-// Writes every default value; with_default_model also installs QM-612 on
-// band type 4 and clears the serial number. The group and channel tables
-// are left as they are.
-void default_data(bool with_default_model);
+// Writes every default value into the image and its facts;
+// with_default_model also installs QM-612 on band type 4. The group and
+// channel tables are left as they are.
+void default_data(const RadioView& r, bool with_default_model);
 
 // The test frequency table of the image's band type (all 0xFF for a type
 // outside 4 to 10).
-void band_default_table();
+void band_default_table(const RadioView& r);
 
 // The key-function lists of the kind (mobile flag).
-void key_function_defaults();
+void key_function_defaults(const RadioView& r);
 
 // The three tone set records.
-void tone_set_defaults();
-
-// New data once the user has agreed: keeps the model, clears the image,
-// writes the defaults, names the data "VRD72M.DAT", clears the serial
-// number. The caller ends its command with CMD_ESC and rebuilds the menu
-// tables afterwards.
-void new_data();
+void tone_set_defaults(Image& image);
 
 // Brings data of a version before 3 up to date, after a data file is read.
-void upgrade_older_data();
+void upgrade_older_data(Image& image);
 
 }  // namespace vrd

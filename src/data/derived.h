@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "data/image.h"
 #include "data/image_map.h"
 
 namespace vrd {
@@ -24,13 +25,13 @@ enum ToneCopy : unsigned {
 
 // Copies the parts named into the header from tone set 1; the high four
 // bits of the tone bits byte are left as they are.
-void copy_first_tone_set(unsigned parts);
+void copy_first_tone_set(Image& image, unsigned parts);
 
 // The header's bytes from the tone bits to the end of the time, as all of
 // tone set 1 copied would leave them; the image is not changed.
 constexpr int kToneCopyFirst = kHeaderToneBits.at;
 constexpr int kToneCopyBytes = kHeaderToneTime.at + 2 - kToneCopyFirst;
-void first_tone_set_copy(uint8_t (&header)[kToneCopyBytes]);
+void first_tone_set_copy(Image& image, uint8_t (&header)[kToneCopyBytes]);
 
 // A tone set's frequency: 288.5 Hz to 2840.0 Hz, kept in 0.1 Hz as the
 // nominal value and the limits 2 % above and below it.
@@ -42,7 +43,7 @@ ToneLimits tone_limits(double hertz);
 
 // Byte 0 of dial memory entry e (0-based): e + 1 while the entry has a
 // name or a number, else unset.
-uint8_t dial_used_value(int e);
-void mark_dial_used(int e);
+uint8_t dial_used_value(const Image& image, int e);
+void mark_dial_used(Image& image, int e);
 
 }  // namespace vrd

@@ -252,7 +252,7 @@ std::string describe_change(const uint8_t* before, const uint8_t* after) {
         char now[40] = "";
         const Image saved = g_image;
         std::memcpy(g_image.bytes, after, kImageSize);
-        model_name(now);
+        model_name(program_view(), now);
         g_image = saved;
         return std::string("model") + (now[0] ? std::string(" ") + now : std::string());
     }

@@ -3,6 +3,11 @@
 #include <cstring>
 
 #include "data/data_file.h"
+#include "data/defaults.h"
+#include "data/dialogs.h"
+#include "data/history.h"
+#include "data/model.h"
+#include "data/tables.h"
 
 namespace vrd {
 namespace {
@@ -29,13 +34,13 @@ void set_saved_image(const Image& saved) { g_saved = saved; }
 
 bool image_unsaved() { return std::memcmp(g_saved.bytes, g_image.bytes, kImageSize) != 0; }
 
-uint8_t signalling_bits() { return g_image.bits(kSignallingBits); }
+uint8_t signalling_bits(const Image& image) { return image.bits(kSignallingBits); }
 
-uint8_t system_type() { return g_image.bits(kSystemTypeBits); }
+uint8_t system_type(const Image& image) { return image.bits(kSystemTypeBits); }
 
-void derive_flags() {
-    g_edit.option1 = signalling_bits() == kSignalOption1 ? 1 : 0;
-    g_edit.option2 = signalling_bits() == kSignalOption2 ? 1 : 0;
+void derive_flags(const RadioView& r) {
+    r.option1 = signalling_bits(r.image) == kSignalOption1 ? 1 : 0;
+    r.option2 = signalling_bits(r.image) == kSignalOption2 ? 1 : 0;
 }
 
 void clear_serial() {
@@ -53,6 +58,45 @@ void reset_list_position() {
     g_edit.list_column = 0;
     g_edit.channel_index = 0;
     g_edit.group_index = 0;
+}
+
+void default_data(bool with_default_model) {
+    if (with_default_model) clear_serial();
+    default_data(program_view(), with_default_model);
+    g_edit.header_option = 0;
+    g_edit.edit_menu = 1;
+}
+
+void new_data() {
+    uint8_t model[kModelBlockSize];
+    std::memcpy(model, g_image.run(kModelBlock), kModelBlockSize);
+    clear_image(g_image);
+    std::memcpy(g_image.run(kModelBlock), model, kModelBlockSize);
+    g_image.set_bit(kSecondDigitsEmpty, true);
+    name_default_data_file();
+    default_data(false);
+    clear_serial();
+    mark_image_saved();
+    history_clear();
+}
+
+// The model change and the facts after it are defined with the program's
+// image, which they work on; their declarations stand with the model's.
+bool commit_model_change(const ModelChange& sel) {
+    if (sel.model >= kModelCount) return false;
+    const ChangeCheck check = model_change_check(program_view(), sel);
+    if (check.count > 0 && !dialog_confirm_model_change(check.lines, check.count)) return false;
+    if (check.delete_tables) {
+        clear_all_tables(g_image);
+        clear_serial();
+    }
+    apply_model_change(program_view(), sel);
+    return true;
+}
+
+void derived_flags_after_change(bool newly_loaded) {
+    const bool trunked_changed = derive_model_facts(program_view());
+    g_edit.handover_return = newly_loaded && trunked_changed ? 1 : 0;
 }
 
 }  // namespace vrd

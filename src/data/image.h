@@ -81,12 +81,52 @@ struct EditState {
     uint8_t pass_d = 0;
 };
 
+// The facts that belong to an image and are not all read from its bytes:
+// a model code the program does not know keeps the kind it had, and the
+// V1.00 mode and the finest VHF step are the program's choices. The
+// program keeps its image's facts in the editing state; vrdtool keeps
+// them beside each file it holds.
+struct ModelFacts {
+    uint8_t trunked = 0;
+    uint8_t mobile = 0;
+    uint8_t option1 = 0;
+    uint8_t option2 = 0;
+    uint8_t v100_mode = 0;
+    uint8_t step_option = 0;  // typed VHF frequencies may take the finest step
+};
+
+// An image with its model facts: what the core's rules that depend on the
+// model work on, so that two images of different models can be held at
+// once. The facts are referred to where they are kept, so a model change
+// through the view changes them there.
+struct RadioView {
+    Image& image;
+    uint8_t& trunked;
+    uint8_t& mobile;
+    uint8_t& option1;
+    uint8_t& option2;
+    uint8_t& v100_mode;
+    uint8_t& step_option;
+};
+
+inline RadioView view_of(Image& image, ModelFacts& facts) {
+    return {image, facts.trunked, facts.mobile, facts.option1, facts.option2, facts.v100_mode, facts.step_option};
+}
+
+// The image's model is a mobile.
+inline bool mobile(const RadioView& r) { return r.mobile != 0; }
+
 // The one image and the one editing state of the program.
 inline Image g_image;
 inline EditState g_edit;
 
-// The image's model is a mobile (the mobile flag of the editing state).
-inline bool mobile() { return g_edit.mobile != 0; }
+// The program's image with the facts its editing state keeps.
+inline RadioView program_view() {
+    return {g_image, g_edit.trunked, g_edit.mobile, g_edit.option1, g_edit.option2, g_edit.v100_mode, g_edit.step_option};
+}
+
+// The program's image is a mobile.
+inline bool mobile() { return mobile(program_view()); }
 
 // Every byte 0xFF, editing state as at start-up; for tests.
 void reset_image_and_state();
@@ -104,13 +144,13 @@ const Image& saved_image();
 void set_saved_image(const Image& saved);
 
 // The signalling option bits of the model block (kSignalOption1, ...).
-uint8_t signalling_bits();
+uint8_t signalling_bits(const Image& image);
 
 // System type of the model block; any value but 1 counts as trunked.
-uint8_t system_type();
+uint8_t system_type(const Image& image);
 
 // The option-1 and option-2 flags from the signalling bits of a loaded image.
-void derive_flags();
+void derive_flags(const RadioView& r);
 
 // The current data file name becomes "VRD72M.DAT", as at start-up and
 // for new data.
@@ -118,5 +158,16 @@ void name_default_data_file();
 
 // The radio's serial number is no longer known.
 void clear_serial();
+
+// The defaults of the core in the program's image and facts, and the
+// editing state that goes with them: the header option and the edit menu
+// reset, and with_default_model the serial number cleared.
+void default_data(bool with_default_model);
+
+// New data once the user has agreed: keeps the model, clears the image,
+// writes the defaults, names the data "VRD72M.DAT", clears the serial
+// number. The caller ends its command with CMD_ESC and rebuilds the menu
+// tables afterwards.
+void new_data();
 
 }  // namespace vrd

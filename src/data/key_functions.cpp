@@ -51,23 +51,23 @@ constexpr RowSlots kPortableRowSlots = slots_of(kPortableRows);
 constexpr int kLastEntry = kFunctionCount - 1;  // "no function"
 constexpr uint8_t kSelectionOptionUnit = '1';
 
-bool any_option() { return g_edit.option1 || g_edit.option2; }
+bool any_option(const RadioView& r) { return r.option1 || r.option2; }
 
 // "^" needs the option unit on selection port 2 or 3 and a radio without
 // the model property.
-bool option_unit_function() {
-    return mobile() && !g_image.bit(kPropertyBit) &&
-           (g_image.byte(kCommonItem14) == kSelectionOptionUnit || g_image.byte(kCommonItem15) == kSelectionOptionUnit);
+bool option_unit_function(const RadioView& r) {
+    return mobile(r) && !r.image.bit(kPropertyBit) &&
+           (r.image.byte(kCommonItem14) == kSelectionOptionUnit || r.image.byte(kCommonItem15) == kSelectionOptionUnit);
 }
 
 }  // namespace
 
-bool function_allowed(int entry, int row, int list) {
-    const bool m = mobile();
+bool function_allowed(const RadioView& r, int entry, int row, int list) {
+    const bool m = mobile(r);
     switch (entry) {
-    case 0: return !m && !any_option();
+    case 0: return !m && !any_option(r);
     case 1: return m;
-    case 2: return m && !any_option();
+    case 2: return m && !any_option(r);
     case 8:
         if (m) return row == 10;
         return (list == list_keys && row == 6) || (list == list_two_keys && row == 0);
@@ -75,9 +75,9 @@ bool function_allowed(int entry, int row, int list) {
     case 13: case 25: case 35: case 36: return m;
     case 15: case 27: return !m;
     case 23: return list == list_keys && row == 1;
-    case 28: return option_unit_function();
+    case 28: return option_unit_function(r);
     case 31: return false;
-    case 32: return g_edit.option1 != 0;
+    case 32: return r.option1 != 0;
     case 33: return !m && list == list_two_keys;
     default: return entry >= 0 && entry < kFunctionCount;
     }
@@ -93,27 +93,27 @@ std::span<const uint8_t> key_row_slots(bool mobile) {
     return {s.slot, s.count};
 }
 
-bool code_offered(uint8_t code, int row, int list) {
+bool code_offered(const RadioView& r, uint8_t code, int row, int list) {
     for (int i = 0; i < kFunctionCount; ++i) {
         if (kFunctions[i].code != code) continue;
-        if (function_allowed(i, row, list)) return true;
-        if (list == list_keypad && function_allowed(i, keypad_byte(row), list)) return true;
+        if (function_allowed(r, i, row, list)) return true;
+        if (list == list_keypad && function_allowed(r, i, keypad_byte(row), list)) return true;
     }
     return false;
 }
 
-int function_name(uint8_t code) {
-    if (code == 'D') return mobile() ? 281 : 279;
+int function_name(const RadioView& r, uint8_t code) {
+    if (code == 'D') return mobile(r) ? 281 : 279;
     for (const KeyFunction& f : kFunctions)
         if (f.code == code) return f.name;
     return kFunctions[kLastEntry].name;
 }
 
-int function_index(std::span<const KeyFunction> table, uint8_t code, bool (*offered)(int, int, int), int row,
-                   int list, int otherwise) {
+int function_index(const RadioView& r, std::span<const KeyFunction> table, uint8_t code,
+                   bool (*offered)(const RadioView&, int, int, int), int row, int list, int otherwise) {
     const int count = int(table.size());
     for (int i = 0; i < count; ++i)
-        if (table[size_t(i)].code == code && offered(i, row, list)) return i;
+        if (table[size_t(i)].code == code && offered(r, i, row, list)) return i;
     return otherwise;
 }
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <span>
 
+#include "data/image.h"
+
 namespace vrd {
 
 struct KeyFunction {
@@ -61,22 +63,22 @@ constexpr const char* kKeypadKeyNames[kKeypadRows] = {"0", "1", "2", "3", "4", "
 // Whether a stored code is one the row offers: an offered entry has it.
 // On the keypad both the row and the byte index are passed to the rule,
 // as stepping and the pick list each pass one of them.
-bool code_offered(uint8_t code, int row, int list);
+bool code_offered(const RadioView& r, uint8_t code, int row, int list);
 
 // Whether table entry `entry` is offered on row `row` of list `list` for
 // the image's model.
-bool function_allowed(int entry, int row, int list);
+bool function_allowed(const RadioView& r, int entry, int row, int list);
 
 // The message naming a stored code: "D" by the model kind, any other code
 // by its first entry, a code not in the table as "no function".
-int function_name(uint8_t code);
+int function_name(const RadioView& r, uint8_t code);
 
 // The name of a three-way setting value.
 int three_way_name(uint8_t value);
 
 // The index in table of the stored code for stepping: the first offered
 // entry with that code, else `otherwise`.
-int function_index(std::span<const KeyFunction> table, uint8_t code, bool (*offered)(int entry, int row, int list),
-                   int row, int list, int otherwise);
+int function_index(const RadioView& r, std::span<const KeyFunction> table, uint8_t code,
+                   bool (*offered)(const RadioView& r, int entry, int row, int list), int row, int list, int otherwise);
 
 }  // namespace vrd

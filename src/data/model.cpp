@@ -98,56 +98,56 @@ bool new_trunked(const ModelChange& sel) { return !vhf_or_uhf(sel.model) || sel.
 
 // The cases in which the change keeps the groups and channels and warns
 // with message 83 alone.
-bool keeps_tables(const ModelChange& sel) {
+bool keeps_tables(const RadioView& r, const ModelChange& sel) {
     const uint8_t m = sel.model;
-    const uint8_t i = image_model_index();
+    const uint8_t i = image_model_index(r);
     if (new_trunked(sel) != sel.was_trunked) return true;
     if ((m == 0 && i == 1) || (m == 1 && i == 0)) return true;
     return vhf_or_uhf(m) != vhf_or_uhf(i);
 }
 
 // A "D" or "M" that the signalling options no longer allow.
-bool function_not_allowed(uint8_t code) {
-    const bool option = g_edit.option1 || g_edit.option2;
-    return (code == 'D' && option) || (code == 'M' && !g_edit.option1);
+bool function_not_allowed(const RadioView& r, uint8_t code) {
+    const bool option = r.option1 || r.option2;
+    return (code == 'D' && option) || (code == 'M' && !r.option1);
 }
 
-void reset_disallowed_functions() {
-    const bool mobile = g_edit.mobile != 0;
-    const char* defaults = key_function_slot_defaults(mobile);
-    for (uint8_t s : key_row_slots(mobile)) {
-        uint8_t& slot = g_image.bytes[kKeyFunctions + s];
-        if (function_not_allowed(slot)) slot = uint8_t(defaults[s]);
+void reset_disallowed_functions(const RadioView& r) {
+    const bool m = mobile(r);
+    const char* defaults = key_function_slot_defaults(m);
+    for (uint8_t s : key_row_slots(m)) {
+        uint8_t& slot = r.image.bytes[kKeyFunctions + s];
+        if (function_not_allowed(r, slot)) slot = uint8_t(defaults[s]);
     }
     for (int k = 0; k < kKeypadListSize; ++k) {
-        uint8_t& key = g_image.bytes[kKeypadList + k];
-        if (function_not_allowed(key)) key = 'O';
+        uint8_t& key = r.image.bytes[kKeypadList + k];
+        if (function_not_allowed(r, key)) key = 'O';
     }
 }
 
-void clear_portable_number_bytes() {
+void clear_portable_number_bytes(Image& image) {
     for (int r = 0; r < kMaxChannels; ++r) {
-        uint8_t& number = g_image.bytes[kChannelTable + r * kChannelRecordSize + channel_number_byte];
+        uint8_t& number = image.bytes[kChannelTable + r * kChannelRecordSize + channel_number_byte];
         if (number > channel_number_most(false)) number = 0xFF;
     }
 }
 
-void set_answer(uint8_t answer) {
-    g_image.byte(kAnswerByte) = answer == 0 ? 0 : 0xFF;
-    g_image.set_bit(kPropertyBit, answer != 0);
+void set_answer(Image& image, uint8_t answer) {
+    image.byte(kAnswerByte) = answer == 0 ? 0 : 0xFF;
+    image.set_bit(kPropertyBit, answer != 0);
 }
 
-void reset_after_answer_change() {
-    g_image.fill(kSelectionCodes, 0xFF);
-    uint8_t& b32 = g_image.byte(kB6000Byte32);
+void reset_after_answer_change(Image& image) {
+    image.fill(kSelectionCodes, 0xFF);
+    uint8_t& b32 = image.byte(kB6000Byte32);
     b32 = uint8_t((b32 | 0xEA) & ~0x05);
-    g_image.byte(kB6100Byte7) = 0xFF;
-    g_image.set_word(kB6100Word8, 0xFFFF);
-    g_image.byte(kB6100Byte2) = '1';
-    g_image.set_word(kB6100Word3, 1800);
-    g_image.set_word(kB6100Word5, 0);
-    g_image.byte(kB6100Byte14) |= 0x01;
-    g_image.byte(kB6100Byte15) |= 0x3E;
+    image.byte(kB6100Byte7) = 0xFF;
+    image.set_word(kB6100Word8, 0xFFFF);
+    image.byte(kB6100Byte2) = '1';
+    image.set_word(kB6100Word3, 1800);
+    image.set_word(kB6100Word5, 0);
+    image.byte(kB6100Byte14) |= 0x01;
+    image.byte(kB6100Byte15) |= 0x3E;
 }
 
 }  // namespace
@@ -192,8 +192,8 @@ BandBounds band_bounds(uint8_t model, uint8_t type) {
     return bounds;
 }
 
-uint8_t model_index(const uint8_t* code4) {
-    const int first = g_edit.v100_mode ? 2 : 0;
+uint8_t model_index(const RadioView& r, const uint8_t* code4) {
+    const int first = r.v100_mode ? 2 : 0;
     for (int pass = 0; pass < 2; ++pass)
         for (int i = first; i < kModelCount; ++i) {
             const char* code = pass == 0 ? kModels[i].code : kModels[i].second_code;
@@ -202,9 +202,9 @@ uint8_t model_index(const uint8_t* code4) {
     return kNoModel;
 }
 
-uint8_t image_model_index() { return model_index(g_image.bytes + kModelCodeKey); }
+uint8_t image_model_index(const RadioView& r) { return model_index(r, r.image.bytes + kModelCodeKey); }
 
-uint8_t band_type() { return g_image.bits(kBandTypeBits); }
+uint8_t band_type(const Image& image) { return image.bits(kBandTypeBits); }
 
 const char* range_text(uint8_t model, uint8_t type) {
     const BandEntry* b = band_entry(type);
@@ -212,19 +212,19 @@ const char* range_text(uint8_t model, uint8_t type) {
     return model == kModelQm214 && b->qm214_range ? b->qm214_range : b->range;
 }
 
-void model_name(char* out) {
-    const uint8_t i = image_model_index();
+void model_name(const RadioView& r, char* out) {
+    const uint8_t i = image_model_index(r);
     out[0] = 0;
     if (i == kNoModel) return;
     std::strcpy(out, kModels[i].name);
-    if (kModels[i].mobile && vhf_or_uhf(i) && !g_image.bit(kNoHBit)) std::strcat(out, "H");
+    if (kModels[i].mobile && vhf_or_uhf(i) && !r.image.bit(kNoHBit)) std::strcat(out, "H");
 }
 
-void band_text(char* out) {
-    const uint8_t type = band_type();
+void band_text(const RadioView& r, char* out) {
+    const uint8_t type = band_type(r.image);
     const BandEntry* b = band_entry(type);
     if (!b) return;
-    const char* range = range_text(image_model_index(), type);
+    const char* range = range_text(image_model_index(r), type);
     if (range)
         std::sprintf(out, "%s : %s", b->word, range);
     else
@@ -241,39 +241,39 @@ void menu_line(char* out, size_t size, int index) {
     std::snprintf(out, size, "%d.%s[%s:%s]", index + 1, e.name, msg(e.mobile ? kMsgMobile : kMsgPortable), e.band_word);
 }
 
-int model_menu_rows() { return g_edit.v100_mode ? 4 : 8; }
+int model_menu_rows(const RadioView& r) { return r.v100_mode ? 4 : 8; }
 
 uint8_t model_of_row(int row) { return kRowModel[std::clamp(row, 0, kModelCount - 1)]; }
 
 int row_of_model(uint8_t index) { return index < kModelCount ? kModelRow[index] : 0; }
 
-int model_menu_start_row() { return std::min(row_of_model(image_model_index()), model_menu_rows() - 1); }
+int model_menu_start_row(const RadioView& r) { return std::min(row_of_model(image_model_index(r)), model_menu_rows(r) - 1); }
 
-void derived_flags_after_change(bool newly_loaded) {
-    const uint8_t i = image_model_index();
-    if (i != kNoModel) g_edit.mobile = kModels[i].mobile ? 1 : 0;
-    const uint8_t old_trunked = g_edit.trunked;
-    g_edit.trunked = system_type() != 1 ? 1 : 0;
-    g_edit.handover_return = newly_loaded && g_edit.trunked != old_trunked ? 1 : 0;
+bool derive_model_facts(const RadioView& r) {
+    const uint8_t i = image_model_index(r);
+    if (i != kNoModel) r.mobile = kModels[i].mobile ? 1 : 0;
+    const uint8_t old_trunked = r.trunked;
+    r.trunked = system_type(r.image) != 1 ? 1 : 0;
+    return r.trunked != old_trunked;
 }
 
-int band_row_of_image(uint8_t model) {
+int band_row_of_image(const Image& image, uint8_t model) {
     const ModelEntry& e = kModels[clamp_model(model)];
-    const int row = band_type() - e.first_band_type;
+    const int row = band_type(image) - e.first_band_type;
     return row >= 0 && row < e.band_rows ? row : 0;
 }
 
-int signalling_of_image() {
-    switch (signalling_bits()) {
+int signalling_of_image(const Image& image) {
+    switch (signalling_bits(image)) {
     case kSignalOption1: return 1;
     case kSignalOption2: return 2;
     default: return 0;
     }
 }
 
-int answer_of_image() { return g_image.byte(kAnswerByte) == 0 ? 0 : 1; }
+int answer_of_image(const Image& image) { return image.byte(kAnswerByte) == 0 ? 0 : 1; }
 
-int system_type_of_image() { return system_type() - 1; }
+int system_type_of_image(const Image& image) { return system_type(image) - 1; }
 
 uint8_t new_band_type(const ModelChange& sel) {
     const ModelEntry& e = kModels[clamp_model(sel.model)];
@@ -287,12 +287,12 @@ const char* new_band_text(const ModelChange& sel) {
     return range ? range : kModels[m].band_word;
 }
 
-ChangeCheck model_change_check(const ModelChange& sel) {
+ChangeCheck model_change_check(const RadioView& r, const ModelChange& sel) {
     ChangeCheck check;
-    const bool band_changes = new_band_type(sel) != band_type();
-    const bool kind_changes = kModels[clamp_model(sel.model)].mobile != (g_edit.mobile != 0);
-    const bool answer_changes = sel.answer != answer_of_image();
-    if (keeps_tables(sel)) {
+    const bool band_changes = new_band_type(sel) != band_type(r.image);
+    const bool kind_changes = kModels[clamp_model(sel.model)].mobile != mobile(r);
+    const bool answer_changes = sel.answer != answer_of_image(r.image);
+    if (keeps_tables(r, sel)) {
         check.lines[check.count++] = kMsgDataChanges;
         return check;
     }
@@ -303,58 +303,45 @@ ChangeCheck model_change_check(const ModelChange& sel) {
     return check;
 }
 
-void delete_all_groups_and_channels() {
-    clear_all_tables();
-    clear_serial();
-}
-
-void apply_model_change(const ModelChange& sel) {
+void apply_model_change(const RadioView& r, const ModelChange& sel) {
+    Image& image = r.image;
     const uint8_t m = clamp_model(sel.model);
-    const uint8_t old_band = band_type();
+    const uint8_t old_band = band_type(image);
     const uint8_t new_band = new_band_type(sel);
-    const bool old_mobile = g_edit.mobile != 0;
-    const bool answer_changes = sel.answer != answer_of_image();
+    const bool old_mobile = mobile(r);
+    const bool answer_changes = sel.answer != answer_of_image(image);
     const uint8_t signal = std::min<uint8_t>(sel.signalling, 2);
 
-    std::memcpy(g_image.run(kModelCode), kModels[m].code, kModelCode.size);
-    g_image.set_bits(kBandTypeBits, new_band);
+    std::memcpy(image.run(kModelCode), kModels[m].code, kModelCode.size);
+    image.set_bits(kBandTypeBits, new_band);
     const uint8_t system = vhf_or_uhf(m) ? uint8_t(std::min<uint8_t>(sel.system_type, 1) + 1) : kTrunked;
-    g_image.set_bits(kSystemTypeBits, system);
-    g_image.set_bit(kNoHBit, true);
-    g_image.set_bits(kSignallingBits, kSignalOfChoice[signal]);
+    image.set_bits(kSystemTypeBits, system);
+    image.set_bit(kNoHBit, true);
+    image.set_bits(kSignallingBits, kSignalOfChoice[signal]);
 
     const bool mobile = kModels[m].mobile;
-    g_edit.mobile = mobile ? 1 : 0;
-    g_edit.option1 = signal == 1 ? 1 : 0;
-    g_edit.option2 = signal == 2 ? 1 : 0;
+    r.mobile = mobile ? 1 : 0;
+    r.option1 = signal == 1 ? 1 : 0;
+    r.option2 = signal == 2 ? 1 : 0;
 
     if (signal == 2) {
-        g_image.byte(mobile ? kCommonItem15 : kCommonItem14) = 0xFF;
+        image.byte(mobile ? kCommonItem15 : kCommonItem14) = 0xFF;
     } else {
-        if (g_image.bits(kOptionMode) == kOptionModeTwo) g_image.set_bit(kOptionMode, true);
-        if (g_image.byte(kSecondSubScreenMode) == 2) g_image.byte(kSecondSubScreenMode) = 0;
+        if (image.bits(kOptionMode) == kOptionModeTwo) image.set_bit(kOptionMode, true);
+        if (image.byte(kSecondSubScreenMode) == 2) image.byte(kSecondSubScreenMode) = 0;
     }
 
     const bool kind_changed = mobile != old_mobile;
-    if (new_band != old_band || (kind_changed && old_band == 7 && new_band == 7)) band_default_table();
-    if (!mobile) clear_portable_number_bytes();
+    if (new_band != old_band || (kind_changed && old_band == 7 && new_band == 7)) band_default_table(r);
+    if (!mobile) clear_portable_number_bytes(image);
     if (kind_changed) {
-        key_function_defaults();
-        g_image.fill(kSelectionCodes, 0xFF);
-        if (!mobile && g_image.byte(kB6000Byte27) == 2) g_image.byte(kB6000Byte27) = 0;
+        key_function_defaults(r);
+        image.fill(kSelectionCodes, 0xFF);
+        if (!mobile && image.byte(kB6000Byte27) == 2) image.byte(kB6000Byte27) = 0;
     }
-    reset_disallowed_functions();
-    set_answer(sel.answer);
-    if (answer_changes) reset_after_answer_change();
-}
-
-bool commit_model_change(const ModelChange& sel) {
-    if (sel.model >= kModelCount) return false;
-    const ChangeCheck check = model_change_check(sel);
-    if (check.count > 0 && !dialog_confirm_model_change(check.lines, check.count)) return false;
-    if (check.delete_tables) delete_all_groups_and_channels();
-    apply_model_change(sel);
-    return true;
+    reset_disallowed_functions(r);
+    set_answer(image, sel.answer);
+    if (answer_changes) reset_after_answer_change(image);
 }
 
 }  // namespace vrd

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "data/image.h"
+
 namespace vrd {
 
 constexpr uint8_t kNoModel = 255;
@@ -112,13 +114,13 @@ BandBounds band_bounds(uint8_t model, uint8_t type);
 
 // Model index of the 4 characters after the first of a model code: 0..7,
 // or 255 when no model matches. In V1.00 mode indices 0 and 1 are skipped.
-uint8_t model_index(const uint8_t* code4);
+uint8_t model_index(const RadioView& r, const uint8_t* code4);
 
 // Model index of the image's model block.
-uint8_t image_model_index();
+uint8_t image_model_index(const RadioView& r);
 
 // Band type of the model block.
-uint8_t band_type();
+uint8_t band_type(const Image& image);
 
 // Range text of a band type for a model ("470 - 512MHz" for QM-214 with
 // type 7); nullptr for a type without a range (9, 10, others).
@@ -127,26 +129,25 @@ const char* range_text(uint8_t model, uint8_t type);
 // Name of the image's model, "H" appended for QM-612 and QM-614 while the
 // no-H bit of the model block is clear; empty for model index 255. out
 // holds at least 8.
-void model_name(char* out);
+void model_name(const RadioView& r, char* out);
 
 // "VHF : 146 - 174MHz", "800MHz", ... of the image's band type and model;
 // out (at least 24) is left unchanged for a band type outside 4..10.
-void band_text(char* out);
+void band_text(const RadioView& r, char* out);
 
 // "%d.%s[%s:%s]": index + 1, name, message 2 (mobile) or 1 (portable),
 // band word.
 void menu_line(char* out, size_t size, int index);
 
 // Model menu: 4 rows in V1.00 mode, else 8.
-int model_menu_rows();
+int model_menu_rows(const RadioView& r);
 uint8_t model_of_row(int row);       // row 0..7 -> model index
 int row_of_model(uint8_t index);     // index 0..7 -> row; 255 -> row 0
-int model_menu_start_row();          // the image's model's row, within the rows shown
+int model_menu_start_row(const RadioView& r);  // the image's model's row, within the rows shown
 
 // Mobile flag from the model index (unchanged for 255), trunked flag from
-// the system type; the hand-over return flag is set when newly_loaded and
-// the trunked flag changed, else cleared.
-void derived_flags_after_change(bool newly_loaded);
+// the system type; true when the trunked flag changed.
+bool derive_model_facts(const RadioView& r);
 
 // What the model change flow collected.
 struct ModelChange {
@@ -159,10 +160,10 @@ struct ModelChange {
 };
 
 // First selections of the flow's steps, taken from the image.
-int band_row_of_image(uint8_t model);  // row of the image's band type, else 0
-int signalling_of_image();             // 011 -> 1, 110 -> 2, else 0
-int answer_of_image();                 // 0 when the answer byte is 0, else 1
-int system_type_of_image();            // the system type nibble minus 1
+int band_row_of_image(const Image& image, uint8_t model);  // row of the image's band type, else 0
+int signalling_of_image(const Image& image);               // 011 -> 1, 110 -> 2, else 0
+int answer_of_image(const Image& image);                   // 0 when the answer byte is 0, else 1
+int system_type_of_image(const Image& image);              // the system type nibble minus 1
 
 // Band type that the change writes.
 uint8_t new_band_type(const ModelChange& sel);
@@ -179,17 +180,20 @@ struct ChangeCheck {
     int count = 0;
     bool delete_tables = false;
 };
-ChangeCheck model_change_check(const ModelChange& sel);
+ChangeCheck model_change_check(const RadioView& r, const ModelChange& sel);
 
-// Empties the group and channel tables and clears the serial number.
-void delete_all_groups_and_channels();
+// Writes the change into the image and its facts (steps 1 to 12).
+void apply_model_change(const RadioView& r, const ModelChange& sel);
 
-// Writes the change into the image (steps 1 to 12).
-void apply_model_change(const ModelChange& sel);
-
-// Check, ask (through the dialog hooks), delete when needed, apply.
-// Returns false when the user cancelled (nothing changed); the caller
-// ends its command with CMD_ESC after a change.
+// The program's change of its own image: check, ask (through the dialog
+// hooks), delete every group and channel and forget the serial number
+// when needed, apply. Returns false when the user cancelled (nothing
+// changed); the caller ends its command with CMD_ESC after a change.
 bool commit_model_change(const ModelChange& sel);
+
+// The program's facts after its image's model block changed: those of
+// derive_model_facts, and the hand-over return flag set when newly_loaded
+// and the trunked flag changed, else cleared.
+void derived_flags_after_change(bool newly_loaded);
 
 }  // namespace vrd

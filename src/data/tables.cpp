@@ -13,45 +13,57 @@ namespace vrd {
 
 namespace {
 
-constexpr uint8_t kEmpty = 0xFF;
 constexpr uint8_t kMarkFunction = '5';
 constexpr int kMsgFreeMemory = 753;
 // The directory and both counters, the head of the image an add changes.
 constexpr int kTablesHeadSize = kChannelCounter.at + 1;
 
-uint8_t* at(int offset) { return g_image.bytes + offset; }
-uint8_t* entry(int i) { return at(kEntryTable + kEntrySize * i); }
-uint8_t* group_record(int i) { return at(kGroupTable + kGroupRecordSize * i); }
-uint8_t* channel_record(int i) { return at(kChannelTable + kChannelRecordSize * i); }
+// The bytes of an image, const for a const image.
+template <class I>
+auto at(I& image, int offset) {
+    return image.bytes + offset;
+}
+template <class I>
+auto entry(I& image, int i) {
+    return at(image, kEntryTable + kEntrySize * i);
+}
+template <class I>
+auto group_record(I& image, int i) {
+    return at(image, kGroupTable + kGroupRecordSize * i);
+}
+template <class I>
+auto channel_record(I& image, int i) {
+    return at(image, kChannelTable + kChannelRecordSize * i);
+}
 
 bool valid(uint8_t index) { return index < kMaxChannels; }
 
-bool four_ff(const uint8_t* p) { return p[0] == kEmpty && p[1] == kEmpty && p[2] == kEmpty && p[3] == kEmpty; }
+bool four_ff(const uint8_t* p) { return p[0] == kUnset && p[1] == kUnset && p[2] == kUnset && p[3] == kUnset; }
 
 // Counters hold 0xFF for none; anything above 250 only comes from a
 // damaged file and is read as a full table so that nothing is added.
-int counter_value(uint16_t offset) {
-    uint8_t v = g_image.bytes[offset];
-    if (v == kEmpty) return 0;
+int counter_value(const Image& image, uint16_t offset) {
+    uint8_t v = image.bytes[offset];
+    if (v == kUnset) return 0;
     return v > kMaxChannels ? kMaxChannels : v;
 }
 
-void count_up(uint16_t offset) {
-    uint8_t& v = g_image.bytes[offset];
-    v = v == kEmpty ? 1 : uint8_t(v + 1);
+void count_up(Image& image, uint16_t offset) {
+    uint8_t& v = image.bytes[offset];
+    v = v == kUnset ? 1 : uint8_t(v + 1);
 }
 
-void count_down(uint16_t offset) {
-    uint8_t& v = g_image.bytes[offset];
-    v = v <= 1 || v == kEmpty ? kEmpty : uint8_t(v - 1);
+void count_down(Image& image, uint16_t offset) {
+    uint8_t& v = image.bytes[offset];
+    v = v <= 1 || v == kUnset ? kUnset : uint8_t(v - 1);
 }
 
 
 // Entries in use, however the directory reads: the packed front of the
 // table up to its first empty entry.
-int packed_entries() {
+int packed_entries(const Image& image) {
     int n = 0;
-    while (n < kMaxChannels && entry(n)[entry_group] != kEmpty) ++n;
+    while (n < kMaxChannels && entry(image, n)[entry_group] != kUnset) ++n;
     return n;
 }
 
@@ -73,9 +85,9 @@ struct EntryIndex {
 
 EntryIndex g_index;
 
-void build_index(EntryIndex& x, int limit) {
+void build_index(const Image& image, EntryIndex& x, int limit) {
     x.limit = limit;
-    std::memcpy(x.entries, entry(0), size_t(kEntrySize * limit));
+    std::memcpy(x.entries, entry(image, 0), size_t(kEntrySize * limit));
     for (int16_t& f : x.group_first) f = -1;
     std::memset(x.group_top, 0, sizeof x.group_top);
     std::memset(x.group_row, 0, sizeof x.group_row);
@@ -96,10 +108,10 @@ void build_index(EntryIndex& x, int limit) {
     }
 }
 
-const EntryIndex& entry_index() {
-    const int limit = existence_scan_limit();
-    if (g_index.limit != limit || std::memcmp(g_index.entries, entry(0), size_t(kEntrySize * limit)) != 0)
-        build_index(g_index, limit);
+const EntryIndex& entry_index(const Image& image) {
+    const int limit = existence_scan_limit(image);
+    if (g_index.limit != limit || std::memcmp(g_index.entries, entry(image, 0), size_t(kEntrySize * limit)) != 0)
+        build_index(image, g_index, limit);
     return g_index;
 }
 
@@ -109,37 +121,37 @@ int find_in_index(const EntryIndex& x, uint8_t g, uint8_t c) {
     return row == 0 ? -1 : x.first_entry[row - 1][c] - 1;
 }
 
-int find_entry(uint8_t g, uint8_t c) {
+int find_entry(const Image& image, uint8_t g, uint8_t c) {
     if (!valid(g) || !valid(c)) return -1;
-    return find_in_index(entry_index(), g, c);
+    return find_in_index(entry_index(image), g, c);
 }
 
-int find_group_entry(uint8_t g) {
+int find_group_entry(const Image& image, uint8_t g) {
     if (!valid(g)) return -1;
-    return entry_index().group_first[g];
+    return entry_index(image).group_first[g];
 }
 
 // Record indices are read from the image; an index outside the table
 // (a damaged file) is treated as no record, so nothing is written
 // beyond it.
-int group_record_of_entry(int i) {
-    uint8_t r = entry(i)[entry_group_record];
+int group_record_of_entry(const Image& image, int i) {
+    uint8_t r = entry(image, i)[entry_group_record];
     return valid(r) ? r : -1;
 }
 
-int channel_record_of_entry(int i) {
-    uint8_t r = entry(i)[entry_channel_record];
+int channel_record_of_entry(const Image& image, int i) {
+    uint8_t r = entry(image, i)[entry_channel_record];
     return valid(r) ? r : -1;
 }
 
-int find_group_record(uint8_t g) {
+int find_group_record(const Image& image, uint8_t g) {
     for (int i = 0; i < kMaxGroups; ++i)
-        if (group_record(i)[group_number] == g + 1) return i;
+        if (group_record(image, i)[group_number] == g + 1) return i;
     return -1;
 }
 
-uint8_t bitmap_op(uint16_t bitmap, int index, FlagOp op) {
-    uint8_t& byte = g_image.bytes[bitmap + index / 8];
+uint8_t bitmap_op(Image& image, uint16_t bitmap, int index, FlagOp op) {
+    uint8_t& byte = image.bytes[bitmap + index / 8];
     uint8_t mask = uint8_t(1u << (index % 8));
     switch (op) {
     case flag_read: break;
@@ -150,47 +162,47 @@ uint8_t bitmap_op(uint16_t bitmap, int index, FlagOp op) {
     return (byte & mask) ? 1 : 0;
 }
 
-bool mark_names(uint16_t group_at, uint16_t channel_at, uint8_t g, uint8_t c) {
-    return g_image.bytes[group_at] == g && g_image.bytes[channel_at] == c;
+bool mark_names(const Image& image, uint16_t group_at, uint16_t channel_at, uint8_t g, uint8_t c) {
+    return image.bytes[group_at] == g && image.bytes[channel_at] == c;
 }
 
-void clear_mark(uint16_t group_at, uint16_t channel_at) {
-    g_image.bytes[group_at] = kEmpty;
-    g_image.bytes[channel_at] = kEmpty;
+void clear_mark(Image& image, uint16_t group_at, uint16_t channel_at) {
+    image.bytes[group_at] = kUnset;
+    image.bytes[channel_at] = kUnset;
 }
 
-int highest_used(int (*is_free)(int)) {
+int highest_used(const Image& image, int (*is_free)(const Image&, int)) {
     for (int i = kMaxChannels - 1; i >= 0; --i)
-        if (!is_free(i)) return i;
+        if (!is_free(image, i)) return i;
     return -1;
 }
 
-int group_record_free(int i) { return four_ff(group_record(i)); }
-int channel_record_free(int i) { return four_ff(channel_record(i)); }
+int group_record_free(const Image& image, int i) { return four_ff(group_record(image, i)); }
+int channel_record_free(const Image& image, int i) { return four_ff(channel_record(image, i)); }
 
 // Moves every channel of group g numbered from `from` (1-based) upwards
 // by delta, clearing the marks of each under its old number first.
-void renumber_from(uint8_t g, int from, int delta) {
-    int limit = existence_scan_limit();
+void renumber_from(Image& image, uint8_t g, int from, int delta) {
+    int limit = existence_scan_limit(image);
     for (int i = 0; i < limit; ++i) {
-        uint8_t* e = entry(i);
+        uint8_t* e = entry(image, i);
         if (e[entry_group] != g + 1 || e[entry_channel] < from) continue;
-        clear_marks(g, uint8_t(e[entry_channel] - 1), false);
+        clear_marks(image, g, uint8_t(e[entry_channel] - 1), false);
         e[entry_channel] = uint8_t(e[entry_channel] + delta);
-        int r = channel_record_of_entry(i);
-        if (r >= 0) channel_record(r)[channel_number] = e[entry_channel];
+        int r = channel_record_of_entry(image, i);
+        if (r >= 0) channel_record(image, r)[channel_number] = e[entry_channel];
     }
 }
 
 // The six directory words the counters and the records give.
-void directory_words(uint16_t (&words)[kDirectoryWords]) {
-    if (g_image.bytes[kGroupCounter] == kEmpty) {
+void directory_words(const Image& image, uint16_t (&words)[kDirectoryWords]) {
+    if (image.bytes[kGroupCounter] == kUnset) {
         std::fill(std::begin(words), std::end(words), uint16_t(0xFFFF));
         return;
     }
-    const int channels = g_image.bytes[kChannelCounter];
-    const int last_group = highest_used(group_record_free);
-    const int last_channel = highest_used(channel_record_free);
+    const int channels = image.bytes[kChannelCounter];
+    const int last_group = highest_used(image, group_record_free);
+    const int last_channel = highest_used(image, channel_record_free);
     words[0] = kEntryTable >> 8;
     words[1] = uint16_t(((kEntrySize * channels - 1) >> 8) + (kEntryTable >> 8));
     words[2] = kGroupTable >> 8;
@@ -202,48 +214,49 @@ void directory_words(uint16_t (&words)[kDirectoryWords]) {
 // What an add changes, kept so that an add whose channel the lookups
 // would not find (damaged tables) can be taken back whole.
 struct AddUndo {
+    Image& image;
     uint8_t head[kTablesHeadSize];
     uint8_t entries[kEntrySize * kMaxChannels];
     uint8_t group[kGroupRecordSize];
     uint8_t channel[kChannelRecordSize];
     int group_rec, channel_rec;
 
-    AddUndo(int group_record_index, int channel_record_index)
-        : group_rec(group_record_index), channel_rec(channel_record_index) {
-        std::memcpy(head, at(0), sizeof head);
-        std::memcpy(entries, entry(0), sizeof entries);
-        std::memcpy(group, group_record(group_rec), sizeof group);
-        std::memcpy(channel, channel_record(channel_rec), sizeof channel);
+    AddUndo(Image& im, int group_record_index, int channel_record_index)
+        : image(im), group_rec(group_record_index), channel_rec(channel_record_index) {
+        std::memcpy(head, at(image, 0), sizeof head);
+        std::memcpy(entries, entry(image, 0), sizeof entries);
+        std::memcpy(group, group_record(image, group_rec), sizeof group);
+        std::memcpy(channel, channel_record(image, channel_rec), sizeof channel);
     }
     void restore() const {
-        std::memcpy(at(0), head, sizeof head);
-        std::memcpy(entry(0), entries, sizeof entries);
-        std::memcpy(group_record(group_rec), group, sizeof group);
-        std::memcpy(channel_record(channel_rec), channel, sizeof channel);
+        std::memcpy(at(image, 0), head, sizeof head);
+        std::memcpy(entry(image, 0), entries, sizeof entries);
+        std::memcpy(group_record(image, group_rec), group, sizeof group);
+        std::memcpy(channel_record(image, channel_rec), channel, sizeof channel);
     }
 };
 
 }  // namespace
 
-int existence_scan_limit() {
-    uint16_t pages = g_image.word(kDirectory + 2);
+int existence_scan_limit(const Image& image) {
+    uint16_t pages = image.word(kDirectory + 2);
     if (pages == 0xFFFF) return 0;
     int limit = int(pages) * 64 - 128;
     if (limit > 192) return kMaxChannels;
     return limit < 0 ? 0 : limit;
 }
 
-uint8_t channel_exists(uint8_t g, uint8_t c) { return find_entry(g, c) >= 0 ? 1 : 0; }
+uint8_t channel_exists(const Image& image, uint8_t g, uint8_t c) { return find_entry(image, g, c) >= 0 ? 1 : 0; }
 
-uint8_t group_exists(uint8_t g) { return find_group_entry(g) >= 0 ? 1 : 0; }
+uint8_t group_exists(const Image& image, uint8_t g) { return find_group_entry(image, g) >= 0 ? 1 : 0; }
 
-int entry_position(uint8_t g, uint8_t c) { return find_entry(g, c); }
+int entry_position(const Image& image, uint8_t g, uint8_t c) { return find_entry(image, g, c); }
 
-int insertion_position(uint8_t g, uint8_t c) {
-    int n = packed_entries();
+int insertion_position(const Image& image, uint8_t g, uint8_t c) {
+    int n = packed_entries(image);
     int p = 0;
     while (p < n) {
-        const uint8_t* e = entry(p);
+        const uint8_t* e = entry(image, p);
         bool after = e[entry_group] > g + 1 || (e[entry_group] == g + 1 && e[entry_channel] > c + 1);
         if (after) break;
         ++p;
@@ -251,145 +264,146 @@ int insertion_position(uint8_t g, uint8_t c) {
     return p;
 }
 
-uint16_t entry_offset(uint8_t g, uint8_t c) {
-    int i = find_entry(g, c);
+uint16_t entry_offset(const Image& image, uint8_t g, uint8_t c) {
+    int i = find_entry(image, g, c);
     return i < 0 ? 0 : uint16_t(kEntryTable + kEntrySize * i);
 }
 
-uint16_t channel_record_offset(uint8_t g, uint8_t c) {
-    int i = find_entry(g, c);
-    int r = i < 0 ? -1 : channel_record_of_entry(i);
+uint16_t channel_record_offset(const Image& image, uint8_t g, uint8_t c) {
+    int i = find_entry(image, g, c);
+    int r = i < 0 ? -1 : channel_record_of_entry(image, i);
     return r < 0 ? 0 : uint16_t(kChannelTable + kChannelRecordSize * r);
 }
 
-uint16_t group_record_offset(uint8_t g) {
-    int i = find_group_entry(g);
-    int r = i < 0 ? -1 : group_record_of_entry(i);
+uint16_t group_record_offset(const Image& image, uint8_t g) {
+    int i = find_group_entry(image, g);
+    int r = i < 0 ? -1 : group_record_of_entry(image, i);
     return r < 0 ? 0 : uint16_t(kGroupTable + kGroupRecordSize * r);
 }
 
-int channel_record_index(uint8_t g, uint8_t c) {
-    uint16_t off = channel_record_offset(g, c);
+int channel_record_index(const Image& image, uint8_t g, uint8_t c) {
+    uint16_t off = channel_record_offset(image, g, c);
     return off == 0 ? -1 : (off - kChannelTable) / kChannelRecordSize;
 }
 
-uint8_t channel_count(uint8_t g) {
-    uint16_t off = group_record_offset(g);
+uint8_t channel_count(const Image& image, uint8_t g) {
+    uint16_t off = group_record_offset(image, g);
     if (off == 0) return 0;
-    uint8_t n = g_image.bytes[off + group_count];
-    return n == kEmpty ? 0 : n;
+    uint8_t n = image.bytes[off + group_count];
+    return n == kUnset ? 0 : n;
 }
 
 // The sum of channel_count over every group in one pass: each group
 // counts by the first entry that names it, as the lookups find it.
-int total_channels() {
+int total_channels(const Image& image) {
     bool seen[kMaxGroups] = {};
     int sum = 0;
-    int limit = existence_scan_limit();
+    int limit = existence_scan_limit(image);
     for (int i = 0; i < limit; ++i) {
-        int g = entry(i)[entry_group] - 1;
+        int g = entry(image, i)[entry_group] - 1;
         if (g < 0 || g >= kMaxGroups || !valid(uint8_t(g)) || seen[g]) continue;
         seen[g] = true;
-        int r = group_record_of_entry(i);
+        int r = group_record_of_entry(image, i);
         if (r < 0) continue;
-        uint8_t n = group_record(r)[group_count];
-        sum += n == kEmpty ? 0 : n;
+        uint8_t n = group_record(image, r)[group_count];
+        sum += n == kUnset ? 0 : n;
     }
     return sum;
 }
 
-void channel_record_offsets(uint8_t g, int first, int n, uint16_t* out) {
+void channel_record_offsets(const Image& image, uint8_t g, int first, int n, uint16_t* out) {
     for (int k = 0; k < n; ++k) out[k] = 0;
     if (!valid(g)) return;
-    const EntryIndex& x = entry_index();
+    const EntryIndex& x = entry_index(image);
     for (int k = 0; k < n; ++k) {
         const int c = first + k;
         if (c < 0 || c >= kMaxChannels) continue;
         const int i = find_in_index(x, g, uint8_t(c));
-        const int r = i < 0 ? -1 : channel_record_of_entry(i);
+        const int r = i < 0 ? -1 : channel_record_of_entry(image, i);
         if (r >= 0) out[k] = uint16_t(kChannelTable + kChannelRecordSize * r);
     }
 }
 
-bool channel_at_or_above(uint8_t g, uint8_t c) {
+bool channel_at_or_above(const Image& image, uint8_t g, uint8_t c) {
     if (!valid(g) || !valid(c)) return false;
-    return entry_index().group_top[g] > c;
+    return entry_index(image).group_top[g] > c;
 }
 
-uint8_t record_channel_flag(uint16_t record_offset) {
-    return bitmap_op(kChannelFlags, (record_offset - kChannelTable) / kChannelRecordSize, flag_read);
+uint8_t record_channel_flag(const Image& image, uint16_t record_offset) {
+    const int r = (record_offset - kChannelTable) / kChannelRecordSize;
+    return (image.bytes[kChannelFlags + r / 8] >> (r % 8)) & 1;
 }
 
-int free_bytes() { return (kMaxChannels - counter_value(kChannelCounter)) * kChannelRecordSize; }
+int free_bytes(const Image& image) { return (kMaxChannels - counter_value(image, kChannelCounter)) * kChannelRecordSize; }
 
-void free_memory_text(char* out, size_t size) {
+void free_memory_text(const Image& image, char* out, size_t size) {
     char bytes[24];
-    std::snprintf(bytes, sizeof bytes, "%d bytes", free_bytes());
+    std::snprintf(bytes, sizeof bytes, "%d bytes", free_bytes(image));
     std::snprintf(out, size, "%20s : %-13s", msg(kMsgFreeMemory), bytes);
 }
 
-uint8_t row_is_empty(uint8_t g, uint8_t c) {
-    uint16_t off = channel_record_offset(g, c);
-    return off == 0 || four_ff(at(off + channel_rx_freq)) ? 1 : 0;
+uint8_t row_is_empty(const Image& image, uint8_t g, uint8_t c) {
+    uint16_t off = channel_record_offset(image, g, c);
+    return off == 0 || four_ff(at(image, off + channel_rx_freq)) ? 1 : 0;
 }
 
-int first_channel_of_group(uint8_t g) {
-    int i = find_group_entry(g);
-    return i < 0 ? -1 : entry(i)[entry_channel] - 1;
+int first_channel_of_group(const Image& image, uint8_t g) {
+    int i = find_group_entry(image, g);
+    return i < 0 ? -1 : entry(image, i)[entry_channel] - 1;
 }
 
-uint8_t group_flag(uint8_t g, FlagOp op) {
-    uint16_t off = group_record_offset(g);
+uint8_t group_flag(Image& image, uint8_t g, FlagOp op) {
+    uint16_t off = group_record_offset(image, g);
     if (off == 0) return 0;
-    return bitmap_op(kGroupFlags, (off - kGroupTable) / kGroupRecordSize, op);
+    return bitmap_op(image, kGroupFlags, (off - kGroupTable) / kGroupRecordSize, op);
 }
 
-uint8_t channel_flag(uint8_t g, uint8_t c, FlagOp op) {
-    int r = channel_record_index(g, c);
-    return r < 0 ? 0 : bitmap_op(kChannelFlags, r, op);
+uint8_t channel_flag(Image& image, uint8_t g, uint8_t c, FlagOp op) {
+    int r = channel_record_index(image, g, c);
+    return r < 0 ? 0 : bitmap_op(image, kChannelFlags, r, op);
 }
 
-uint8_t add_channel(uint8_t g, uint8_t c) { return add_channel_in(g, c, -1, -1); }
+uint8_t add_channel(Image& image, uint8_t g, uint8_t c) { return add_channel_in(image, g, c, -1, -1); }
 
-uint8_t add_channel_in(uint8_t g, uint8_t c, int group_rec, int channel_rec) {
-    if (!valid(g) || !valid(c) || channel_exists(g, c)) return 2;
-    int used = packed_entries();
-    if (used >= kMaxChannels || counter_value(kChannelCounter) >= kMaxChannels) return 2;
-    if (channel_rec < 0) channel_rec = first_free_record(1);
-    else if (channel_rec >= kMaxChannels || !channel_record_free(channel_rec)) return 2;
-    const int existing = find_group_record(g);
+uint8_t add_channel_in(Image& image, uint8_t g, uint8_t c, int group_rec, int channel_rec) {
+    if (!valid(g) || !valid(c) || channel_exists(image, g, c)) return 2;
+    int used = packed_entries(image);
+    if (used >= kMaxChannels || counter_value(image, kChannelCounter) >= kMaxChannels) return 2;
+    if (channel_rec < 0) channel_rec = first_free_record(image, 1);
+    else if (channel_rec >= kMaxChannels || !channel_record_free(image, channel_rec)) return 2;
+    const int existing = find_group_record(image, g);
     bool new_group = existing < 0;
     if (!new_group && group_rec >= 0 && group_rec != existing) return 2;
     if (!new_group) group_rec = existing;
-    else if (group_rec < 0) group_rec = first_free_record(0);
-    else if (group_rec >= kMaxGroups || !group_record_free(group_rec)) return 2;
+    else if (group_rec < 0) group_rec = first_free_record(image, 0);
+    else if (group_rec >= kMaxGroups || !group_record_free(image, group_rec)) return 2;
     if (channel_rec < 0 || group_rec < 0) return 2;
 
-    const AddUndo undo(group_rec, channel_rec);
-    if (new_group) count_up(kGroupCounter);
-    int p = insertion_position(g, c);
-    std::memmove(entry(p + 1), entry(p), size_t(kEntrySize * (kMaxChannels - 1 - p)));
-    count_up(kChannelCounter);
-    uint8_t* e = entry(p);
+    const AddUndo undo(image, group_rec, channel_rec);
+    if (new_group) count_up(image, kGroupCounter);
+    int p = insertion_position(image, g, c);
+    std::memmove(entry(image, p + 1), entry(image, p), size_t(kEntrySize * (kMaxChannels - 1 - p)));
+    count_up(image, kChannelCounter);
+    uint8_t* e = entry(image, p);
     e[entry_group] = uint8_t(g + 1);
     e[entry_channel] = uint8_t(c + 1);
     e[entry_group_record] = uint8_t(group_rec);
     e[entry_channel_record] = uint8_t(channel_rec);
 
-    uint8_t* gr = group_record(group_rec);
+    uint8_t* gr = group_record(image, group_rec);
     gr[group_number] = uint8_t(g + 1);
-    gr[group_count] = gr[group_count] == kEmpty ? 1 : uint8_t(gr[group_count] + 1);
+    gr[group_count] = gr[group_count] == kUnset ? 1 : uint8_t(gr[group_count] + 1);
 
-    uint8_t* cr = channel_record(channel_rec);
+    uint8_t* cr = channel_record(image, channel_rec);
     cr[channel_number] = uint8_t(c + 1);
     cr[channel_group] = uint8_t(g + 1);
-    recompute_directory();
+    recompute_directory(image);
     // In damaged tables (counters below the entries, an entry before this
     // one naming the same group with another record) the lookups may miss
     // what was just made, and a caller would write through a record it
     // cannot find.
-    const bool found = channel_record_offset(g, c) == uint16_t(kChannelTable + kChannelRecordSize * channel_rec) &&
-                       group_record_offset(g) == uint16_t(kGroupTable + kGroupRecordSize * group_rec);
+    const bool found = channel_record_offset(image, g, c) == uint16_t(kChannelTable + kChannelRecordSize * channel_rec) &&
+                       group_record_offset(image, g) == uint16_t(kGroupTable + kGroupRecordSize * group_rec);
     if (!found) {
         undo.restore();
         return 2;
@@ -397,132 +411,132 @@ uint8_t add_channel_in(uint8_t g, uint8_t c, int group_rec, int channel_rec) {
     return 0;
 }
 
-bool channels_full() {
-    return counter_value(kChannelCounter) >= kMaxChannels || total_channels() >= kMaxChannels ||
-           packed_entries() >= kMaxChannels || first_free_record(1) < 0;
+bool channels_full(const Image& image) {
+    return counter_value(image, kChannelCounter) >= kMaxChannels || total_channels(image) >= kMaxChannels ||
+           packed_entries(image) >= kMaxChannels || first_free_record(image, 1) < 0;
 }
 
-uint8_t delete_channel(uint8_t g, uint8_t c) {
-    int p = find_entry(g, c);
+uint8_t delete_channel(Image& image, uint8_t g, uint8_t c) {
+    int p = find_entry(image, g, c);
     if (p < 0) return 2;
     // The group's record is found through its first entry, which may be
     // the one removed below: take both record indices first.
-    int channel_rec = channel_record_of_entry(p);
-    int group_rec = group_record_of_entry(find_group_entry(g));
-    bool last_of_group = channel_count(g) <= 1;
+    int channel_rec = channel_record_of_entry(image, p);
+    int group_rec = group_record_of_entry(image, find_group_entry(image, g));
+    bool last_of_group = channel_count(image, g) <= 1;
 
-    if (channel_rec >= 0) bitmap_op(kChannelFlags, channel_rec, flag_set);
-    if (last_of_group && group_rec >= 0) bitmap_op(kGroupFlags, group_rec, flag_set);
+    if (channel_rec >= 0) bitmap_op(image, kChannelFlags, channel_rec, flag_set);
+    if (last_of_group && group_rec >= 0) bitmap_op(image, kGroupFlags, group_rec, flag_set);
 
-    std::memmove(entry(p), entry(p + 1), size_t(kEntrySize * (kMaxChannels - 1 - p)));
-    std::memset(entry(kMaxChannels - 1), kEmpty, kEntrySize);
-    if (channel_rec >= 0) std::memset(channel_record(channel_rec), kEmpty, kChannelRecordSize);
-    count_down(kChannelCounter);
+    std::memmove(entry(image, p), entry(image, p + 1), size_t(kEntrySize * (kMaxChannels - 1 - p)));
+    std::memset(entry(image, kMaxChannels - 1), kUnset, kEntrySize);
+    if (channel_rec >= 0) std::memset(channel_record(image, channel_rec), kUnset, kChannelRecordSize);
+    count_down(image, kChannelCounter);
 
     if (group_rec >= 0) {
-        uint8_t* gr = group_record(group_rec);
+        uint8_t* gr = group_record(image, group_rec);
         if (last_of_group) {
-            std::memset(gr, kEmpty, kGroupRecordSize);
-            count_down(kGroupCounter);
+            std::memset(gr, kUnset, kGroupRecordSize);
+            count_down(image, kGroupCounter);
         } else {
             gr[group_count] = uint8_t(gr[group_count] - 1);
         }
     }
-    clear_marks(g, c, false);
-    recompute_directory();
+    clear_marks(image, g, c, false);
+    recompute_directory(image);
     return 0;
 }
 
-uint8_t open_gap(uint8_t g, uint8_t c) {
-    if (!valid(c) || channel_count(g) == 0) return 2;
-    if (channel_exists(g, kMaxChannels - 1)) {
+uint8_t open_gap(Image& image, uint8_t g, uint8_t c) {
+    if (!valid(c) || channel_count(image, g) == 0) return 2;
+    if (channel_exists(image, g, kMaxChannels - 1)) {
         dialog_beep(1);
         return 1;
     }
-    renumber_from(g, c + 1, +1);
+    renumber_from(image, g, c + 1, +1);
     return 0;
 }
 
-uint8_t close_gap(uint8_t g, uint8_t c) {
-    if (!valid(c) || channel_count(g) == 0) return 2;
-    delete_channel(g, c);
-    renumber_from(g, c + 2, -1);
+uint8_t close_gap(Image& image, uint8_t g, uint8_t c) {
+    if (!valid(c) || channel_count(image, g) == 0) return 2;
+    delete_channel(image, g, c);
+    renumber_from(image, g, c + 2, -1);
     return 0;
 }
 
-void clear_marks(uint8_t g, uint8_t c, bool all) {
-    if (all || mark_names(kSecondMarkGroup, kSecondMarkChannel, g, c)) clear_mark(kSecondMarkGroup, kSecondMarkChannel);
-    if (all || mark_names(kFirstMarkGroup, kFirstMarkChannel, g, c)) clear_mark(kFirstMarkGroup, kFirstMarkChannel);
+void clear_marks(Image& image, uint8_t g, uint8_t c, bool all) {
+    if (all || mark_names(image, kSecondMarkGroup, kSecondMarkChannel, g, c)) clear_mark(image, kSecondMarkGroup, kSecondMarkChannel);
+    if (all || mark_names(image, kFirstMarkGroup, kFirstMarkChannel, g, c)) clear_mark(image, kFirstMarkGroup, kFirstMarkChannel);
 }
 
-uint8_t first_mark_counts() { return g_image.bytes[kModeByte] == '0' ? 1 : 0; }
+uint8_t first_mark_counts(const Image& image) { return image.bytes[kModeByte] == '0' ? 1 : 0; }
 
-uint8_t second_mark_counts() {
-    if (std::memchr(at(kKeyFunctions), kMarkFunction, kKeyFunctionsSize)) return 1;
-    bool keypad_in_use = !g_image.bit(kKeypadNotInUse);
-    return keypad_in_use && std::memchr(at(kKeypadList), kMarkFunction, kKeypadListSize) ? 1 : 0;
+uint8_t second_mark_counts(const Image& image) {
+    if (std::memchr(at(image, kKeyFunctions), kMarkFunction, kKeyFunctionsSize)) return 1;
+    bool keypad_in_use = !image.bit(kKeypadNotInUse);
+    return keypad_in_use && std::memchr(at(image, kKeypadList), kMarkFunction, kKeypadListSize) ? 1 : 0;
 }
 
-void clear_marks_not_counting() {
-    if (!first_mark_counts()) clear_mark(kFirstMarkGroup, kFirstMarkChannel);
-    if (!second_mark_counts()) clear_mark(kSecondMarkGroup, kSecondMarkChannel);
+void clear_marks_not_counting(Image& image) {
+    if (!first_mark_counts(image)) clear_mark(image, kFirstMarkGroup, kFirstMarkChannel);
+    if (!second_mark_counts(image)) clear_mark(image, kSecondMarkGroup, kSecondMarkChannel);
 }
 
-int first_free_record(int kind) {
-    int (*is_free)(int) = kind == 0 ? group_record_free : channel_record_free;
+int first_free_record(const Image& image, int kind) {
+    int (*is_free)(const Image&, int) = kind == 0 ? group_record_free : channel_record_free;
     for (int i = 0; i < kMaxChannels; ++i)
-        if (is_free(i)) return i;
+        if (is_free(image, i)) return i;
     return -1;
 }
 
-void set_default_channel() {
-    uint8_t& dg = g_image.bytes[kDefaultGroup];
-    uint8_t& dc = g_image.bytes[kDefaultChannel];
+void set_default_channel(Image& image) {
+    uint8_t& dg = image.bytes[kDefaultGroup];
+    uint8_t& dc = image.bytes[kDefaultChannel];
     int g = -1;
-    if (dg == kEmpty) {
+    if (dg == kUnset) {
         for (int i = 0; i < kMaxGroups && g < 0; ++i)
-            if (group_exists(uint8_t(i))) g = i;
-    } else if (dg >= 1 && dg <= kMaxGroups && group_exists(uint8_t(dg - 1))) {
+            if (group_exists(image, uint8_t(i))) g = i;
+    } else if (dg >= 1 && dg <= kMaxGroups && group_exists(image, uint8_t(dg - 1))) {
         g = dg - 1;
     }
     if (g < 0) return;
-    if (dc == kEmpty) dc = uint8_t(first_channel_of_group(uint8_t(g)) + 1);
-    if (dg == kEmpty) dg = uint8_t(g + 1);
+    if (dc == kUnset) dc = uint8_t(first_channel_of_group(image, uint8_t(g)) + 1);
+    if (dg == kUnset) dg = uint8_t(g + 1);
 }
 
-void clear_all_tables() {
-    g_image.fill(kEntryRegion, kEmpty);
-    g_image.fill(kGroupRegion, kEmpty);
-    g_image.fill(kChannelRegion, kEmpty);
-    g_image.fill(kFlagBitmaps, kEmpty);
-    g_image.bytes[kGroupCounter] = kEmpty;
-    g_image.bytes[kChannelCounter] = kEmpty;
-    clear_marks(0, 0, true);
-    recompute_directory();
+void clear_all_tables(Image& image) {
+    image.fill(kEntryRegion, kUnset);
+    image.fill(kGroupRegion, kUnset);
+    image.fill(kChannelRegion, kUnset);
+    image.fill(kFlagBitmaps, kUnset);
+    image.bytes[kGroupCounter] = kUnset;
+    image.bytes[kChannelCounter] = kUnset;
+    clear_marks(image, 0, 0, true);
+    recompute_directory(image);
 }
 
-GroupReference group_reference(uint8_t g) {
-    const uint16_t off = group_record_offset(g);
+GroupReference group_reference(const Image& image, uint8_t g) {
+    const uint16_t off = group_record_offset(image, g);
     if (off == 0) return reference_unset;
-    const uint8_t rg = g_image.bytes[off + group_ref_group];
-    const uint8_t rc = g_image.bytes[off + group_ref_channel];
-    if (rg == kEmpty && rc == kEmpty) return reference_unset;
+    const uint8_t rg = image.bytes[off + group_ref_group];
+    const uint8_t rc = image.bytes[off + group_ref_channel];
+    if (rg == kUnset && rc == kUnset) return reference_unset;
     const bool in_range = rg >= 1 && rg <= kMaxGroups && rc >= 1 && rc <= kMaxChannels;
-    return in_range && channel_exists(uint8_t(rg - 1), uint8_t(rc - 1)) ? reference_valid : reference_missing;
+    return in_range && channel_exists(image, uint8_t(rg - 1), uint8_t(rc - 1)) ? reference_valid : reference_missing;
 }
 
-bool channel_referenced(uint8_t g, uint8_t c) {
+bool channel_referenced(const Image& image, uint8_t g, uint8_t c) {
     for (int k = 0; k < kMaxGroups; ++k) {
-        const uint16_t off = group_record_offset(uint8_t(k));
-        if (off && g_image.bytes[off + group_ref_group] == g + 1 && g_image.bytes[off + group_ref_channel] == c + 1) return true;
+        const uint16_t off = group_record_offset(image, uint8_t(k));
+        if (off && image.bytes[off + group_ref_group] == g + 1 && image.bytes[off + group_ref_channel] == c + 1) return true;
     }
     return false;
 }
 
-void recompute_directory() {
+void recompute_directory(Image& image) {
     uint16_t words[kDirectoryWords];
-    directory_words(words);
-    for (int w = 0; w < kDirectoryWords; ++w) g_image.set_word(uint16_t(kDirectory + 2 * w), words[w]);
+    directory_words(image, words);
+    for (int w = 0; w < kDirectoryWords; ++w) image.set_word(uint16_t(kDirectory + 2 * w), words[w]);
 }
 
 namespace {
@@ -544,22 +558,22 @@ std::string numbers_text(const std::vector<int>& n) {
 
 // One pass over the entry table and one over the records, going on past
 // each fault, so that a check of many files costs what their tables hold.
-std::vector<std::string> table_faults() {
+std::vector<std::string> table_faults(const Image& image) {
     std::vector<std::string> faults;
     const auto fault = [&](std::string why) { faults.push_back(std::move(why)); };
     const auto group_at = [](int g) { return "group " + std::to_string(g); };
     const auto channel_at = [&](int g, int c) { return group_at(g) + " channel " + std::to_string(c); };
-    const uint8_t groups_counter = g_image.bytes[kGroupCounter];
-    const uint8_t channels_counter = g_image.bytes[kChannelCounter];
-    const bool groups_in_range = groups_counter == kEmpty || (groups_counter != 0 && groups_counter <= kMaxGroups);
-    const bool channels_in_range = channels_counter == kEmpty || (channels_counter != 0 && channels_counter <= kMaxChannels);
+    const uint8_t groups_counter = image.bytes[kGroupCounter];
+    const uint8_t channels_counter = image.bytes[kChannelCounter];
+    const bool groups_in_range = groups_counter == kUnset || (groups_counter != 0 && groups_counter <= kMaxGroups);
+    const bool channels_in_range = channels_counter == kUnset || (channels_counter != 0 && channels_counter <= kMaxChannels);
     if (!groups_in_range || !channels_in_range) fault("a counter is out of range");
-    const int n = packed_entries();
-    if (channels_in_range && n != (channels_counter == kEmpty ? 0 : channels_counter))
+    const int n = packed_entries(image);
+    if (channels_in_range && n != (channels_counter == kUnset ? 0 : channels_counter))
         fault("the channel counter does not match the entries");
     std::vector<int> dangling;
     for (int i = n; i < kMaxChannels; ++i)
-        if (!four_ff(entry(i))) dangling.push_back(i + 1);
+        if (!four_ff(entry(image, i))) dangling.push_back(i + 1);
     if (!dangling.empty()) fault("entries follow an empty entry (entry " + numbers_text(dangling) + ")");
     int group_rec_of[kMaxGroups + 1];
     std::fill(std::begin(group_rec_of), std::end(group_rec_of), -1);
@@ -569,7 +583,7 @@ std::vector<std::string> table_faults() {
     int groups = 0;
     int last = 0;
     for (int i = 0; i < n; ++i) {
-        const uint8_t* e = entry(i);
+        const uint8_t* e = entry(image, i);
         const int g = e[entry_group], c = e[entry_channel], gr = e[entry_group_record], cr = e[entry_channel_record];
         if (g < 1 || g > kMaxGroups || c < 1 || c > kMaxChannels || gr >= kMaxGroups || cr >= kMaxChannels) {
             fault("entry " + std::to_string(i + 1) + " is out of range");
@@ -588,21 +602,21 @@ std::vector<std::string> table_faults() {
             fault(group_at(g) + " has two group records");
         }
         ++count_of[g];
-        const uint8_t* cp = channel_record(cr);
+        const uint8_t* cp = channel_record(image, cr);
         if (cp[channel_number] != c || cp[channel_group] != g) fault(channel_at(g, c) + ": its record names another channel");
     }
     for (int g = 1; g <= kMaxGroups; ++g) {
         if (group_rec_of[g] < 0) continue;
-        const uint8_t* gp = group_record(group_rec_of[g]);
+        const uint8_t* gp = group_record(image, group_rec_of[g]);
         if (gp[group_number] != g || gp[group_count] != count_of[g]) fault(group_at(g) + ": its record does not match its channels");
     }
-    if (groups_in_range && groups != (groups_counter == kEmpty ? 0 : groups_counter))
+    if (groups_in_range && groups != (groups_counter == kUnset ? 0 : groups_counter))
         fault("the group counter does not match the groups");
     std::vector<int> loose_groups, loose_channels;
-    const auto all_ff = [](const uint8_t* p, int size) { return std::all_of(p, p + size, [](uint8_t b) { return b == kEmpty; }); };
+    const auto all_ff = [](const uint8_t* p, int size) { return std::all_of(p, p + size, [](uint8_t b) { return b == kUnset; }); };
     for (int r = 0; r < kMaxChannels; ++r) {
-        if (!group_rec_used[r] && !all_ff(group_record(r), kGroupRecordSize)) loose_groups.push_back(r);
-        if (!channel_rec_used[r] && !all_ff(channel_record(r), kChannelRecordSize)) loose_channels.push_back(r);
+        if (!group_rec_used[r] && !all_ff(group_record(image, r), kGroupRecordSize)) loose_groups.push_back(r);
+        if (!channel_rec_used[r] && !all_ff(channel_record(image, r), kChannelRecordSize)) loose_channels.push_back(r);
     }
     const auto loose = [&](const char* kind, const std::vector<int>& r) {
         if (r.empty()) return;
@@ -613,18 +627,18 @@ std::vector<std::string> table_faults() {
     loose("group", loose_groups);
     loose("channel", loose_channels);
     uint16_t words[kDirectoryWords];
-    directory_words(words);
+    directory_words(image, words);
     for (int w = 0; w < kDirectoryWords; ++w)
-        if (g_image.word(uint16_t(kDirectory + 2 * w)) != words[w]) {
+        if (image.word(uint16_t(kDirectory + 2 * w)) != words[w]) {
             fault("the table directory does not match the tables");
             break;
         }
-    if (existence_scan_limit() < n) fault("the table directory hides entries");
+    if (existence_scan_limit(image) < n) fault("the table directory hides entries");
     return faults;
 }
 
-bool tables_sound(std::string* reason) {
-    const std::vector<std::string> faults = table_faults();
+bool tables_sound(const Image& image, std::string* reason) {
+    const std::vector<std::string> faults = table_faults(image);
     if (faults.empty()) return true;
     if (reason) *reason = faults.front();
     return false;

@@ -126,7 +126,7 @@ void build_menu_tables() {
         menu.width = longest_item(menu) + 4;
     }
     Menu* menus = g_menus.menus;
-    menus[menu_model].count = model_menu_rows();
+    menus[menu_model].count = model_menu_rows(program_view());
     menus[menu_model].width = model_menu_width();
 
     menus[menu_file].column = 0;

@@ -44,7 +44,7 @@ void edit_hand_over() { hand_over(4, 0); }
 // The VHF and UHF models list their test frequencies; the 800 and 900 MHz
 // models take them by FCC channel number.
 void edit_test_frequencies() {
-    const uint8_t m = image_model_index();
+    const uint8_t m = image_model_index(program_view());
     if (m >= kModelCount) return;
     if (kModels[m].test_screen == test_by_frequency)
         test_frequency_screen();
@@ -159,7 +159,7 @@ bool choose_model(PickList& list) {
     draw_menu_box(menu_model, list.row, draw_model_items);
     g_keys.cmd = CMD_ENTER;
     model_change_flow(model_of_row(list.row));
-    list.row = model_menu_start_row();
+    list.row = model_menu_start_row(program_view());
     derived_flags_after_change(false);
     if (g_edit.trunked) hand_over(3, 0);
     if (g_keys.cmd != CMD_ESC) return false;
@@ -170,8 +170,8 @@ bool choose_model(PickList& list) {
 }  // namespace
 
 int16_t run_model_menu() {
-    const int rows = model_menu_rows();
-    PickList list{rows, model_menu_start_row()};
+    const int rows = model_menu_rows(program_view());
+    PickList list{rows, model_menu_start_row(program_view())};
     PickRules rules{draw_model_menu, choose_model};
     rules.digits = true;
     rules.sides_leave = true;

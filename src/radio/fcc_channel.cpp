@@ -83,13 +83,14 @@ int channel_in_row(const PlanRow& r, long p) {
     return r.mult == 0 ? r.first : int((p - r.add) / r.mult);
 }
 
-uint8_t* test_entry(int e) {
-    return e >= 0 && e < kTestEntries ? g_image.bytes + kTestTable + kPairSize * e : nullptr;
+template <class I>
+auto test_entry(I& image, int e) {
+    return e >= 0 && e < kTestEntries ? image.bytes + kTestTable + kPairSize * e : nullptr;
 }
 
 // The position of the entry's receive frequency, or -1.
-long entry_raster_position(int e, int band) {
-    const uint8_t* pair = test_entry(e);
+long entry_raster_position(const Image& image, int e, int band) {
+    const uint8_t* pair = test_entry(image, e);
     if (!pair || !valid_band(band)) return -1;
     long units = frequency_units(pair + pair_rx);
     return units < 0 ? -1 : fcc_position(units, band);
@@ -97,11 +98,11 @@ long entry_raster_position(int e, int band) {
 
 // Stores a frequency given in 10 Hz units as the typed text would be:
 // its "%9.5f" MHz text encoded with the band's step set.
-void store_units(uint8_t* pair, int freq_at, int step_at, long units, int band) {
+void store_units(const RadioView& r, uint8_t* pair, int freq_at, int step_at, long units, int band) {
     char text[16];
     std::snprintf(text, sizeof text, "%9.5f", double(units) / 100000.0);
     uint8_t field[kFrequencySize];
-    uint8_t code = encode_frequency(text, kFccBands[band].step_set, field);
+    uint8_t code = encode_frequency(r, text, kFccBands[band].step_set, field);
     if (code == 0) return;
     std::memcpy(pair + freq_at, field, kFrequencySize);
     pair[step_at] = code;
@@ -116,10 +117,10 @@ bool blank(const char* text, int length) {
 
 }  // namespace
 
-int fcc_band_of_image() { return fcc_plan_of_band(band_type()); }
+int fcc_band_of_image(const Image& image) { return fcc_plan_of_band(band_type(image)); }
 
-uint8_t test_step_set(uint8_t which) {
-    if (fcc_model(image_model_index())) return kFccBands[fcc_band_of_image()].step_set;
+uint8_t test_step_set(const RadioView& r, uint8_t which) {
+    if (fcc_model(image_model_index(r))) return kFccBands[fcc_band_of_image(r.image)].step_set;
     return which;
 }
 
@@ -145,19 +146,19 @@ long fcc_position(long units, int band) {
     return (units - kFccBands[band].base) / kRasterUnits;
 }
 
-int fcc_channel_of_entry(int e, int band) {
-    long p = entry_raster_position(e, band);
+int fcc_channel_of_entry(const Image& image, int e, int band) {
+    long p = entry_raster_position(image, e, band);
     return p < 0 ? 0 : fcc_channel_at(p, band);
 }
 
-const char* fcc_offset_text(int e, int band) {
-    long p = entry_raster_position(e, band);
+const char* fcc_offset_text(const Image& image, int e, int band) {
+    long p = entry_raster_position(image, e, band);
     int o = p < 0 ? -1 : fcc_offset_index(p, band);
     return o < 0 ? "" : kFccOffsetTexts[o];
 }
 
-uint8_t fcc_store_channel(int e, int band, const char* text, int length) {
-    uint8_t* pair = test_entry(e);
+uint8_t fcc_store_channel(const RadioView& r, int e, int band, const char* text, int length) {
+    uint8_t* pair = test_entry(r.image, e);
     if (!pair || !valid_band(band)) return 1;
     if (blank(text, length)) {
         std::memset(pair, 0xFF, kPairSize);
@@ -170,13 +171,13 @@ uint8_t fcc_store_channel(int e, int band, const char* text, int length) {
         n = n < 1 ? 1 : b.highest;
     }
     long rx = b.base + kRasterUnits * fcc_offset0_position(int(n), band);
-    store_units(pair, pair_rx, pair_rx_step, rx, band);
-    store_units(pair, pair_tx, pair_tx_step, rx - b.split, band);
+    store_units(r, pair, pair_rx, pair_rx_step, rx, band);
+    store_units(r, pair, pair_tx, pair_tx_step, rx - b.split, band);
     return 0;
 }
 
-uint8_t fcc_change_offset(int e, int band, bool forward) {
-    long p = entry_raster_position(e, band);
+uint8_t fcc_change_offset(const RadioView& radio, int e, int band, bool forward) {
+    long p = entry_raster_position(radio.image, e, band);
     const PlanRow* r = p < 0 ? nullptr : row_of_position(p, band);
     if (!r) {
         dialog_beep(1);
@@ -186,10 +187,10 @@ uint8_t fcc_change_offset(int e, int band, bool forward) {
     long moved = forward ? (local + r->count - 1) % r->count : (local + 1) % r->count;
     long delta = (moved - local) * kRasterUnits;
 
-    uint8_t* pair = test_entry(e);
-    store_units(pair, pair_rx, pair_rx_step, frequency_units(pair + pair_rx) + delta, band);
+    uint8_t* pair = test_entry(radio.image, e);
+    store_units(radio, pair, pair_rx, pair_rx_step, frequency_units(pair + pair_rx) + delta, band);
     long tx = frequency_units(pair + pair_tx);
-    if (tx >= 0) store_units(pair, pair_tx, pair_tx_step, tx + delta, band);
+    if (tx >= 0) store_units(radio, pair, pair_tx, pair_tx_step, tx + delta, band);
     return 0;
 }
 

@@ -24,10 +24,10 @@ constexpr double kEncodeLimitMhz = 1000.0;
 
 void fill(uint8_t* p, int n) { std::memset(p, 0xFF, size_t(n)); }
 
-uint8_t* pair_of(uint8_t g, uint8_t c, bool table) {
-    if (table) return c < kTestEntries ? g_image.bytes + kTestTable + kPairSize * c : nullptr;
-    uint16_t off = channel_record_offset(g, c);
-    return off == 0 ? nullptr : g_image.bytes + off + channel_rx_freq;
+uint8_t* pair_of(Image& image, uint8_t g, uint8_t c, bool table) {
+    if (table) return c < kTestEntries ? image.bytes + kTestTable + kPairSize * c : nullptr;
+    uint16_t off = channel_record_offset(image, g, c);
+    return off == 0 ? nullptr : image.bytes + off + channel_rx_freq;
 }
 
 bool nine_spaces(const char* text) {
@@ -86,9 +86,9 @@ uint8_t format_frequency(const uint8_t* field, char out[kFrequencyText + 1]) {
     return 1;
 }
 
-void check_frequency(char* text) {
+void check_frequency(const RadioView& r, char* text) {
     double v = decimal_value(text);
-    const BandBounds b = band_bounds(image_model_index(), band_type());
+    const BandBounds b = band_bounds(image_model_index(r), band_type(r.image));
     double limited = v;
     if (v < b.low) {
         limited = b.low_to;
@@ -100,15 +100,15 @@ void check_frequency(char* text) {
     std::snprintf(text, kFrequencyText + 1, "%9.5f", limited);
 }
 
-uint8_t encode_frequency(const char* text, uint8_t step_set, uint8_t* field) {
-    return encode_frequency(text, step_set, field, g_edit.step_option != 0);
+uint8_t encode_frequency(const RadioView& r, const char* text, uint8_t step_set, uint8_t* field) {
+    return encode_frequency(r.image, text, step_set, field, r.step_option != 0);
 }
 
-uint8_t encode_frequency(const char* text, uint8_t step_set, uint8_t* field, bool finest) {
+uint8_t encode_frequency(const Image& image, const char* text, uint8_t step_set, uint8_t* field, bool finest) {
     double v = decimal_value(text);
     if (!(v > 0.0 && v < kEncodeLimitMhz)) return 0;
     long n = long(v * 1000000.0 + 0.1);
-    const StepRule rule = band_steps(band_type());
+    const StepRule rule = band_steps(band_type(image));
     int kmax = step_set == step_set_rx ? 7 : 4;
     int kmin = finest ? rule.finest_with_option : rule.finest;
     uint8_t code = 0;
@@ -128,8 +128,8 @@ uint8_t encode_frequency(const char* text, uint8_t step_set, uint8_t* field, boo
     return code;
 }
 
-uint8_t store_frequency(char* text, uint8_t g, uint8_t c, uint8_t which, int length, bool table) {
-    uint8_t* pair = pair_of(g, c, table);
+uint8_t store_frequency(const RadioView& r, char* text, uint8_t g, uint8_t c, uint8_t which, int length, bool table) {
+    uint8_t* pair = pair_of(r.image, g, c, table);
     if (!pair) return 1;
     if (which == 1 && frequency_unset(pair + pair_rx)) {
         dialog_message(kMsgNoReceive);
@@ -142,9 +142,9 @@ uint8_t store_frequency(char* text, uint8_t g, uint8_t c, uint8_t which, int len
             dialog_message(kMsgSpaceInText);
             return 1;
         }
-        check_frequency(text);
+        check_frequency(r, text);
         uint8_t field[kFrequencySize];
-        uint8_t code = encode_frequency(text, which, field);
+        uint8_t code = encode_frequency(r, text, which, field);
         if (code == 0) return 1;
         std::memcpy(pair + freq_at, field, kFrequencySize);
         pair[step_at] = code;
@@ -160,9 +160,9 @@ uint8_t store_frequency(char* text, uint8_t g, uint8_t c, uint8_t which, int len
     return 1;
 }
 
-uint8_t test_table_empty() {
+uint8_t test_table_empty(const Image& image) {
     for (int i = 0; i < kTestEntries; ++i)
-        if (!frequency_unset(g_image.bytes + kTestTable + kPairSize * i)) return 0;
+        if (!frequency_unset(image.bytes + kTestTable + kPairSize * i)) return 0;
     return 1;
 }
 

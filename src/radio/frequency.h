@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "data/image.h"
 #include "data/image_map.h"
 
 namespace vrd {
@@ -39,24 +40,24 @@ uint8_t format_frequency(const uint8_t* field, char out[kFrequencyText + 1]);
 // beeps and becomes the bound; 1000 MHz and more, which the stored digits
 // cannot hold, is beyond the upper one) and rewrites it with "%9.5f"; the
 // buffer holds at least 10 bytes.
-void check_frequency(char* text);
+void check_frequency(const RadioView& r, char* text);
 
 // The step code of text (MHz) for a step set, with its frequency packed
 // into field; a value no step divides is rounded down to the band's
 // coarse step first. 0 for an empty text, zero, or a value outside
 // 0..1000 MHz, which the 8 digits cannot hold; field is then untouched.
-uint8_t encode_frequency(const char* text, uint8_t step_set, uint8_t* field);
+uint8_t encode_frequency(const RadioView& r, const char* text, uint8_t step_set, uint8_t* field);
 // The same with the finest VHF step allowed or not, whatever the step word
 // of this run says.
-uint8_t encode_frequency(const char* text, uint8_t step_set, uint8_t* field, bool finest);
+uint8_t encode_frequency(const Image& image, const char* text, uint8_t step_set, uint8_t* field, bool finest);
 
 // Stores a typed frequency: into channel c of group g (table false) or
 // test entry `c` (table true); which 0 receive, 1 transmit; length is the
 // field editor's result. 0 when a frequency was stored, 1 otherwise
 // (refused with message 725 or 655, cleared, or no such channel or entry).
-uint8_t store_frequency(char* text, uint8_t g, uint8_t c, uint8_t which, int length, bool table);
+uint8_t store_frequency(const RadioView& r, char* text, uint8_t g, uint8_t c, uint8_t which, int length, bool table);
 
 // 1 when no entry of the test table has a receive frequency.
-uint8_t test_table_empty();
+uint8_t test_table_empty(const Image& image);
 
 }  // namespace vrd

@@ -393,11 +393,11 @@ std::string model_store(const std::string& text, uint8_t* at) {
 int list_slot(const Setting& s, int i) { return s.kind == kind_keypad ? keypad_byte(i) : i; }
 int list_slots(const Setting& s) { return s.kind == kind_keypad ? kKeypadRows : s.size; }
 
-bool functions_readable(const Setting& s, const uint8_t* at, std::string& text) {
+bool functions_readable(const RadioView& r, const Setting& s, const uint8_t* at, std::string& text) {
     text.clear();
     for (int i = 0; i < list_slots(s); ++i) {
         std::string name;
-        if (!function_code_name(at[list_slot(s, i)], name)) return false;
+        if (!function_code_name(r, at[list_slot(s, i)], name)) return false;
         text += (i ? ", " : "") + name;
     }
     return true;
@@ -544,7 +544,7 @@ void store_typed_text(const Setting& s, uint8_t* at, const char* text) {
     for (int i = 0; i < s.size; ++i) at[i] = i < length ? uint8_t(text[i]) : s.pad;
 }
 
-std::string setting_text(const Setting& f, const uint8_t* at, bool& raw) {
+std::string setting_text(const RadioView& r, const Setting& f, const uint8_t* at, bool& raw) {
     raw = false;
     std::string s;
     if (f.rules) {
@@ -562,7 +562,7 @@ std::string setting_text(const Setting& f, const uint8_t* at, bool& raw) {
         break;
     case kind_keys:
     case kind_keypad:
-        if (functions_readable(f, at, s)) return s;
+        if (functions_readable(r, f, at, s)) return s;
         break;
     case kind_tone:
         if (tone_readable(word_at(at), s)) return s;

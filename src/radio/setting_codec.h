@@ -15,7 +15,7 @@ namespace vrd {
 
 // The value of a setting as text; raw is set when the value is shown as
 // hex bytes (or its number) because no readable text stands for it.
-std::string setting_text(const Setting& s, const uint8_t* at, bool& raw);
+std::string setting_text(const RadioView& r, const Setting& s, const uint8_t* at, bool& raw);
 
 // The raw form of a setting as it is stored: the number of bits, else the
 // bytes as hex.

@@ -45,15 +45,16 @@ constexpr std::array<ToneEntry, kToneColumns * kToneRows> build_tone_table() {
 bool octal_digit(char ch) { return ch >= '0' && ch <= '7'; }
 
 // Where the tone word lives, or nullptr when there is no such place.
-uint8_t* tone_place(uint8_t g, uint8_t c, uint8_t which, bool table_row) {
+template <class I>
+auto tone_place(I& image, uint8_t g, uint8_t c, uint8_t which, bool table_row) -> decltype(image.bytes + 0) {
     int byte = which ? 2 : 0;
     if (table_row) {
         if (c >= kToneListRecords) return nullptr;
-        return g_image.bytes + kToneList + kToneListRecordSize * c + byte;
+        return image.bytes + kToneList + kToneListRecordSize * c + byte;
     }
-    uint16_t off = channel_record_offset(g, c);
+    uint16_t off = channel_record_offset(image, g, c);
     if (off == 0) return nullptr;
-    return g_image.bytes + off + channel_rx_tone + byte;
+    return image.bytes + off + channel_rx_tone + byte;
 }
 
 uint16_t read_word(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
@@ -126,18 +127,18 @@ int tone_word_of_text(char* text, uint16_t* word) {
     return tone_ok;
 }
 
-void format_tone(uint8_t g, uint8_t c, uint8_t which, char out[kToneText + 1], bool table_row) {
-    uint8_t* place = tone_place(g, c, which, table_row);
-    if (!place || (!table_row && row_is_empty(g, c))) {
+void format_tone(const Image& image, uint8_t g, uint8_t c, uint8_t which, char out[kToneText + 1], bool table_row) {
+    const uint8_t* place = tone_place(image, g, c, which, table_row);
+    if (!place || (!table_row && row_is_empty(image, g, c))) {
         tone_text(kToneNone, out);
         return;
     }
     tone_text(read_word(place), out);
 }
 
-int parse_tone(uint8_t g, uint8_t c, uint8_t which, char* text, bool table_row) {
+int parse_tone(Image& image, uint8_t g, uint8_t c, uint8_t which, char* text, bool table_row) {
     if (text[0] == '\0') return tone_ok;
-    uint8_t* place = tone_place(g, c, which, table_row);
+    uint8_t* place = tone_place(image, g, c, which, table_row);
     if (!place) return tone_no_place;
     uint16_t word = 0;
     int result = tone_word_of_text(text, &word);

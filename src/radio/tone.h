@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "data/image.h"
 #include "data/image_map.h"
 
 namespace vrd {
@@ -46,11 +47,11 @@ int tone_word_of_text(char* text, uint16_t* word);
 
 // Tone of a channel record (table_row false: group g, channel c) or of
 // tone list record c (table_row true); which 0 receive, 1 transmit.
-void format_tone(uint8_t g, uint8_t c, uint8_t which, char out[kToneText + 1], bool table_row);
+void format_tone(const Image& image, uint8_t g, uint8_t c, uint8_t which, char out[kToneText + 1], bool table_row);
 
 // Parses text and stores its word in the same place. tone_no_place when
 // the channel does not exist or the record number is above 15; nothing is
 // written on any negative result.
-int parse_tone(uint8_t g, uint8_t c, uint8_t which, char* text, bool table_row);
+int parse_tone(Image& image, uint8_t g, uint8_t c, uint8_t which, char* text, bool table_row);
 
 }  // namespace vrd

@@ -237,7 +237,7 @@ void store_reference(Ctx& ctx, const YAML::Node& n, const std::string& key, uint
     if (slash == std::string::npos || !parse_number(s.substr(0, slash), gv) || gv < 1 || gv > kMaxGroups ||
         !parse_number(s.substr(slash + 1), cv) || cv < 1 || cv > kMaxChannels)
         return ctx.fail(n, key + ": \"" + s + "\" is no group/channel (\"2/5\", none)");
-    if (!channel_exists(uint8_t(gv - 1), uint8_t(cv - 1)))
+    if (!channel_exists(g_image, uint8_t(gv - 1), uint8_t(cv - 1)))
         return ctx.fail(n, key + ": group " + std::to_string(gv) + " channel " + std::to_string(cv) + " does not exist");
     const int shift = zero_based ? 1 : 0;
     *g = uint8_t(gv - shift);
@@ -329,13 +329,13 @@ void store_channel(Ctx& ctx, const YAML::Node& ch, int g, int group_rec, const C
     if (!number_in(ctx, ch["channel"], "channel", 1, kMaxChannels, c)) return;
     if (ch["record"] && !number_in(ctx, ch["record"], "record", 0, kMaxChannels - 1, rec)) return;
     const std::string here = "group " + std::to_string(g) + " channel " + std::to_string(c);
-    if (channel_exists(uint8_t(g - 1), uint8_t(c - 1))) return ctx.fail(ch["channel"], here + " is given twice");
-    if (total_channels() >= kMaxChannels) return ctx.fail(ch["channel"], here + ": the radio holds at most 250 channels");
+    if (channel_exists(g_image, uint8_t(g - 1), uint8_t(c - 1))) return ctx.fail(ch["channel"], here + " is given twice");
+    if (total_channels(g_image) >= kMaxChannels) return ctx.fail(ch["channel"], here + ": the radio holds at most 250 channels");
     if (rec >= 0 && record_claimed_elsewhere(ctx, ch, claims.channel_records, rec, here)) return;
     if (rec < 0) rec = lowest_unclaimed(kChannelTable, kChannelRecordSize, claims.channel_records);
-    if (add_channel_in(uint8_t(g - 1), uint8_t(c - 1), group_rec, int(rec)) != 0)
+    if (add_channel_in(g_image, uint8_t(g - 1), uint8_t(c - 1), group_rec, int(rec)) != 0)
         return ctx.fail(ch["record"] ? ch["record"] : ch["channel"], here + ": no free record is left for it");
-    uint8_t* r = g_image.bytes + channel_record_offset(uint8_t(g - 1), uint8_t(c - 1));
+    uint8_t* r = g_image.bytes + channel_record_offset(g_image, uint8_t(g - 1), uint8_t(c - 1));
     const uint16_t at = uint16_t(r - g_image.bytes);
     if (ch["name"]) store(ctx, channel_field("name"), at, ch["name"]);
     else default_name(r + channel_name, "  CH %3d  ", int(c));
@@ -352,8 +352,8 @@ void store_channel(Ctx& ctx, const YAML::Node& ch, int g, int group_rec, const C
         // As the detail screen takes it, 0 is no number.
         if (typed && (number.Scalar() == "none" || number.Scalar() == "0")) r[channel_number_byte] = kUnset;
         else store(ctx, channel_field("number"), at, number);
-        if (const std::string why = number_not_offered(r[channel_number_byte]); !why.empty() && !is_raw(number))
-            ctx.fail(number, "number: " + std::to_string(r[channel_number_byte]) + " is " + why + " (" + model_label() + ")");
+        if (const std::string why = number_not_offered(program_view(), r[channel_number_byte]); !why.empty() && !is_raw(number))
+            ctx.fail(number, "number: " + std::to_string(r[channel_number_byte]) + " is " + why + " (" + model_label(program_view()) + ")");
     }
     // The whole bytes an earlier text gave, then the options by name.
     for (const Setting& f : earlier_channel_bytes())
@@ -362,7 +362,7 @@ void store_channel(Ctx& ctx, const YAML::Node& ch, int g, int group_rec, const C
         if (ch[f.name]) store(ctx, f, at, ch[f.name]);
     long flag = 1;  // a new channel's bit, as the screens set it
     flag_of(ctx, ch, scan_list_flag(), flag);
-    channel_flag(uint8_t(g - 1), uint8_t(c - 1), flag ? flag_set : flag_clear);
+    channel_flag(g_image, uint8_t(g - 1), uint8_t(c - 1), flag ? flag_set : flag_clear);
     const int a = 4;  // the bytes between the tones and the number byte
     if (ch["extra"])
         store_extra(ctx, ch["extra"], r + channel_tx_tone + 2, a, r + channel_sub_value + 1, kChannelRecordSize - channel_sub_value - 1);
@@ -384,7 +384,7 @@ void store_groups(Ctx& ctx, const YAML::Node& groups) {
         if (!number_in(ctx, gn["group"], "group", 1, kMaxGroups, g)) continue;
         if (gn["record"] && !number_in(ctx, gn["record"], "record", 0, kMaxGroups - 1, rec)) continue;
         const std::string where = "group " + std::to_string(g);
-        if (group_exists(uint8_t(g - 1))) {
+        if (group_exists(g_image, uint8_t(g - 1))) {
             ctx.fail(gn["group"], where + " is given twice");
             continue;
         }
@@ -396,19 +396,19 @@ void store_groups(Ctx& ctx, const YAML::Node& groups) {
         if (rec >= 0 && record_claimed_elsewhere(ctx, gn, claims.group_records, rec, where)) continue;
         if (rec < 0) rec = lowest_unclaimed(kGroupTable, kGroupRecordSize, claims.group_records);
         for (const YAML::Node& ch : chans) store_channel(ctx, ch, int(g), int(rec), claims, where);
-        const uint16_t at = group_record_offset(uint8_t(g - 1));
+        const uint16_t at = group_record_offset(g_image, uint8_t(g - 1));
         if (at == 0) continue;
         uint8_t* r = g_image.bytes + at;
         if (gn["name"]) store(ctx, *find_setting(group_settings(), "name"), at, gn["name"]);
         else default_name(r + group_name, "%3d       ", int(g));
         long flag = 0;
-        if (flag_of(ctx, gn, group_scan_flag(), flag)) group_flag(uint8_t(g - 1), flag ? flag_set : flag_clear);
+        if (flag_of(ctx, gn, group_scan_flag(), flag)) group_flag(g_image, uint8_t(g - 1), flag ? flag_set : flag_clear);
         if (gn["reference"]) references.emplace_back(g, gn["reference"]);
         if (gn["extra"])
             store_extra(ctx, gn["extra"], r + group_ref_channel + 1, kGroupRecordSize - group_ref_channel - 1, nullptr, 0);
     }
     for (const auto& [g, node] : references) {
-        const uint16_t at = group_record_offset(uint8_t(g - 1));
+        const uint16_t at = group_record_offset(g_image, uint8_t(g - 1));
         if (at == 0) continue;
         uint8_t* r = g_image.bytes + at;
         store_reference(ctx, node, "reference", r + group_ref_group, r + group_ref_channel, false);
@@ -428,12 +428,12 @@ void store_record_list(Ctx& ctx, const RecordList& l, const YAML::Node& list) {
         store_fields(ctx, e, l.settings, uint16_t(l.base + l.size * (n - 1)), std::string(l.where) + " " + std::to_string(n),
                      {"entry"});
         // What the screens set along with these values, as they set it.
-        if (std::strcmp(l.key, "dial_memory") == 0 && !e["used"]) mark_dial_used(int(n - 1));
+        if (std::strcmp(l.key, "dial_memory") == 0 && !e["used"]) mark_dial_used(g_image, int(n - 1));
         if (std::strcmp(l.key, "tone_sets") == 0 && n == 1) {
             unsigned parts = 0;
             for (const Setting& f : l.settings)
                 if (e[f.name]) parts |= f.copies;
-            copy_first_tone_set(parts);
+            copy_first_tone_set(g_image, parts);
         }
     }
 }
@@ -450,8 +450,8 @@ void store_test_table(Ctx& ctx, const YAML::Node& list) {
         }
         if (!number_in(ctx, e["entry"], "entry", 1, kTestEntries, n)) continue;
         uint8_t* p = g_image.bytes + kTestTable + kPairSize * (n - 1);
-        store_pair(ctx, e, p + pair_rx, p + pair_tx, p + pair_rx_step, p + pair_tx_step, test_step_set(step_set_rx),
-                   test_step_set(step_set_tx));
+        store_pair(ctx, e, p + pair_rx, p + pair_tx, p + pair_rx_step, p + pair_tx_step, test_step_set(program_view(), step_set_rx),
+                   test_step_set(program_view(), step_set_tx));
     }
 }
 
@@ -506,13 +506,13 @@ std::string store_typed_frequency(const std::string& text, uint8_t set, uint8_t*
     const size_t digits = point - lead + std::max(decimals, size_t(5));
     if (digits > size_t(2 * kFrequencySize))
         return text + " MHz has " + std::to_string(digits) + " digits: the radio stores eight, three before the point and five after (10 Hz)";
-    const BandBounds b = band_bounds(image_model_index(), band_type());
+    const BandBounds b = band_bounds(image_model_index(program_view()), band_type(g_image));
     if (v < b.low || v > b.high) return text + " MHz is outside the band's bounds (" + mhz(b.low) + " to " + mhz(b.high) + " MHz)";
     uint8_t packed[kFrequencySize];
-    code = encode_frequency(text.c_str(), set, packed, finest);
+    code = encode_frequency(g_image, text.c_str(), set, packed, finest);
     char back[kFrequencyText + 1];
     if (code == 0 || !format_frequency(packed, back) || std::fabs(std::strtod(back, nullptr) - v) > 0.0000005) {
-        const BandEntry* band = band_entry(band_type());
+        const BandEntry* band = band_entry(band_type(g_image));
         const bool on_finest = band && band->kind == band_vhf && !finest && long(v * 1000000.0 + 0.1) % kSteps[0].hz == 0;
         return text + " MHz lies on no channel step of the band" +
                (on_finest ? std::string(" (the finest step needs --step, or its step code \"/\")") : "");
@@ -552,7 +552,7 @@ std::vector<TextError> apply_text(const std::string& text, FileExtras& extras, b
         if (std::strcmp(s.key, "mode_name") != 0 && root[s.key] && expect_map(ctx, root[s.key], s.key))
             store_fields(ctx, root[s.key], s.settings, 0, s.key,
                          std::strcmp(s.key, "header_options") == 0 ? copy_keys : std::set<std::string>{});
-    derive_flags();
+    derive_flags(program_view());
     derived_flags_after_change(false);
     for (const RecordList& l : catalogue_record_lists())
         if (root[l.key]) store_record_list(ctx, l, root[l.key]);
@@ -574,7 +574,7 @@ std::vector<TextError> apply_text(const std::string& text, FileExtras& extras, b
                             &g_image.byte(kDefaultChannel), false);
     }
     // The screens name a default channel along with the first one.
-    if (!(root["marks"] && root["marks"].IsMap() && root["marks"]["default_channel"])) set_default_channel();
+    if (!(root["marks"] && root["marks"].IsMap() && root["marks"]["default_channel"])) set_default_channel(g_image);
     if (root["test_frequencies"]) store_test_table(ctx, root["test_frequencies"]);
     for (const Section& s : catalogue_sections())
         if (std::strcmp(s.key, "mode_name") == 0 && root[s.key] && expect_map(ctx, root[s.key], s.key))
@@ -587,8 +587,8 @@ std::vector<TextError> apply_text(const std::string& text, FileExtras& extras, b
         if (!section || !section.IsMap()) continue;
         for (const Setting& f : s.settings)
             if (const YAML::Node n = section[f.name]; n && !is_raw(n))
-                if (const std::string why = not_offered(f); !why.empty())
-                    ctx.fail(n, std::string(f.name) + ": " + why + " (" + model_label() + ")");
+                if (const std::string why = not_offered(program_view(), f); !why.empty())
+                    ctx.fail(n, std::string(f.name) + ": " + why + " (" + model_label(program_view()) + ")");
     }
 
     standard_header(extras.header);

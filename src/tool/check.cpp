@@ -36,10 +36,10 @@ struct Band {
 };
 
 Band image_band() {
-    const BandBounds b = band_bounds(image_model_index(), band_type());
+    const BandBounds b = band_bounds(image_model_index(program_view()), band_type(g_image));
     char range[64];
     std::snprintf(range, sizeof range, " (%g to %g MHz)", b.low_to, b.high_to);
-    return {b, model_label() + range};
+    return {b, model_label(program_view()) + range};
 }
 
 // A set frequency that is no frequency, lies outside the band's bounds,
@@ -74,8 +74,8 @@ void check_channel(std::vector<Finding>& out, const Band& band, const uint8_t* r
     const auto place = [g, c] { return place_of(g, c); };
     check_frequency_field(out, band, place, "receive", r + channel_rx_freq);
     check_frequency_field(out, band, place, "transmit", r + channel_tx_freq);
-    if (const std::string why = number_not_offered(r[channel_number_byte]); !why.empty())
-        out.push_back({place(), "number " + std::to_string(r[channel_number_byte]) + " is " + why + " on " + model_label()});
+    if (const std::string why = number_not_offered(program_view(), r[channel_number_byte]); !why.empty())
+        out.push_back({place(), "number " + std::to_string(r[channel_number_byte]) + " is " + why + " on " + model_label(program_view())});
     const uint16_t tx_tone = uint16_t(r[channel_tx_tone] | r[channel_tx_tone + 1] << 8);
     if (frequency_unset(r + channel_tx_freq) && tx_tone != kToneNone && tx_tone != kToneNoneAlt)
         out.push_back({place(), "transmit tone without transmit frequency"});
@@ -88,7 +88,7 @@ void check_channels(std::vector<Finding>& out) {
     std::bitset<kMaxGroups * kMaxChannels> exists;
     std::vector<std::pair<int, const uint8_t*>> groups;  // number (1-based) and record
     std::map<std::string, int> names;
-    const int n = total_channels();
+    const int n = total_channels(g_image);
     for (int i = 0; i < n; ++i) {
         const uint8_t* e = g_image.bytes + kEntryTable + kEntrySize * i;
         const int g = e[entry_group], c = e[entry_channel];
@@ -118,21 +118,21 @@ void check_marks(std::vector<Finding>& out) {
     struct Mark {
         const char* name;
         ImageByte g, c;
-        uint8_t (*counts)();
+        uint8_t (*counts)(const Image&);
     };
     const Mark marks[] = {{"first mark", kFirstMarkGroup, kFirstMarkChannel, first_mark_counts},
                           {"second mark", kSecondMarkGroup, kSecondMarkChannel, second_mark_counts}};
     for (const Mark& m : marks) {
         const uint8_t g = g_image.byte(m.g), c = g_image.byte(m.c);
         if (g == kUnset && c == kUnset) continue;
-        if (!m.counts()) out.push_back({"marks", std::string(m.name) + " is set but does not count"});
-        else if (g >= kMaxGroups || c >= kMaxChannels || !channel_exists(g, c))
+        if (!m.counts(g_image)) out.push_back({"marks", std::string(m.name) + " is set but does not count"});
+        else if (g >= kMaxGroups || c >= kMaxChannels || !channel_exists(g_image, g, c))
             out.push_back({"marks", std::string(m.name) + " names group " + std::to_string(g + 1) + " channel " +
                                         std::to_string(c + 1) + ", which does not exist"});
     }
     const uint8_t dg = g_image.byte(kDefaultGroup), dc = g_image.byte(kDefaultChannel);
     if (dg != kUnset && dc != kUnset && (dg < 1 || dg > kMaxGroups || dc < 1 || dc > kMaxChannels ||
-                                         !channel_exists(uint8_t(dg - 1), uint8_t(dc - 1))))
+                                         !channel_exists(g_image, uint8_t(dg - 1), uint8_t(dc - 1))))
         out.push_back({"marks", "default channel group " + std::to_string(dg) + " channel " + std::to_string(dc) + " does not exist"});
 }
 
@@ -167,7 +167,7 @@ void check_test_table(std::vector<Finding>& out) {
 // pushes the second one aside changes the set but not its copy.
 void check_tone_set_copy(std::vector<Finding>& out) {
     uint8_t derived[kToneCopyBytes];
-    first_tone_set_copy(derived);
+    first_tone_set_copy(g_image, derived);
     struct Part {
         const char* what;
         int at, size;
@@ -185,18 +185,18 @@ void check_tone_set_copy(std::vector<Finding>& out) {
 
 std::vector<Finding> check_image() {
     std::vector<Finding> out;
-    derive_model_flags();
-    if (image_model_index() == kNoModel) out.push_back({"model", "the model block names no model"});
+    derive_model_flags(program_view());
+    if (image_model_index(program_view()) == kNoModel) out.push_back({"model", "the model block names no model"});
     const uint8_t channels = g_image.byte(kChannelCounter);
     if (channels != kUnset && channels > kMaxChannels)
         out.push_back({"tables", "the channel counter says " + std::to_string(channels) + ": the radio holds at most 250 channels"});
-    const std::vector<std::string> faults = table_faults();
+    const std::vector<std::string> faults = table_faults(g_image);
     for (const std::string& f : faults) out.push_back({"tables", "damaged: " + f});
     if (faults.empty()) check_channels(out);
     check_marks(out);
     check_test_table(out);
     check_tone_set_copy(out);
-    for (const OfferFinding& f : offer_findings()) out.push_back({f.where, f.what});
+    for (const OfferFinding& f : offer_findings(program_view())) out.push_back({f.where, f.what});
     return out;
 }
 

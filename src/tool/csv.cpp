@@ -70,7 +70,7 @@ const Setting& channel_name_setting() { return *find_setting(channel_settings(),
 // unset byte.
 std::string name_cell(const uint8_t* p) {
     bool raw = false;
-    std::string s = setting_text(channel_name_setting(), p, raw);
+    std::string s = setting_text(program_view(), channel_name_setting(), p, raw);
     if (!raw) return s;
     s.clear();
     for (int i = 0; i < kNameSize && p[i] != kUnset; ++i) s += char(p[i]);
@@ -91,9 +91,9 @@ struct ChannelRow {
 std::vector<ChannelRow> channels(int only_group) {
     std::vector<ChannelRow> rows;
     for (int g = 0; g < kMaxGroups; ++g) {
-        if ((only_group && g + 1 != only_group) || !group_exists(uint8_t(g))) continue;
+        if ((only_group && g + 1 != only_group) || !group_exists(g_image, uint8_t(g))) continue;
         for (int c = 0; c < kMaxChannels; ++c)
-            if (const uint16_t at = channel_record_offset(uint8_t(g), uint8_t(c)))
+            if (const uint16_t at = channel_record_offset(g_image, uint8_t(g), uint8_t(c)))
                 rows.push_back({g + 1, c + 1, g_image.bytes + at});
     }
     return rows;
@@ -168,7 +168,7 @@ void export_list() {
         const uint8_t n = r.rec[channel_number_byte];
         put_row({std::to_string(r.g), std::to_string(r.c), frequency_text(r.rec + channel_rx_freq), frequency_text(r.rec + channel_tx_freq),
                  tone_cell(r.rec + channel_rx_tone), tone_cell(r.rec + channel_tx_tone), name_cell(r.rec + channel_name),
-                 n == kUnset ? "" : std::to_string(n), std::to_string(channel_flag(uint8_t(r.g - 1), uint8_t(r.c - 1)))});
+                 n == kUnset ? "" : std::to_string(n), std::to_string(channel_flag(g_image, uint8_t(r.g - 1), uint8_t(r.c - 1)))});
     }
 }
 
@@ -347,10 +347,10 @@ std::string prepare(const Wanted& w, Prepared& p) {
 
 std::string store(const Wanted& w, const Prepared& p) {
     const uint8_t g = uint8_t(w.g - 1), c = uint8_t(w.c - 1);
-    if (!channel_exists(g, c) && add_channel(g, c) != 0 && channels_full())
+    if (!channel_exists(g_image, g, c) && add_channel(g_image, g, c) != 0 && channels_full(g_image))
         return "the radio holds no more channels (250 at most)";
     // A channel the damaged tables would not let be made, or found again.
-    const uint16_t at = channel_record_offset(g, c);
+    const uint16_t at = channel_record_offset(g_image, g, c);
     if (!at) return "the file's channel tables are damaged (see vrdtool check)";
     uint8_t* r = g_image.bytes + at;
     std::memcpy(r + channel_rx_freq, p.rx, kFrequencySize);
@@ -363,7 +363,7 @@ std::string store(const Wanted& w, const Prepared& p) {
     r[channel_tx_tone + 1] = uint8_t(p.tx_tone >> 8);
     store_typed_text(channel_name_setting(), r + channel_name, w.name.c_str());
     if (p.number >= 0) r[channel_number_byte] = uint8_t(p.number);
-    if (p.flag >= 0) channel_flag(g, c, p.flag ? flag_set : flag_clear);
+    if (p.flag >= 0) channel_flag(g_image, g, c, p.flag ? flag_set : flag_clear);
     return "";
 }
 
@@ -436,7 +436,7 @@ int csv_import_command(const std::string& data, const std::string& csv_path, int
             ++refused;
         }
     }
-    set_default_channel();
+    set_default_channel(g_image);
     if (const std::string e = write_data(data, extras); !e.empty()) return fail(data, e);
     if (refused) std::fprintf(stderr, "vrdtool: %zu rows imported, %d left out\n", stored, refused);
     return 0;

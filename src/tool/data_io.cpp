@@ -81,7 +81,7 @@ std::string read_data(const std::string& path, FileExtras& extras) {
     std::memcpy(extras.header, bytes.data(), kHeaderSize);
     std::memcpy(g_image.bytes, bytes.data() + kHeaderSize, kImageSize);
     extras.trailer.assign(bytes.begin() + kDataFileSize, bytes.end());
-    derive_flags();
+    derive_flags(program_view());
     derived_flags_after_change(false);
     return "";
 }

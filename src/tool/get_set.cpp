@@ -76,7 +76,7 @@ std::string no_such_field(const std::string& name) {
 int step_item(std::vector<Item>& items, std::vector<std::string>& names, std::vector<std::string>& given, const std::string& name) {
     int g = 0, c = 0;
     if (std::sscanf(name.c_str(), "%d.%d.", &g, &c) != 2 || g < 1 || g > kMaxGroups || c < 1 || c > kMaxChannels) return -1;
-    const uint16_t rec = channel_record_offset(uint8_t(g - 1), uint8_t(c - 1));
+    const uint16_t rec = channel_record_offset(g_image, uint8_t(g - 1), uint8_t(c - 1));
     for (const bool receive : {true, false}) {
         const std::string frequency = receive ? "receive" : "transmit";
         const std::string base = name.substr(0, name.rfind('.') + 1);

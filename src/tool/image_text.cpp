@@ -56,12 +56,12 @@ const Setting& channel_field(const char* name) { return *find_setting(channel_se
 // A bit of the flag bitmaps by its screen name; the bitmaps are covered whole.
 void put_flag(Out& out, int depth, const Setting& f, uint8_t bit, const std::string& where) {
     bool raw = false;
-    out.value(depth, f.name, setting_text(f, &bit, raw), where, raw);
+    out.value(depth, f.name, setting_text(program_view(), f, &bit, raw), where, raw);
 }
 
 void put_field(Out& out, int depth, const Setting& f, uint16_t base, const std::string& where, bool item = false) {
     bool raw = false;
-    const std::string text = setting_text(f, g_image.bytes + base + f.at, raw);
+    const std::string text = setting_text(program_view(), f, g_image.bytes + base + f.at, raw);
     out.value(depth, f.name, text, where, raw, item);
     out.items.back().quote = (f.kind == kind_text || f.kind == kind_keys || f.kind == kind_keypad || f.kind == kind_dial) && !raw;
     if (f.kind == kind_keypad) {
@@ -88,7 +88,7 @@ bool pair_readable(const uint8_t* g, const uint8_t* c, bool zero_based, std::str
         return true;
     }
     const int gi = zero_based ? *g : *g - 1, ci = zero_based ? *c : *c - 1;
-    if (gi < 0 || gi >= kMaxGroups || ci < 0 || ci >= kMaxChannels || !channel_exists(uint8_t(gi), uint8_t(ci))) return false;
+    if (gi < 0 || gi >= kMaxGroups || ci < 0 || ci >= kMaxChannels || !channel_exists(g_image, uint8_t(gi), uint8_t(ci))) return false;
     text = std::to_string(gi + 1) + "/" + std::to_string(ci + 1);
     return true;
 }
@@ -154,7 +154,7 @@ void put_extra(Out& out, int depth, const uint8_t* p, int n, const std::string& 
 
 void put_tables(Out& out) {
     std::string reason;
-    if (!tables_sound(&reason)) {
+    if (!tables_sound(g_image, &reason)) {
         out.value(0, "tables_damaged", reason, "tables");
         return;
     }
@@ -179,7 +179,7 @@ void put_tables(Out& out) {
 
     out.section(0, "groups", "groups");
     int last_group = -1;
-    const int n = existence_scan_limit();
+    const int n = existence_scan_limit(g_image);
     for (int i = 0; i < n; ++i) {
         const uint8_t* e = g_image.bytes + kEntryTable + kEntrySize * i;
         if (e[entry_group] == kUnset) break;
@@ -192,7 +192,7 @@ void put_tables(Out& out) {
             out.value(1, "group", std::to_string(g), where, false, true);
             out.value(2, "record", std::to_string(e[entry_group_record]), where);
             put_field(out, 2, *find_setting(group_settings(), "name"), uint16_t(rec - g_image.bytes), where);
-            put_flag(out, 2, group_scan_flag(), group_flag(uint8_t(g - 1)), where);
+            put_flag(out, 2, group_scan_flag(), group_flag(g_image, uint8_t(g - 1)), where);
             put_pair(out, 2, "reference", uint16_t(rec - g_image.bytes + group_ref_group),
                      uint16_t(rec - g_image.bytes + group_ref_channel), false, where);
             put_extra(out, 2, rec + kGroupExtraAt, kGroupRecordSize - kGroupExtraAt, where);
@@ -216,10 +216,10 @@ void put_tables(Out& out) {
         }
         const Setting& number = channel_field("number");
         if (rec[channel_number_byte] == kUnset) out.value(4, "number", "none", where);
-        else if (number_not_offered(rec[channel_number_byte]).empty()) put_field(out, 4, number, at, where);
+        else if (number_not_offered(program_view(), rec[channel_number_byte]).empty()) put_field(out, 4, number, at, where);
         else out.value(4, "number", raw_setting_text(number, rec + channel_number_byte), where, true);
         for (const Setting& option : channel_options()) put_field(out, 4, option, at, where);
-        put_flag(out, 4, scan_list_flag(), channel_flag(uint8_t(g - 1), uint8_t(c - 1)), where);
+        put_flag(out, 4, scan_list_flag(), channel_flag(g_image, uint8_t(g - 1), uint8_t(c - 1)), where);
         uint8_t extra[kChannelRecordSize];
         const int a = kChannelExtraB - kChannelExtraA - 4;  // bytes 26..29
         std::memcpy(extra, rec + kChannelExtraA, size_t(a));
@@ -234,15 +234,15 @@ void put_test_table(Out& out) {
         uint8_t* p = g_image.bytes + kTestTable + kPairSize * e;
         const std::string where = "test frequency " + std::to_string(e + 1);
         out.value(1, "entry", std::to_string(e + 1), where, false, true);
-        put_pair_frequencies(out, 2, p + pair_rx, p + pair_tx, p + pair_rx_step, p + pair_tx_step, where, true, test_step_set(step_set_rx),
-                             test_step_set(step_set_tx));
+        put_pair_frequencies(out, 2, p + pair_rx, p + pair_tx, p + pair_rx_step, p + pair_tx_step, where, true, test_step_set(program_view(), step_set_rx),
+                             test_step_set(program_view(), step_set_tx));
     }
 }
 
 // The header's copies of tone set 1 that differ from what the set gives.
 void put_tone_set_copies(Out& out, const std::string& where) {
     uint8_t derived[kToneCopyBytes];
-    first_tone_set_copy(derived);
+    first_tone_set_copy(g_image, derived);
     const uint8_t* held = g_image.bytes + kToneCopyFirst;
     for (const Setting& f : tone_set_copies()) {
         bool differs = false;
@@ -323,10 +323,10 @@ bool frequency_as_screens_store(const uint8_t* field, uint8_t step, uint8_t step
     char text[kFrequencyText + 1];
     if (!format_frequency(field, text)) return false;
     const double mhz = decimal_value(text);
-    const BandBounds b = band_bounds(image_model_index(), band_type());
+    const BandBounds b = band_bounds(image_model_index(program_view()), band_type(g_image));
     if (mhz < b.low || mhz > b.high) return false;
     uint8_t again[kFrequencySize];
-    const uint8_t code = encode_frequency(text, step_set, again, step == kSteps[0].code);
+    const uint8_t code = encode_frequency(g_image, text, step_set, again, step == kSteps[0].code);
     return code != 0 && code == step && std::memcmp(again, field, kFrequencySize) == 0;
 }
 
@@ -334,7 +334,7 @@ std::vector<Item> outline(const FileExtras& extras) {
     std::vector<Item> items;
     items.reserve(2048);
     Out out{items};
-    derive_model_flags();
+    derive_model_flags(program_view());
     std::memset(g_covered, 0, sizeof g_covered);
     out.value(0, "base", "blank", "file");
     uint8_t header[kHeaderSize];
@@ -350,7 +350,7 @@ std::vector<Item> outline(const FileExtras& extras) {
             put_field(out, 1, f, 0, s.where);
             // What the model does not offer goes out as it is stored.
             Item& it = out.items.back();
-            if (!it.raw && !not_offered(f).empty()) {
+            if (!it.raw && !not_offered(program_view(), f).empty()) {
                 it.raw = true;
                 it.quote = false;
                 it.value = raw_setting_text(f, g_image.bytes + f.at);
@@ -367,7 +367,7 @@ std::vector<Item> outline(const FileExtras& extras) {
             out.value(1, "entry", std::to_string(n + 1), where, false, true);
             for (const Setting& f : l.settings) {
                 // The used byte follows the name and number unless damaged.
-                if (dial && f.at == dial_used && g_image.bytes[base + dial_used] == dial_used_value(n)) cover(base + f.at, 1);
+                if (dial && f.at == dial_used && g_image.bytes[base + dial_used] == dial_used_value(g_image, n)) cover(base + f.at, 1);
                 else put_field(out, 2, f, base, where);
             }
         }

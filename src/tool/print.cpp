@@ -56,7 +56,7 @@ bool load_names() {
 }
 
 std::string function_text(uint8_t code, bool names) {
-    std::string s = names ? msg(function_name(code)) : "";
+    std::string s = names ? msg(function_name(program_view(), code)) : "";
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s.empty() ? std::string("function ") + char(code) : s;
 }
@@ -66,8 +66,8 @@ std::vector<std::string> plan_lines(const std::string& file) {
     std::vector<std::string> lines;
     char line[160];
     char model[16] = "", band[32] = "";
-    model_name(model);
-    band_text(band);
+    model_name(program_view(), model);
+    band_text(program_view(), band);
     lines.push_back("Channel plan of " + file);
     // A model word this program does not know is shown as it is, so that
     // the owner can still have the plan and tell which radio it came from.
@@ -76,7 +76,7 @@ std::vector<std::string> plan_lines(const std::string& file) {
     lines.emplace_back(line);
     lines.emplace_back("");
     lines.emplace_back("Key assignment");
-    derive_model_flags();
+    derive_model_flags(program_view());
     // The rows as the key assignment screen shows them for the model, by
     // their labels; without the language file, by the slot they edit.
     auto key_line = [&](int label, const std::string& fallback, const std::string& value) {
@@ -104,7 +104,7 @@ std::vector<std::string> plan_lines(const std::string& file) {
     }
     int total = 0;
     for (int g = 0; g < kMaxGroups; ++g) {
-        const uint16_t group_at = group_record_offset(uint8_t(g));
+        const uint16_t group_at = group_record_offset(g_image, uint8_t(g));
         if (!group_at) continue;
         const uint8_t* gr = g_image.bytes + group_at;
         lines.emplace_back("");
@@ -112,7 +112,7 @@ std::vector<std::string> plan_lines(const std::string& file) {
         lines.emplace_back(line);
         lines.emplace_back("   Ch  Name        Receive    Transmit   Rx tone  Tx tone");
         for (int c = 0; c < kMaxChannels; ++c) {
-            const uint16_t at = channel_record_offset(uint8_t(g), uint8_t(c));
+            const uint16_t at = channel_record_offset(g_image, uint8_t(g), uint8_t(c));
             if (!at) continue;
             const uint8_t* r = g_image.bytes + at;
             std::snprintf(line, sizeof line, "  %3d  %-10s  %-9s  %-9s  %-7s  %-7s", c + 1, text_of(r + channel_name, kNameSize).c_str(),

@@ -46,7 +46,7 @@ int row_store(const Form& form, int row, char* text, int) { return store_typed_s
 
 Offer row_offered(const Form& form, int row) {
     constexpr Offer kOffers[] = {offer_yes, offer_no, offer_locked};
-    return kOffers[setting_of(form, row).offer.rule()];
+    return kOffers[setting_of(form, row).offer.rule(program_view())];
 }
 
 int field_type(const Setting& s) {

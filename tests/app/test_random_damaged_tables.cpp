@@ -91,7 +91,7 @@ void look() {
     // Every add and delete recomputes the directory: a directory that
     // changed otherwise was written over.
     if (directory_changed(w.last, now)) {
-        recompute_directory();
+        recompute_directory(g_image);
         const Bytes computed = image_now();
         std::memcpy(g_image.bytes + kDirectory.at, now.data() + kDirectory.at, kDirectory.size);
         for (int word : kCounterWords) {
@@ -121,14 +121,14 @@ void sound_image(std::mt19937& rng) {
         for (int k = channels; k > 0; --k)
             add_start_channel(g, uint8_t(draw(0, 9) == 0 ? 249 : draw(0, kind == 1 ? 119 : 39)));
     }
-    set_default_channel();
+    set_default_channel(g_image);
 }
 
 // A few bytes of the counters and the directory's entry table word, the
 // entry table, the group table and the channel table, mostly where the
 // records in use are, set to values near the ones that count or at random.
 void damage(std::mt19937& rng) {
-    const int used = total_channels();
+    const int used = total_channels(g_image);
     std::uniform_int_distribution<int> bytes(1, 6), region(0, 9), any(0, 255), coin(0, 1);
     for (int n = bytes(rng); n > 0; --n) {
         const auto pick = [&rng](int first, int size) { return first + std::uniform_int_distribution<int>(0, size - 1)(rng); };

@@ -214,7 +214,7 @@ TEST_F(UndoRun, AnUndoAcrossAModelChangeBringsBackTheModelAndItsKind) {
     EXPECT_NE(snap(1)[2].find("QM-214"), std::string::npos) << snap(1)[2];
     EXPECT_NE(snap(2)[2].find("QM-612"), std::string::npos) << snap(2)[2];
     EXPECT_NE(snap(3)[2].find("QM-214"), std::string::npos) << snap(3)[2];
-    EXPECT_EQ(image_model_index(), 5);
+    EXPECT_EQ(image_model_index(program_view()), 5);
     EXPECT_EQ(g_edit.mobile, 0);
 }
 

@@ -82,10 +82,10 @@ std::vector<Place> places() {
 // The model's defaults with channel 1 of group 1, whose record is the first.
 void fresh_image(uint8_t model) {
     tool::new_image(model);
-    ASSERT_EQ(add_channel(0, 0), 0);
-    uint8_t* r = g_image.bytes + channel_record_offset(0, 0);
+    ASSERT_EQ(add_channel(g_image, 0, 0), 0);
+    uint8_t* r = g_image.bytes + channel_record_offset(g_image, 0, 0);
     ASSERT_EQ(r, g_image.bytes + kChannelRecordAt);
-    r[channel_rx_step] = encode_frequency(model == 2 ? "146.52000" : "151.00000", step_set_rx, r + channel_rx_freq);
+    r[channel_rx_step] = encode_frequency(program_view(), model == 2 ? "146.52000" : "151.00000", step_set_rx, r + channel_rx_freq);
 }
 
 int span_of(const Setting& s) { return s.kind == kind_signaling ? 3 : s.size; }
@@ -274,9 +274,9 @@ TEST(ScreensAndTool, TheBitmapFlagsShowAndStoreAlike) {
         void (*put)(bool set);
     };
     const Flag flags[] = {
-        {group_scan_flag(), "group 1", [] { return group_flag(0); }, [](bool on) { group_flag(0, on ? flag_set : flag_clear); }},
-        {scan_list_flag(), "group 1 channel 1", [] { return channel_flag(0, 0); },
-         [](bool on) { channel_flag(0, 0, on ? flag_set : flag_clear); }},
+        {group_scan_flag(), "group 1", [] { return group_flag(g_image, 0); }, [](bool on) { group_flag(g_image, 0, on ? flag_set : flag_clear); }},
+        {scan_list_flag(), "group 1 channel 1", [] { return channel_flag(g_image, 0, 0); },
+         [](bool on) { channel_flag(g_image, 0, 0, on ? flag_set : flag_clear); }},
     };
     for (const uint8_t model : {uint8_t(2), uint8_t(4)}) {
         for (const Flag& f : flags) {
@@ -314,8 +314,8 @@ TEST(ScreensAndTool, KeyFunctionsAreNamedAsTheScreensNameThem) {
         tool::new_image(model);
         for (const KeyFunction& f : kFunctions) {
             std::string name;
-            ASSERT_TRUE(function_code_name(f.code, name)) << f.code;
-            EXPECT_EQ(name, text_name(msg(function_name(f.code)))) << f.code;
+            ASSERT_TRUE(function_code_name(program_view(), f.code, name)) << f.code;
+            EXPECT_EQ(name, text_name(msg(function_name(program_view(), f.code)))) << f.code;
             uint8_t back = 0;
             ASSERT_TRUE(function_code_of(name, back));
             EXPECT_EQ(back, f.code) << name;

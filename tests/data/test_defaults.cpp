@@ -15,7 +15,7 @@ std::vector<uint8_t> text(const char* t) { return {t, t + std::strlen(t)}; }
 TEST_F(DefaultsTest, ColdStartGivesQm612OnBand4WithMobileKeys) {
     default_data(true);
     EXPECT_EQ(bytes_at(0x00A7, 5), text("M0612"));
-    EXPECT_EQ(image_model_index(), 2);
+    EXPECT_EQ(image_model_index(program_view()), 2);
     EXPECT_EQ(g_image.bytes[0x00AC], 0x04);
     EXPECT_EQ(g_image.bytes[0x00AE] & 0x0F, 1);
     EXPECT_EQ(g_edit.mobile, 1);
@@ -69,7 +69,7 @@ TEST_F(DefaultsTest, BandTablePerBandTypeAndKind) {
         g_image.bytes[0x00AC] = c.type;
         g_edit.mobile = c.mobile;
         std::memset(g_image.bytes + 0x0140, 0x00, 160);
-        band_default_table();
+        band_default_table(program_view());
         for (int e = 0; e < 16; ++e) {
             EXPECT_EQ(g_image.bytes[0x0140 + 10 * e] != 0xFF, e < c.entries) << "entry " << e;
         }
@@ -79,13 +79,13 @@ TEST_F(DefaultsTest, BandTablePerBandTypeAndKind) {
     }
     // The 900 MHz entries all take code "55".
     g_image.bytes[0x00AC] = 10;
-    band_default_table();
+    band_default_table(program_view());
     EXPECT_EQ(bytes_at(0x0140 + 90 + 8, 2), text("55"));
 }
 
 TEST_F(DefaultsTest, PortableKeyDefaults) {
     g_edit.mobile = 0;
-    key_function_defaults();
+    key_function_defaults(program_view());
     EXPECT_EQ(bytes_at(0x0110, 11), text("O78:O@OOOOO"));
     EXPECT_EQ(g_image.bytes[0x0124], 0xA2);
 }
@@ -93,7 +93,7 @@ TEST_F(DefaultsTest, PortableKeyDefaults) {
 TEST_F(DefaultsTest, ClearImageKeepsTheModelAnswerAndItsMirrorBit) {
     std::memset(g_image.bytes, 0x00, kImageSize);
     g_image.bytes[0x5800] = 0x08;
-    clear_image();
+    clear_image(g_image);
     EXPECT_EQ(g_image.bytes[0x00A6], 0x00);
     EXPECT_EQ(g_image.bytes[0x5800], 0xFF);
     for (int i = 0; i < kImageSize; ++i) {
@@ -103,7 +103,7 @@ TEST_F(DefaultsTest, ClearImageKeepsTheModelAnswerAndItsMirrorBit) {
     }
 
     g_image.bytes[0x5800] = 0xF7;
-    clear_image();
+    clear_image(g_image);
     EXPECT_EQ(g_image.bytes[0x5800], 0xF7);
 }
 
@@ -113,14 +113,14 @@ TEST_F(DefaultsTest, NewDataKeepsModelAndBandAndEmptiesTheTables) {
     g_image.bytes[0x00AC] = 0x07;
     g_image.bytes[0x00AE] = 0x81;
     g_edit.mobile = 0;
-    ASSERT_EQ(add_channel(4, 0), 0);
+    ASSERT_EQ(add_channel(g_image, 4, 0), 0);
     std::strcpy(g_edit.data_file, "MINE.DAT");
     g_edit.serial_valid = 1;
 
     new_data();
     EXPECT_EQ(bytes_at(0x00A7, 6), (std::vector<uint8_t>{'P', '0', '2', '1', '4', 0x07}));
     EXPECT_EQ(g_image.bytes[0x00AE], 0xC1);  // bit 6 set, conventional
-    EXPECT_EQ(channel_exists(4, 0), 0);
+    EXPECT_EQ(channel_exists(g_image, 4, 0), 0);
     EXPECT_EQ(g_image.bytes[0x000F], 0xFF);
     EXPECT_STREQ(g_edit.data_file, "VRD72M.DAT");
     EXPECT_EQ(g_edit.serial_valid, 0);
@@ -146,7 +146,7 @@ TEST_F(DefaultsTest, UpgradeOfOlderData) {
         std::memcpy(g_image.bytes + 0x00BB, c.version, 5);
         g_image.bytes[0x00AE] = uint8_t(0x80 | c.system);
         g_image.bytes[0x00FF] = 0x00;
-        upgrade_older_data();
+        upgrade_older_data(g_image);
         EXPECT_EQ(g_image.bytes[0x01E7], c.step3 ? 0 : 0xFF);
         EXPECT_EQ(g_image.bytes[0x01E8], c.step3 ? 10 : 0xFF);
         EXPECT_EQ(g_image.word(0x0252), c.step3 ? 5 : 0xFFFF);

@@ -31,9 +31,9 @@ TEST_F(ModelTest, ModelIndexOfCodes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         g_edit.v100_mode = 0;
-        EXPECT_EQ(model_index(code4(c.code)), c.index);
+        EXPECT_EQ(model_index(program_view(), code4(c.code)), c.index);
         g_edit.v100_mode = 1;
-        EXPECT_EQ(model_index(code4(c.code)), c.index_v100);
+        EXPECT_EQ(model_index(program_view(), code4(c.code)), c.index_v100);
     }
 }
 
@@ -60,10 +60,10 @@ TEST_F(ModelTest, ModelNameAndBandText) {
         SCOPED_TRACE(c.name);
         set_model(c.code, c.band, c.system_byte);
         char name[16] = "x";
-        model_name(name);
+        model_name(program_view(), name);
         EXPECT_STREQ(name, c.name);
         char band[32] = "unchanged";
-        band_text(band);
+        band_text(program_view(), band);
         EXPECT_STREQ(band, c.band_text);
     }
 }
@@ -73,14 +73,14 @@ TEST_F(ModelTest, MenuRowsAndLines) {
     EXPECT_EQ(model_of_row(0), 2);
     EXPECT_EQ(model_of_row(4), 0);
     EXPECT_EQ(row_of_model(255), 0);
-    EXPECT_EQ(model_menu_rows(), 8);
+    EXPECT_EQ(model_menu_rows(program_view()), 8);
     set_model("PG216", 0x09, 0x82);
-    EXPECT_EQ(model_menu_start_row(), 6);
+    EXPECT_EQ(model_menu_start_row(program_view()), 6);
     g_edit.v100_mode = 1;
-    EXPECT_EQ(model_menu_rows(), 4);
-    EXPECT_EQ(model_menu_start_row(), 3);  // QM-216's row is not shown: the last row
+    EXPECT_EQ(model_menu_rows(program_view()), 4);
+    EXPECT_EQ(model_menu_start_row(program_view()), 3);  // QM-216's row is not shown: the last row
     set_model("ZZZZZ", 0x09, 0x82);
-    EXPECT_EQ(model_menu_start_row(), 0);
+    EXPECT_EQ(model_menu_start_row(program_view()), 0);
 
     char line[40];
     menu_line(line, sizeof line, 5);
@@ -141,11 +141,11 @@ TEST_F(ModelTest, FirstSelectionsFromTheImage) {
     set_model("P0214", 0x07, 0x82);
     g_image.bytes[0x00AD] = 0xC0;  // 110
     g_image.bytes[0x00A6] = 0;
-    EXPECT_EQ(band_row_of_image(5), 1);
-    EXPECT_EQ(band_row_of_image(2), 0);  // type 7 is no VHF row
-    EXPECT_EQ(signalling_of_image(), 2);
-    EXPECT_EQ(answer_of_image(), 0);
-    EXPECT_EQ(system_type_of_image(), 1);
+    EXPECT_EQ(band_row_of_image(g_image, 5), 1);
+    EXPECT_EQ(band_row_of_image(g_image, 2), 0);  // type 7 is no VHF row
+    EXPECT_EQ(signalling_of_image(g_image), 2);
+    EXPECT_EQ(answer_of_image(g_image), 0);
+    EXPECT_EQ(system_type_of_image(g_image), 1);
 }
 
 // The cold-start image with one channel in group 1.
@@ -153,7 +153,7 @@ void qm612_with_a_channel() {
     reset_image_and_state();
     default_data(true);
     g_image.bytes[0x00AE] |= 0x80;
-    ASSERT_EQ(add_channel(0, 0), 0);
+    ASSERT_EQ(add_channel(g_image, 0, 0), 0);
 }
 
 TEST_F(ModelTest, ChangeCheckLines) {
@@ -175,7 +175,7 @@ TEST_F(ModelTest, ChangeCheckLines) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         qm612_with_a_channel();
-        const ChangeCheck check = model_change_check(c.sel);
+        const ChangeCheck check = model_change_check(program_view(), c.sel);
         EXPECT_EQ(std::vector<int>(check.lines, check.lines + check.count), c.lines);
         EXPECT_EQ(check.delete_tables, c.deletes);
     }
@@ -184,14 +184,14 @@ TEST_F(ModelTest, ChangeCheckLines) {
 TEST_F(ModelTest, ChangeBetween616And617KeepsTheTables) {
     default_data(true);
     set_model("M0616", 0x09, 0x82);
-    ASSERT_EQ(add_channel(0, 0), 0);
-    const ChangeCheck check = model_change_check({1, 0, 0, 1, 1, true});
+    ASSERT_EQ(add_channel(g_image, 0, 0), 0);
+    const ChangeCheck check = model_change_check(program_view(), {1, 0, 0, 1, 1, true});
     ASSERT_EQ(check.count, 1);
     EXPECT_EQ(check.lines[0], 83);
     EXPECT_TRUE(commit_model_change({1, 0, 0, 1, 1, true}));
-    EXPECT_EQ(channel_exists(0, 0), 1);
-    EXPECT_EQ(image_model_index(), 1);
-    EXPECT_EQ(band_type(), 10);
+    EXPECT_EQ(channel_exists(g_image, 0, 0), 1);
+    EXPECT_EQ(image_model_index(program_view()), 1);
+    EXPECT_EQ(band_type(g_image), 10);
 }
 
 int g_asked = 0;
@@ -213,22 +213,22 @@ TEST_F(ModelTest, CommitAsksAndCancelChangesNothing) {
     EXPECT_TRUE(commit_model_change({3, 2, 0, 1, 0, false}));
     g_dialogs.confirm_model_change = nullptr;
     EXPECT_EQ(g_asked, 2);
-    EXPECT_EQ(channel_exists(0, 0), 0);
+    EXPECT_EQ(channel_exists(g_image, 0, 0), 0);
     EXPECT_EQ(g_image.word(0x0002), 0xFFFF);
     EXPECT_EQ(g_edit.serial_valid, 0);
-    EXPECT_EQ(band_type(), 8);
+    EXPECT_EQ(band_type(g_image), 8);
     EXPECT_EQ(g_image.bytes[0x0143], 0x41);  // 418.05000 of the band 8 table
 }
 
 TEST_F(ModelTest, ApplyQm214SecondBandRow) {
     default_data(true);
-    apply_model_change({5, 1, 1, 0, 0, false});
+    apply_model_change(program_view(), {5, 1, 1, 0, 0, false});
     char name[16];
-    model_name(name);
+    model_name(program_view(), name);
     EXPECT_STREQ(name, "QM-214");
-    EXPECT_EQ(band_type(), 7);
+    EXPECT_EQ(band_type(g_image), 7);
     char band[32];
-    band_text(band);
+    band_text(program_view(), band);
     EXPECT_STREQ(band, "UHF : 470 - 512MHz");
     EXPECT_EQ(g_image.bytes[0x00AE] & 0x8F, 0x81);  // conventional, bit 7 set
     EXPECT_EQ(g_image.bytes[0x00AD] >> 5, 0x3);    // option 1
@@ -249,7 +249,7 @@ TEST_F(ModelTest, ApplyResetsFunctionsTheSignallingNoLongerAllows) {
     g_image.bytes[0x0130 + 3] = 'D';
     g_image.bytes[0x0130 + 4] = 'M';
     g_image.bytes[0x01ED] = 0;
-    apply_model_change({3, 0, 2, 1, 0, false});  // QM-614 with option 2
+    apply_model_change(program_view(), {3, 0, 2, 1, 0, false});  // QM-614 with option 2
     EXPECT_EQ(g_image.bytes[0x0110 + 9], 'Q');
     EXPECT_EQ(g_image.bytes[0x0130 + 3], 'O');
     EXPECT_EQ(g_image.bytes[0x0130 + 4], 'O');
@@ -258,11 +258,11 @@ TEST_F(ModelTest, ApplyResetsFunctionsTheSignallingNoLongerAllows) {
 
 TEST_F(ModelTest, PortableClearsChannelNumberBytesAbove4) {
     qm612_with_a_channel();
-    const uint16_t rec = channel_record_offset(0, 0);
+    const uint16_t rec = channel_record_offset(g_image, 0, 0);
     g_image.bytes[rec + 30] = 5;
-    apply_model_change({4, 0, 0, 1, 0, false});  // QM-212, same band
+    apply_model_change(program_view(), {4, 0, 0, 1, 0, false});  // QM-212, same band
     EXPECT_EQ(g_image.bytes[rec + 30], 0xFF);
-    EXPECT_EQ(channel_exists(0, 0), 1);
+    EXPECT_EQ(channel_exists(g_image, 0, 0), 1);
 }
 
 }  // namespace

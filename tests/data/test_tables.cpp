@@ -30,7 +30,7 @@ std::vector<int> numbers_of(uint8_t g) {
 }
 
 void add_numbers(uint8_t g, const std::vector<int>& numbers) {
-    for (int n : numbers) ASSERT_EQ(add_channel(g, uint8_t(n - 1)), 0) << n;
+    for (int n : numbers) ASSERT_EQ(add_channel(g_image, g, uint8_t(n - 1)), 0) << n;
 }
 
 // The invariants every operation must keep.
@@ -79,7 +79,7 @@ protected:
 
 TEST_F(Tables, FirstChannelAndLastDeletion) {
     std::memset(img() + kGroupFlags, 0, 0x40);
-    ASSERT_EQ(add_channel(4, 9), 0);
+    ASSERT_EQ(add_channel(g_image, 4, 9), 0);
     EXPECT_EQ(img()[kGroupCounter], 1);
     EXPECT_EQ(img()[kChannelCounter], 1);
     EXPECT_EQ(directory(), (std::vector<uint16_t>{3, 3, 16, 16, 32, 32}));
@@ -87,65 +87,65 @@ TEST_F(Tables, FirstChannelAndLastDeletion) {
     EXPECT_EQ(std::memcmp(entry_at(0), want_entry, 4), 0);
     EXPECT_EQ(img()[kGroupTable + group_count], 1);
     EXPECT_EQ(img()[kChannelTable + channel_rx_freq], 0xFF) << "the rest of the record stays as found";
-    EXPECT_EQ(channel_record_offset(4, 9), kChannelTable);
-    EXPECT_EQ(group_record_offset(4), kGroupTable);
-    EXPECT_EQ(free_bytes(), 249 * 48);
+    EXPECT_EQ(channel_record_offset(g_image, 4, 9), kChannelTable);
+    EXPECT_EQ(group_record_offset(g_image, 4), kGroupTable);
+    EXPECT_EQ(free_bytes(g_image), 249 * 48);
     expect_consistent();
 
-    ASSERT_EQ(delete_channel(4, 9), 0);
+    ASSERT_EQ(delete_channel(g_image, 4, 9), 0);
     EXPECT_EQ(img()[kGroupCounter], 0xFF);
     EXPECT_EQ(img()[kChannelCounter], 0xFF);
     EXPECT_EQ(directory(), (std::vector<uint16_t>(6, 0xFFFF)));
     EXPECT_EQ(img()[kChannelFlags] & 1, 1) << "a deleted record carries the fresh flag";
     EXPECT_EQ(img()[kGroupFlags] & 1, 1) << "the group went with its only channel";
     for (int i = 0; i < kGroupRecordSize; ++i) EXPECT_EQ(img()[kGroupTable + i], 0xFF);
-    EXPECT_FALSE(group_exists(4));
-    EXPECT_EQ(free_bytes(), 250 * 48);
+    EXPECT_FALSE(group_exists(g_image, 4));
+    EXPECT_EQ(free_bytes(g_image), 250 * 48);
 }
 
 TEST_F(Tables, EntriesStaySortedAndPointAtTheirRecords) {
     const int adds[][2] = {{3, 7}, {0, 2}, {3, 1}, {0, 0}, {249, 249}, {3, 4}};
-    for (auto& a : adds) ASSERT_EQ(add_channel(uint8_t(a[0]), uint8_t(a[1])), 0);
+    for (auto& a : adds) ASSERT_EQ(add_channel(g_image, uint8_t(a[0]), uint8_t(a[1])), 0);
     expect_consistent();
     EXPECT_EQ(numbers_of(3), (std::vector<int>{2, 5, 8}));
-    EXPECT_EQ(channel_count(3), 3);
-    EXPECT_EQ(channel_count(1), 0);
-    EXPECT_EQ(total_channels(), 6);
-    EXPECT_EQ(insertion_position(3, 4), 4) << "at or before (3, 4): two of group 0 and channels 2, 5 of group 3";
-    EXPECT_EQ(insertion_position(0, 0), 1);
+    EXPECT_EQ(channel_count(g_image, 3), 3);
+    EXPECT_EQ(channel_count(g_image, 1), 0);
+    EXPECT_EQ(total_channels(g_image), 6);
+    EXPECT_EQ(insertion_position(g_image, 3, 4), 4) << "at or before (3, 4): two of group 0 and channels 2, 5 of group 3";
+    EXPECT_EQ(insertion_position(g_image, 0, 0), 1);
     // Records are taken in creation order: (3, 4) was the sixth channel.
-    EXPECT_EQ(channel_record_index(3, 4), 5);
-    EXPECT_EQ(add_channel(3, 4), 2) << "an existing channel is not added twice";
-    EXPECT_EQ(add_channel(250, 0), 2);
-    EXPECT_EQ(first_channel_of_group(3), 1);
+    EXPECT_EQ(channel_record_index(g_image, 3, 4), 5);
+    EXPECT_EQ(add_channel(g_image, 3, 4), 2) << "an existing channel is not added twice";
+    EXPECT_EQ(add_channel(g_image, 250, 0), 2);
+    EXPECT_EQ(first_channel_of_group(g_image, 3), 1);
 }
 
 TEST_F(Tables, FreedRecordsAreReusedLowestFirst) {
     add_numbers(0, {1});
     add_numbers(1, {1});
     add_numbers(2, {1});
-    ASSERT_EQ(delete_channel(0, 0), 0);
-    EXPECT_EQ(first_free_record(0), 0);
-    EXPECT_EQ(first_free_record(1), 0);
+    ASSERT_EQ(delete_channel(g_image, 0, 0), 0);
+    EXPECT_EQ(first_free_record(g_image, 0), 0);
+    EXPECT_EQ(first_free_record(g_image, 1), 0);
 
     add_numbers(7, {4});
-    EXPECT_EQ(group_record_offset(7), kGroupTable);
-    EXPECT_EQ(channel_record_offset(7, 3), kChannelTable);
+    EXPECT_EQ(group_record_offset(g_image, 7), kGroupTable);
+    EXPECT_EQ(channel_record_offset(g_image, 7, 3), kChannelTable);
     // Groups whose records lie behind the freed one keep updating their own.
     add_numbers(2, {2});
-    EXPECT_EQ(group_record_offset(2), kGroupTable + 2 * kGroupRecordSize);
-    EXPECT_EQ(channel_count(2), 2);
-    EXPECT_EQ(channel_count(7), 1);
-    EXPECT_EQ(first_free_record(1), 4);
+    EXPECT_EQ(group_record_offset(g_image, 2), kGroupTable + 2 * kGroupRecordSize);
+    EXPECT_EQ(channel_count(g_image, 2), 2);
+    EXPECT_EQ(channel_count(g_image, 7), 1);
+    EXPECT_EQ(first_free_record(g_image, 1), 4);
     expect_consistent();
 }
 
 TEST_F(Tables, DeletingOneOfSeveralKeepsTheGroup) {
     add_numbers(5, {1, 2, 3});
-    ASSERT_EQ(delete_channel(5, 0), 0) << "the group's first entry, through which its record is found";
-    EXPECT_EQ(channel_count(5), 2);
+    ASSERT_EQ(delete_channel(g_image, 5, 0), 0) << "the group's first entry, through which its record is found";
+    EXPECT_EQ(channel_count(g_image, 5), 2);
     EXPECT_EQ(img()[kGroupCounter], 1);
-    EXPECT_EQ(delete_channel(5, 0), 2);
+    EXPECT_EQ(delete_channel(g_image, 5, 0), 2);
     expect_consistent();
 }
 
@@ -168,7 +168,7 @@ TEST_P(Gaps, Renumber) {
     add_numbers(6, k.before);
     add_numbers(2, {1, 3});  // a neighbour group that must not move
     uint8_t c = uint8_t(k.at - 1);
-    uint8_t r = k.open ? open_gap(6, c) : close_gap(6, c);
+    uint8_t r = k.open ? open_gap(g_image, 6, c) : close_gap(g_image, 6, c);
     EXPECT_EQ(r, k.result);
     EXPECT_EQ(numbers_of(6), k.after);
     EXPECT_EQ(numbers_of(2), (std::vector<int>{1, 3}));
@@ -208,29 +208,29 @@ TEST_F(Tables, OpenGapRefusalBeepsAndRenumberingClearsMarks) {
     img()[kFirstMarkChannel] = 2;   // channel 3 moves: cleared
     img()[kSecondMarkGroup] = 0;
     img()[kSecondMarkChannel] = 0;  // channel 1 stays: kept
-    ASSERT_EQ(open_gap(0, 2), 0);
+    ASSERT_EQ(open_gap(g_image, 0, 2), 0);
     EXPECT_EQ(img()[kFirstMarkGroup], 0xFF);
     EXPECT_EQ(img()[kFirstMarkChannel], 0xFF);
     EXPECT_EQ(img()[kSecondMarkChannel], 0);
     EXPECT_EQ(test::g_beeps, 0);
 
     add_numbers(0, {250});
-    EXPECT_EQ(open_gap(0, 0), 1);
+    EXPECT_EQ(open_gap(g_image, 0, 0), 1);
     EXPECT_EQ(test::g_beeps, 1);
 }
 
 TEST_F(Tables, TwoHundredFiftyChannelsFillTheTable) {
-    for (int i = 0; i < kMaxChannels; ++i) ASSERT_EQ(add_channel(uint8_t(i % 10), uint8_t(i / 10)), 0) << i;
-    EXPECT_EQ(free_bytes(), 0);
-    EXPECT_EQ(total_channels(), 250);
-    EXPECT_EQ(first_free_record(1), -1);
+    for (int i = 0; i < kMaxChannels; ++i) ASSERT_EQ(add_channel(g_image, uint8_t(i % 10), uint8_t(i / 10)), 0) << i;
+    EXPECT_EQ(free_bytes(g_image), 0);
+    EXPECT_EQ(total_channels(g_image), 250);
+    EXPECT_EQ(first_free_record(g_image, 1), -1);
     EXPECT_EQ(directory(), (std::vector<uint16_t>{3, 6, 16, 16, 32, 78}));
-    EXPECT_EQ(existence_scan_limit(), 250);
-    EXPECT_TRUE(channel_exists(9, 24)) << "the last entry is inside the scan";
+    EXPECT_EQ(existence_scan_limit(g_image), 250);
+    EXPECT_TRUE(channel_exists(g_image, 9, 24)) << "the last entry is inside the scan";
 
     uint8_t before[kImageSize];
     std::memcpy(before, img(), kImageSize);
-    EXPECT_EQ(add_channel(100, 0), 2);
+    EXPECT_EQ(add_channel(g_image, 100, 0), 2);
     EXPECT_EQ(std::memcmp(before, img(), kImageSize), 0);
     expect_consistent();
 }
@@ -242,16 +242,16 @@ TEST_F(Tables, ExistenceScanFollowsDirectoryWordOne) {
     } cases[] = {{0xFFFF, 0}, {0, 0}, {2, 0}, {3, 64}, {4, 128}, {5, 192}, {6, 250}, {0x1234, 250}};
     for (auto& k : cases) {
         g_image.set_word(2, k.word);
-        EXPECT_EQ(existence_scan_limit(), k.limit) << k.word;
+        EXPECT_EQ(existence_scan_limit(g_image), k.limit) << k.word;
     }
     // 65 channels take a second page: the 65th entry must be found.
     for (int i = 0; i < 65; ++i) add_numbers(uint8_t(i), {1});
     EXPECT_EQ(g_image.word(2), 4);
-    EXPECT_TRUE(channel_exists(64, 0));
+    EXPECT_TRUE(channel_exists(g_image, 64, 0));
     // A stale directory hides what lies beyond its pages.
     g_image.set_word(2, 3);
-    EXPECT_FALSE(channel_exists(64, 0));
-    EXPECT_TRUE(channel_exists(63, 0));
+    EXPECT_FALSE(channel_exists(g_image, 64, 0));
+    EXPECT_TRUE(channel_exists(g_image, 63, 0));
 }
 
 TEST_F(Tables, MarksCountOnlyWhileTheirSettingsAllowThem) {
@@ -273,11 +273,11 @@ TEST_F(Tables, MarksCountOnlyWhileTheirSettingsAllowThem) {
         img()[kKeyFunctions + 10] = k.key_function;
         img()[kKeypadList + 15] = k.keypad;
         img()[kKeypadOption] = k.option;
-        EXPECT_EQ(first_mark_counts(), k.first);
-        EXPECT_EQ(second_mark_counts(), k.second);
+        EXPECT_EQ(first_mark_counts(g_image), k.first);
+        EXPECT_EQ(second_mark_counts(g_image), k.second);
         img()[kFirstMarkGroup] = img()[kFirstMarkChannel] = 1;
         img()[kSecondMarkGroup] = img()[kSecondMarkChannel] = 2;
-        clear_marks_not_counting();
+        clear_marks_not_counting(g_image);
         EXPECT_EQ(img()[kFirstMarkChannel], k.first ? 1 : 0xFF);
         EXPECT_EQ(img()[kFirstMarkGroup], k.first ? 1 : 0xFF);
         EXPECT_EQ(img()[kSecondMarkChannel], k.second ? 2 : 0xFF);
@@ -289,28 +289,28 @@ TEST_F(Tables, ClearMarksByNameOrAll) {
     img()[kFirstMarkChannel] = 4;
     img()[kSecondMarkGroup] = 4;
     img()[kSecondMarkChannel] = 3;
-    clear_marks(4, 3, false);
+    clear_marks(g_image, 4, 3, false);
     EXPECT_EQ(img()[kSecondMarkGroup], 0xFF);
     EXPECT_EQ(img()[kFirstMarkGroup], 3) << "the group and channel bytes are not swapped";
-    clear_marks(0, 0, true);
+    clear_marks(g_image, 0, 0, true);
     EXPECT_EQ(img()[kFirstMarkChannel], 0xFF);
 }
 
 TEST_F(Tables, DefaultChannelIsFilledOnlyWhenUnset) {
     add_numbers(3, {7, 2});
     add_numbers(8, {1});
-    set_default_channel();
+    set_default_channel(g_image);
     EXPECT_EQ(img()[kDefaultGroup], 4);
     EXPECT_EQ(img()[kDefaultChannel], 2) << "the lowest channel of the first group";
 
     img()[kDefaultGroup] = 9;
     img()[kDefaultChannel] = 0xFF;
-    set_default_channel();
+    set_default_channel(g_image);
     EXPECT_EQ(img()[kDefaultChannel], 1);
 
     img()[kDefaultGroup] = 20;  // a group without channels
     img()[kDefaultChannel] = 0xFF;
-    set_default_channel();
+    set_default_channel(g_image);
     EXPECT_EQ(img()[kDefaultGroup], 20);
     EXPECT_EQ(img()[kDefaultChannel], 0xFF);
 }
@@ -318,12 +318,12 @@ TEST_F(Tables, DefaultChannelIsFilledOnlyWhenUnset) {
 TEST_F(Tables, FlagBitsOfExistingRecords) {
     add_numbers(1, {1, 2});
     std::memset(img() + kGroupFlags, 0, 0x40);
-    EXPECT_EQ(channel_flag(1, 1, flag_set), 1);
+    EXPECT_EQ(channel_flag(g_image, 1, 1, flag_set), 1);
     EXPECT_EQ(img()[kChannelFlags], 0x02);
-    EXPECT_EQ(channel_flag(1, 1, flag_toggle), 0);
-    EXPECT_EQ(group_flag(1, flag_toggle), 1);
-    EXPECT_EQ(group_flag(1, flag_clear), 0);
-    EXPECT_EQ(channel_flag(1, 5, flag_set), 0) << "no record, nothing written";
+    EXPECT_EQ(channel_flag(g_image, 1, 1, flag_toggle), 0);
+    EXPECT_EQ(group_flag(g_image, 1, flag_toggle), 1);
+    EXPECT_EQ(group_flag(g_image, 1, flag_clear), 0);
+    EXPECT_EQ(channel_flag(g_image, 1, 5, flag_set), 0) << "no record, nothing written";
     for (int i = 0; i < 0x40; ++i) EXPECT_EQ(img()[kGroupFlags + i], 0) << i;
 }
 
@@ -333,14 +333,14 @@ TEST_F(Tables, ClearAllEmptiesEveryTable) {
     img()[kFirstMarkGroup] = img()[kFirstMarkChannel] = 0;
     img()[kModeByte] = '0';
     img()[0x06FF] = 0;
-    clear_all_tables();
+    clear_all_tables(g_image);
     EXPECT_EQ(directory(), (std::vector<uint16_t>(6, 0xFFFF)));
     EXPECT_EQ(img()[kGroupCounter], 0xFF);
     EXPECT_EQ(img()[kFirstMarkChannel], 0xFF);
     EXPECT_EQ(img()[0x06FF], 0xFF);
     EXPECT_EQ(img()[kModeByte], '0');
-    EXPECT_FALSE(channel_exists(0, 0));
-    EXPECT_EQ(total_channels(), 0);
+    EXPECT_FALSE(channel_exists(g_image, 0, 0));
+    EXPECT_EQ(total_channels(g_image), 0);
 }
 
 TEST_F(Tables, DamagedRecordIndicesAreNotFollowed) {
@@ -349,12 +349,12 @@ TEST_F(Tables, DamagedRecordIndicesAreNotFollowed) {
     img()[kEntryTable + entry_group_record] = 0xFA;
     uint8_t before[kImageSize];
     std::memcpy(before, img(), kImageSize);
-    EXPECT_TRUE(channel_exists(0, 0));
-    EXPECT_EQ(channel_record_offset(0, 0), 0);
-    EXPECT_EQ(group_record_offset(0), 0);
-    EXPECT_EQ(channel_flag(0, 0, flag_toggle), 0);
+    EXPECT_TRUE(channel_exists(g_image, 0, 0));
+    EXPECT_EQ(channel_record_offset(g_image, 0, 0), 0);
+    EXPECT_EQ(group_record_offset(g_image, 0), 0);
+    EXPECT_EQ(channel_flag(g_image, 0, 0, flag_toggle), 0);
     EXPECT_EQ(std::memcmp(before, img(), kImageSize), 0);
-    ASSERT_EQ(delete_channel(0, 0), 0);
+    ASSERT_EQ(delete_channel(g_image, 0, 0), 0);
     // Only the entry, the counter and the directory changed: nothing was
     // written through the bad indices.
     EXPECT_EQ(std::memcmp(before + kGroupTable, img() + kGroupTable, 0x4000), 0);
@@ -385,20 +385,20 @@ TEST_F(Tables, OnePassLookupsAgreeWithSingleLookupsOnDamagedTables) {
         g_image.set_word(2, uint16_t(round % 8));
 
         int sum = 0;
-        for (int g = 0; g < kMaxGroups; ++g) sum += channel_count(uint8_t(g));
-        EXPECT_EQ(total_channels(), sum) << round;
+        for (int g = 0; g < kMaxGroups; ++g) sum += channel_count(g_image, uint8_t(g));
+        EXPECT_EQ(total_channels(g_image), sum) << round;
 
         for (uint8_t g : {uint8_t(0), uint8_t(1), uint8_t(2), uint8_t(249)}) {
             for (int first : {0, 5, 234}) {
                 uint16_t got[16];
-                channel_record_offsets(g, first, 16, got);
+                channel_record_offsets(g_image, g, first, 16, got);
                 for (int k = 0; k < 16; ++k)
-                    EXPECT_EQ(got[k], channel_record_offset(g, uint8_t(first + k))) << round << " " << first + k;
+                    EXPECT_EQ(got[k], channel_record_offset(g_image, g, uint8_t(first + k))) << round << " " << first + k;
             }
             for (int c : {0, 3, 20, 23, 249}) {
                 bool any = false;
-                for (int k = c; k < kMaxChannels; ++k) any = any || channel_exists(g, uint8_t(k));
-                EXPECT_EQ(channel_at_or_above(g, uint8_t(c)), any) << round << " " << c;
+                for (int k = c; k < kMaxChannels; ++k) any = any || channel_exists(g_image, g, uint8_t(k));
+                EXPECT_EQ(channel_at_or_above(g_image, g, uint8_t(c)), any) << round << " " << c;
             }
         }
     }
@@ -408,14 +408,14 @@ TEST_F(Tables, OnePassLookupsAgreeWithSingleLookupsOnDamagedTables) {
 // existence tests look at that names the channel, or the group.
 int scan_entry(uint8_t g, uint8_t c) {
     if (g >= kMaxGroups || c >= kMaxChannels) return -1;
-    for (int i = 0; i < existence_scan_limit(); ++i)
+    for (int i = 0; i < existence_scan_limit(g_image); ++i)
         if (entry_at(i)[entry_group] == g + 1 && entry_at(i)[entry_channel] == c + 1) return i;
     return -1;
 }
 
 int scan_group_entry(uint8_t g) {
     if (g >= kMaxGroups) return -1;
-    for (int i = 0; i < existence_scan_limit(); ++i)
+    for (int i = 0; i < existence_scan_limit(g_image); ++i)
         if (entry_at(i)[entry_group] == g + 1) return i;
     return -1;
 }
@@ -425,13 +425,13 @@ void expect_lookups_match_scan(const std::string& what) {
     for (int gi = 0; gi < 256; ++gi) {
         const uint8_t g = uint8_t(gi);
         const int ge = scan_group_entry(g);
-        ASSERT_EQ(group_exists(g), ge >= 0 ? 1 : 0) << what << " group " << gi;
-        ASSERT_EQ(first_channel_of_group(g), ge < 0 ? -1 : entry_at(ge)[entry_channel] - 1) << what << " group " << gi;
+        ASSERT_EQ(group_exists(g_image, g), ge >= 0 ? 1 : 0) << what << " group " << gi;
+        ASSERT_EQ(first_channel_of_group(g_image, g), ge < 0 ? -1 : entry_at(ge)[entry_channel] - 1) << what << " group " << gi;
         const uint8_t gr = ge < 0 ? 0 : entry_at(ge)[entry_group_record];
-        ASSERT_EQ(group_record_offset(g), ge < 0 || gr >= kMaxGroups ? 0 : kGroupTable + kGroupRecordSize * gr)
+        ASSERT_EQ(group_record_offset(g_image, g), ge < 0 || gr >= kMaxGroups ? 0 : kGroupTable + kGroupRecordSize * gr)
             << what << " group " << gi;
         uint16_t page[kMaxChannels];
-        channel_record_offsets(g, 0, kMaxChannels, page);
+        channel_record_offsets(g_image, g, 0, kMaxChannels, page);
         bool above = false;
         for (int ci = 255; ci >= 0; --ci) {
             const uint8_t c = uint8_t(ci);
@@ -439,11 +439,11 @@ void expect_lookups_match_scan(const std::string& what) {
             above = above || e >= 0;
             const uint8_t cr = e < 0 ? 0 : entry_at(e)[entry_channel_record];
             const uint16_t record = e < 0 || cr >= kMaxChannels ? 0 : uint16_t(kChannelTable + kChannelRecordSize * cr);
-            ASSERT_EQ(entry_position(g, c), e) << what << " " << gi << "/" << ci;
-            ASSERT_EQ(channel_exists(g, c), e >= 0 ? 1 : 0) << what << " " << gi << "/" << ci;
-            ASSERT_EQ(channel_record_offset(g, c), record) << what << " " << gi << "/" << ci;
+            ASSERT_EQ(entry_position(g_image, g, c), e) << what << " " << gi << "/" << ci;
+            ASSERT_EQ(channel_exists(g_image, g, c), e >= 0 ? 1 : 0) << what << " " << gi << "/" << ci;
+            ASSERT_EQ(channel_record_offset(g_image, g, c), record) << what << " " << gi << "/" << ci;
             if (ci < kMaxChannels) {
-                ASSERT_EQ(channel_at_or_above(g, c), gi < kMaxGroups && above) << what << " " << gi << "/" << ci;
+                ASSERT_EQ(channel_at_or_above(g_image, g, c), gi < kMaxGroups && above) << what << " " << gi << "/" << ci;
                 ASSERT_EQ(page[ci], record) << what << " " << gi << "/" << ci;
             }
         }
@@ -475,7 +475,7 @@ TEST_F(Tables, IndexedLookupsAnswerAsThePlainScan) {
     }
 
     reset_image_and_state();
-    for (int i = 0; i < 120; ++i) add_channel(uint8_t(next() % 6), uint8_t(next() % 40 + (i % 3) * 100));
+    for (int i = 0; i < 120; ++i) add_channel(g_image, uint8_t(next() % 6), uint8_t(next() % 40 + (i % 3) * 100));
     expect_lookups_match_scan("sound");
     for (int damage = 0; damage < 24; ++damage) {
         const int at = kEntryTable + next() % (kEntrySize * kMaxChannels / 2);
@@ -488,7 +488,7 @@ TEST_F(Tables, IndexedLookupsAnswerAsThePlainScan) {
 TEST_F(Tables, FreeMemoryLine) {
     add_numbers(0, {1});
     char line[64];
-    free_memory_text(line, sizeof line);
+    free_memory_text(g_image, line, sizeof line);
     std::string text = line;
     ASSERT_GE(text.size(), 36u) << "the message is right-aligned in 20";
     EXPECT_EQ(text.substr(text.size() - 16), " : 11952 bytes  ");
@@ -514,28 +514,28 @@ TEST_F(Tables, AddsTheLookupsWouldMissAreRefusedWithoutAChange) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         reset_image_and_state();
-        for (int c = 0; c < 70; ++c) ASSERT_EQ(add_channel(0, uint8_t(c)), 0);
+        for (int c = 0; c < 70; ++c) ASSERT_EQ(add_channel(g_image, 0, uint8_t(c)), 0);
         k.damage();
-        EXPECT_FALSE(tables_sound());
+        EXPECT_FALSE(tables_sound(g_image));
         uint8_t before[kImageSize];
         std::memcpy(before, img(), kImageSize);
-        const uint8_t result = add_channel(k.g, k.c);
+        const uint8_t result = add_channel(g_image, k.g, k.c);
         if (result == 0) {
-            EXPECT_NE(channel_record_offset(k.g, k.c), 0);
-            EXPECT_NE(group_record_offset(k.g), 0);
+            EXPECT_NE(channel_record_offset(g_image, k.g, k.c), 0);
+            EXPECT_NE(group_record_offset(g_image, k.g), 0);
         } else {
             EXPECT_EQ(std::memcmp(before, img(), kImageSize), 0);
-            EXPECT_FALSE(channels_full());
+            EXPECT_FALSE(channels_full(g_image));
         }
     }
 }
 
 TEST_F(Tables, SoundTablesAndTheFaultsNamed) {
-    EXPECT_TRUE(tables_sound());
+    EXPECT_TRUE(tables_sound(g_image));
     add_numbers(0, {1, 2, 3});
     add_numbers(4, {7});
     std::string why;
-    EXPECT_TRUE(tables_sound(&why)) << why;
+    EXPECT_TRUE(tables_sound(g_image, &why)) << why;
     struct Case {
         void (*damage)();
         const char* reason;
@@ -557,7 +557,7 @@ TEST_F(Tables, SoundTablesAndTheFaultsNamed) {
         SCOPED_TRACE(k.reason);
         std::memcpy(img(), sound, kImageSize);
         k.damage();
-        EXPECT_FALSE(tables_sound(&why));
+        EXPECT_FALSE(tables_sound(g_image, &why));
         EXPECT_EQ(why, k.reason);
     }
 }
@@ -567,7 +567,7 @@ TEST_F(Tables, SoundTablesAndTheFaultsNamed) {
 TEST_F(Tables, EveryFaultIsToldAtOnce) {
     add_numbers(0, {1, 2, 3});
     add_numbers(4, {7});
-    EXPECT_TRUE(table_faults().empty());
+    EXPECT_TRUE(table_faults(g_image).empty());
     img()[kEntryTable + kEntrySize * 1 + entry_channel_record] = 0;  // shared with the first entry
     for (int r = 100; r < 112; ++r) img()[kChannelTable + kChannelRecordSize * r] = 1;
     img()[kEntryTable + kEntrySize * 10 + entry_group] = 3;  // after the empty entry
@@ -581,16 +581,16 @@ TEST_F(Tables, EveryFaultIsToldAtOnce) {
         "channel records 1, 100, 101, 102, 103, 104, 105, 106 and 5 more are in no entry but not empty",
         "the table directory does not match the tables",
     };
-    EXPECT_EQ(table_faults(), expected);
+    EXPECT_EQ(table_faults(g_image), expected);
     std::string first;
-    EXPECT_FALSE(tables_sound(&first));
+    EXPECT_FALSE(tables_sound(g_image, &first));
     EXPECT_EQ(first, expected.front());
 }
 
 TEST_F(Tables, DamagedCounterIsReadAsFull) {
     img()[kChannelCounter] = 251;
-    EXPECT_EQ(free_bytes(), 0);
-    EXPECT_EQ(add_channel(0, 0), 2);
+    EXPECT_EQ(free_bytes(g_image), 0);
+    EXPECT_EQ(add_channel(g_image, 0, 0), 2);
 }
 
 }  // namespace

@@ -75,38 +75,38 @@ protected:
 
 TEST_F(FccEntries, Channel1Of900AndItsOffsets) {
     use_band(k900);
-    ASSERT_EQ(fcc_store_channel(2, k900, "  1", 3), 0);
+    ASSERT_EQ(fcc_store_channel(program_view(), 2, k900, "  1", 3), 0);
     EXPECT_EQ(freq_text(entry(2) + pair_rx), "935.01250");
     EXPECT_EQ(freq_text(entry(2) + pair_tx), "896.01250");
     EXPECT_EQ(entry(2)[pair_rx_step], '2') << "the transmit step set";
-    EXPECT_EQ(fcc_channel_of_entry(2, k900), 1);
-    EXPECT_STREQ(fcc_offset_text(2, k900), "  0");
+    EXPECT_EQ(fcc_channel_of_entry(g_image, 2, k900), 1);
+    EXPECT_STREQ(fcc_offset_text(g_image, 2, k900), "  0");
 
-    ASSERT_EQ(fcc_change_offset(2, k900, true), 0);
+    ASSERT_EQ(fcc_change_offset(program_view(), 2, k900, true), 0);
     EXPECT_EQ(freq_text(entry(2) + pair_rx), "935.00625");
     EXPECT_EQ(freq_text(entry(2) + pair_tx), "896.00625");
-    EXPECT_STREQ(fcc_offset_text(2, k900), "-6.25");
-    EXPECT_EQ(fcc_channel_of_entry(2, k900), 1);
-    ASSERT_EQ(fcc_change_offset(2, k900, true), 0);
-    EXPECT_STREQ(fcc_offset_text(2, k900), "  0");
+    EXPECT_STREQ(fcc_offset_text(g_image, 2, k900), "-6.25");
+    EXPECT_EQ(fcc_channel_of_entry(g_image, 2, k900), 1);
+    ASSERT_EQ(fcc_change_offset(program_view(), 2, k900, true), 0);
+    EXPECT_STREQ(fcc_offset_text(g_image, 2, k900), "  0");
     EXPECT_EQ(freq_text(entry(2) + pair_rx), "935.01250");
     EXPECT_EQ(test::g_beeps, 0);
 }
 
 TEST_F(FccEntries, Channel1Of800StepsThroughFourOffsets) {
     use_band(k800);
-    ASSERT_EQ(fcc_store_channel(0, k800, "1", 1), 0);
+    ASSERT_EQ(fcc_store_channel(program_view(), 0, k800, "1", 1), 0);
     EXPECT_EQ(freq_text(entry(0) + pair_rx), "851.01250");
     EXPECT_EQ(freq_text(entry(0) + pair_tx), "806.01250");
     EXPECT_EQ(entry(0)[pair_rx_step], '5') << "the receive step set";
     const char* forward[] = {"-6.25", "-12.5", "-18.75", "  0"};
     for (const char* want : forward) {
-        ASSERT_EQ(fcc_change_offset(0, k800, true), 0);
-        EXPECT_STREQ(fcc_offset_text(0, k800), want);
-        EXPECT_EQ(fcc_channel_of_entry(0, k800), 1);
+        ASSERT_EQ(fcc_change_offset(program_view(), 0, k800, true), 0);
+        EXPECT_STREQ(fcc_offset_text(g_image, 0, k800), want);
+        EXPECT_EQ(fcc_channel_of_entry(g_image, 0, k800), 1);
     }
-    ASSERT_EQ(fcc_change_offset(0, k800, false), 0);
-    EXPECT_STREQ(fcc_offset_text(0, k800), "-18.75");
+    ASSERT_EQ(fcc_change_offset(program_view(), 0, k800, false), 0);
+    EXPECT_STREQ(fcc_offset_text(g_image, 0, k800), "-18.75");
     EXPECT_EQ(freq_text(entry(0) + pair_rx), "850.99375");
     EXPECT_EQ(freq_text(entry(0) + pair_tx), "805.99375");
 }
@@ -120,41 +120,41 @@ TEST_F(FccEntries, StoredChannelsShowTheirNumber) {
     } cases[] = {{"717", 717, 0}, {"638", 638, 0}, {"911", 911, 0}, {"0", 1, 1}, {"999", 911, 1}, {"abc", 1, 1}};
     for (auto& k : cases) {
         test::g_beeps = 0;
-        ASSERT_EQ(fcc_store_channel(4, k800, k.text, int(std::strlen(k.text))), 0);
-        EXPECT_EQ(fcc_channel_of_entry(4, k800), k.shown) << k.text;
-        EXPECT_STREQ(fcc_offset_text(4, k800), "  0") << k.text;
+        ASSERT_EQ(fcc_store_channel(program_view(), 4, k800, k.text, int(std::strlen(k.text))), 0);
+        EXPECT_EQ(fcc_channel_of_entry(g_image, 4, k800), k.shown) << k.text;
+        EXPECT_STREQ(fcc_offset_text(g_image, 4, k800), "  0") << k.text;
         EXPECT_EQ(test::g_beeps, k.beeps) << k.text;
     }
-    ASSERT_EQ(fcc_store_channel(4, k800, "717", 3), 0);
+    ASSERT_EQ(fcc_store_channel(program_view(), 4, k800, "717", 3), 0);
     EXPECT_EQ(freq_text(entry(4) + pair_rx), "867.55000");
 
     use_band(k900);
     test::g_beeps = 0;
-    ASSERT_EQ(fcc_store_channel(4, k900, "1000", 4), 0);
-    EXPECT_EQ(fcc_channel_of_entry(4, k900), 399);
+    ASSERT_EQ(fcc_store_channel(program_view(), 4, k900, "1000", 4), 0);
+    EXPECT_EQ(fcc_channel_of_entry(g_image, 4, k900), 399);
     EXPECT_EQ(test::g_beeps, 1);
 }
 
 TEST_F(FccEntries, BlankEntriesAndForeignFrequencies) {
     use_band(k800);
-    ASSERT_EQ(fcc_store_channel(1, k800, "5", 1), 0);
-    EXPECT_EQ(fcc_store_channel(1, k800, "   ", 3), 1);
+    ASSERT_EQ(fcc_store_channel(program_view(), 1, k800, "5", 1), 0);
+    EXPECT_EQ(fcc_store_channel(program_view(), 1, k800, "   ", 3), 1);
     for (int i = 0; i < kPairSize; ++i) EXPECT_EQ(entry(1)[i], 0xFF);
-    ASSERT_EQ(fcc_store_channel(1, k800, "5", 1), 0);
-    EXPECT_EQ(fcc_store_channel(1, k800, "5", 0), 1) << "an emptied field";
+    ASSERT_EQ(fcc_store_channel(program_view(), 1, k800, "5", 1), 0);
+    EXPECT_EQ(fcc_store_channel(program_view(), 1, k800, "5", 0), 1) << "an emptied field";
     EXPECT_EQ(entry(1)[0], 0xFF);
 
-    EXPECT_EQ(fcc_channel_of_entry(1, k800), 0);
-    EXPECT_STREQ(fcc_offset_text(1, k800), "");
-    EXPECT_EQ(fcc_change_offset(1, k800, true), 1);
+    EXPECT_EQ(fcc_channel_of_entry(g_image, 1, k800), 0);
+    EXPECT_STREQ(fcc_offset_text(g_image, 1, k800), "");
+    EXPECT_EQ(fcc_change_offset(program_view(), 1, k800, true), 1);
     EXPECT_EQ(test::g_beeps, 1) << "an offset change on an empty entry only beeps";
 
     // A frequency below the plan (left from a VHF image) is on no channel.
     pack_frequency(entry(3) + pair_rx, 14652000);
-    EXPECT_EQ(fcc_channel_of_entry(3, k800), 0);
-    EXPECT_EQ(fcc_change_offset(3, k800, true), 1);
+    EXPECT_EQ(fcc_channel_of_entry(g_image, 3, k800), 0);
+    EXPECT_EQ(fcc_change_offset(program_view(), 3, k800, true), 1);
     EXPECT_EQ(freq_text(entry(3) + pair_rx), "146.52000");
-    EXPECT_EQ(fcc_store_channel(16, k800, "1", 1), 1);
+    EXPECT_EQ(fcc_store_channel(program_view(), 16, k800, "1", 1), 1);
 }
 
 }  // namespace

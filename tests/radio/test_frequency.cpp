@@ -65,7 +65,7 @@ TEST_F(Frequencies, EncodeChoosesTheLargestDividingStep) {
         set_model("M0612", k.band);
         g_edit.step_option = k.step_option;
         uint8_t field[4] = {0xEE, 0xEE, 0xEE, 0xEE};
-        EXPECT_EQ(encode_frequency(k.text, k.step_set, field), uint8_t(k.code)) << k.text;
+        EXPECT_EQ(encode_frequency(program_view(), k.text, k.step_set, field), uint8_t(k.code)) << k.text;
         EXPECT_EQ(hex(field, 4), k.bytes) << k.text;
     }
 }
@@ -73,7 +73,7 @@ TEST_F(Frequencies, EncodeChoosesTheLargestDividingStep) {
 TEST_F(Frequencies, EncodeRefusesWhatTheDigitsCannotHold) {
     for (const char* text : {"", "0", "abc", "-146.52", "1000", "1e400"}) {
         uint8_t field[4] = {0xEE, 0xEE, 0xEE, 0xEE};
-        EXPECT_EQ(encode_frequency(text, step_set_rx, field), 0) << text;
+        EXPECT_EQ(encode_frequency(program_view(), text, step_set_rx, field), 0) << text;
         EXPECT_EQ(hex(field, 4), "EE EE EE EE") << text;
     }
 }
@@ -135,7 +135,7 @@ TEST_F(Frequencies, CheckAppliesTheBandBounds) {
         test::g_beeps = 0;
         char text[10] = {};
         std::strcpy(text, k.text);
-        check_frequency(text);
+        check_frequency(program_view(), text);
         EXPECT_STREQ(text, k.after) << k.model << " " << k.text;
         EXPECT_EQ(test::g_beeps, k.beeps) << k.model << " " << k.text;
     }
@@ -145,12 +145,12 @@ class StoreFrequency : public Frequencies {
 protected:
     void SetUp() override {
         Frequencies::SetUp();
-        ASSERT_EQ(add_channel(0, 0), 0);
-        rec = g_image.bytes + channel_record_offset(0, 0);
+        ASSERT_EQ(add_channel(g_image, 0, 0), 0);
+        rec = g_image.bytes + channel_record_offset(g_image, 0, 0);
     }
     uint8_t store(const char* typed, uint8_t which, bool table = false, uint8_t at = 0) {
         std::strcpy(text, typed);
-        return store_frequency(text, 0, at, which, int(std::strlen(typed)), table);
+        return store_frequency(program_view(), text, 0, at, which, int(std::strlen(typed)), table);
     }
     uint8_t* rec = nullptr;
     char text[10] = {};
@@ -193,15 +193,15 @@ TEST_F(StoreFrequency, RefusalsShowTheirMessage) {
 TEST_F(StoreFrequency, IntoTheTestTable) {
     set_model("M0614", 6);
     uint8_t* pair = g_image.bytes + kTestTable + 5 * kPairSize;
-    EXPECT_EQ(test_table_empty(), 1);
+    EXPECT_EQ(test_table_empty(g_image), 1);
     ASSERT_EQ(store("450", 0, true, 5), 0);
     ASSERT_EQ(store("455", 1, true, 5), 0);
     EXPECT_EQ(hex(pair, 10), "00 00 00 45 00 00 50 45 36 32");
-    EXPECT_EQ(test_table_empty(), 0);
+    EXPECT_EQ(test_table_empty(g_image), 0);
     // Nine spaces clear the receive frequency and with it the pair.
     EXPECT_EQ(store("         ", 0, true, 5), 1);
     EXPECT_EQ(hex(pair, 10), "FF FF FF FF FF FF FF FF FF FF");
-    EXPECT_EQ(test_table_empty(), 1);
+    EXPECT_EQ(test_table_empty(g_image), 1);
     EXPECT_EQ(hex(rec + channel_rx_freq, 4), "FF FF FF FF") << "the channel is not touched";
 }
 

@@ -18,8 +18,8 @@ class Tones : public ::testing::Test {
 protected:
     void SetUp() override {
         reset_image_and_state();
-        ASSERT_EQ(add_channel(2, 5), 0);
-        rec = g_image.bytes + channel_record_offset(2, 5);
+        ASSERT_EQ(add_channel(g_image, 2, 5), 0);
+        rec = g_image.bytes + channel_record_offset(g_image, 2, 5);
         rec[channel_rx_freq] = 0x00;  // the row is not empty
         set_tx_word(kOld);
     }
@@ -66,7 +66,7 @@ TEST_F(Tones, ParseStoresTheWordOrNothing) {
         test::g_beeps = 0;
         char text[8] = {};
         std::strcpy(text, k.text);
-        EXPECT_EQ(parse_tone(2, 5, 1, text, false), k.result) << k.text;
+        EXPECT_EQ(parse_tone(g_image, 2, 5, 1, text, false), k.result) << k.text;
         EXPECT_EQ(tx_word(), k.word) << k.text;
         EXPECT_EQ(test::g_beeps, k.beeps) << k.text;
         EXPECT_STREQ(text, k.text_after);
@@ -85,33 +85,33 @@ TEST_F(Tones, FormatGivesFiveCharacters) {
     for (auto& k : cases) {
         set_tx_word(k.word);
         char out[6];
-        format_tone(2, 5, 1, out, false);
+        format_tone(g_image, 2, 5, 1, out, false);
         EXPECT_STREQ(out, k.text) << std::hex << k.word;
     }
 }
 
 TEST_F(Tones, EmptyRowsAndMissingPlacesShowNoTone) {
     char out[6];
-    format_tone(9, 9, 0, out, false);
+    format_tone(g_image, 9, 9, 0, out, false);
     EXPECT_STREQ(out, "     ");
     std::memset(rec + channel_rx_freq, 0xFF, 4);  // receive frequency unset
-    format_tone(2, 5, 1, out, false);
+    format_tone(g_image, 2, 5, 1, out, false);
     EXPECT_STREQ(out, "     ");
 
     char text[8] = "100";
-    EXPECT_EQ(parse_tone(9, 9, 0, text, false), tone_no_place);
-    EXPECT_EQ(parse_tone(0, 16, 0, text, true), tone_no_place);
+    EXPECT_EQ(parse_tone(g_image, 9, 9, 0, text, false), tone_no_place);
+    EXPECT_EQ(parse_tone(g_image, 0, 16, 0, text, true), tone_no_place);
 }
 
 TEST_F(Tones, ToneListRecordsHoldTwoWords) {
     char text[8] = "D025";
-    ASSERT_EQ(parse_tone(77, 3, 1, text, true), tone_ok);
+    ASSERT_EQ(parse_tone(g_image, 77, 3, 1, text, true), tone_ok);
     const uint8_t* r = g_image.bytes + kToneList + 3 * kToneListRecordSize;
     EXPECT_EQ(r[2], 0x15);
     EXPECT_EQ(r[3], 0x28);
     EXPECT_EQ(r[0], 0xFF) << "the receive word is untouched";
     char out[6];
-    format_tone(0, 3, 1, out, true);
+    format_tone(g_image, 0, 3, 1, out, true);
     EXPECT_STREQ(out, "D025N");
 }
 

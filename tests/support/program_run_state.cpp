@@ -15,13 +15,13 @@ namespace vrd {
 
 void begin_start_image() {
     reset_image_and_state();
-    clear_image();
+    clear_image(g_image);
     default_data(true);
 }
 
 bool add_start_channel(uint8_t g, uint8_t c) {
-    if (add_channel(g, c) != 0) return false;
-    uint8_t* rec = g_image.bytes + channel_record_offset(g, c);
+    if (add_channel(g_image, g, c) != 0) return false;
+    uint8_t* rec = g_image.bytes + channel_record_offset(g_image, g, c);
     char name[kNameSize + 1];
     std::snprintf(name, sizeof name, "  CH %3d  ", c + 1);
     std::memcpy(rec + channel_name, name, kNameSize);

@@ -85,12 +85,12 @@ TEST(ApplyScreens, ANewChannelAsTheScreensMakeIt) {
                                     "  - group: 9\n    record: 3\n    channels:\n"
                                     "      - channel: 2\n        record: 3\n        receive: 152.00000\n";
     ASSERT_TRUE(applied(two).empty()) << applied(two)[0].message;
-    EXPECT_EQ(channel_record_index(2, 4), 2) << "the lowest record that is free and named on no line";
-    const uint8_t* r = g_image.bytes + channel_record_offset(2, 4);
+    EXPECT_EQ(channel_record_index(g_image, 2, 4), 2) << "the lowest record that is free and named on no line";
+    const uint8_t* r = g_image.bytes + channel_record_offset(g_image, 2, 4);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(r + channel_name), kNameSize), "  CH   5  ");
     EXPECT_EQ(r[channel_number_byte], 0xFF);
-    EXPECT_EQ(channel_flag(2, 4), 1);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(g_image.bytes + group_record_offset(0) + group_name), kNameSize),
+    EXPECT_EQ(channel_flag(g_image, 2, 4), 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(g_image.bytes + group_record_offset(g_image, 0) + group_name), kNameSize),
               "  1       ");
     EXPECT_EQ(g_image.byte(kDefaultGroup), 1);
     EXPECT_EQ(g_image.byte(kDefaultChannel), 1);
@@ -100,8 +100,8 @@ TEST(ApplyScreens, ANewChannelAsTheScreensMakeIt) {
                                       "      - channel: 1\n        name: \"\"\n        receive: 146.52000\n"
                                       "marks:\n  default_channel: none\n";
     ASSERT_TRUE(applied(named).empty());
-    EXPECT_EQ(g_image.bytes[channel_record_offset(1, 0) + channel_name], 0xFF);
-    EXPECT_EQ(g_image.bytes[group_record_offset(1) + group_name], 0xFF);
+    EXPECT_EQ(g_image.bytes[channel_record_offset(g_image, 1, 0) + channel_name], 0xFF);
+    EXPECT_EQ(g_image.bytes[group_record_offset(g_image, 1) + group_name], 0xFF);
     EXPECT_EQ(g_image.byte(kDefaultGroup), 0xFF);
 
     const std::string twice = kHead + "groups:\n  - group: 1\n    channels:\n"
@@ -125,7 +125,7 @@ TEST(ApplyScreens, StepCodesFollowAFrequencyChangedInTheText) {
     ASSERT_NE(at, std::string::npos) << text;
     text.replace(at, 27, "        receive: 146.52000\n");
     ASSERT_TRUE(applied(text).empty()) << applied(text)[0].message;
-    const uint8_t* r = g_image.bytes + channel_record_offset(0, 0);
+    const uint8_t* r = g_image.bytes + channel_record_offset(g_image, 0, 0);
     EXPECT_EQ(r[channel_rx_step], '6') << "15 kHz divides 146.52 MHz";
     EXPECT_EQ(r[channel_tx_step], '3') << "7.5 kHz, the largest transmit step, divides 160.05 MHz";
 }

@@ -39,7 +39,7 @@ TEST(Csv, ThirtyChannelsImportAndExportedReimportToTheSame) {
     ASSERT_EQ(imported.status, 0) << imported.err;
     tool::FileExtras e;
     ASSERT_EQ(tool::read_data(d + "/A.DAT", e), "");
-    EXPECT_EQ(total_channels(), 30);
+    EXPECT_EQ(total_channels(g_image), 30);
 
     struct Case {
         int channel;
@@ -115,8 +115,8 @@ TEST(Csv, RowsTheRadioCannotHoldAreToldByLine) {
     EXPECT_EQ(kept.status, 0) << kept.err;
     tool::FileExtras e;
     ASSERT_EQ(tool::read_data(d + "/A.DAT", e), "");
-    EXPECT_EQ(total_channels(), 2);
-    EXPECT_TRUE(channel_exists(0, 0) && channel_exists(0, 6));
+    EXPECT_EQ(total_channels(g_image), 2);
+    EXPECT_TRUE(channel_exists(g_image, 0, 0) && channel_exists(g_image, 0, 6));
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST(Diff, EachSeededDifferenceByFieldName) {
     EXPECT_EQ(run_tool("diff A.DAT MISSING.DAT", d).status, 2);
 }
 
-uint8_t* channel_record(int g, int c) { return g_image.bytes + channel_record_offset(uint8_t(g - 1), uint8_t(c - 1)); }
+uint8_t* channel_record(int g, int c) { return g_image.bytes + channel_record_offset(g_image, uint8_t(g - 1), uint8_t(c - 1)); }
 
 TEST(Check, EachSeededFaultIsFoundWithItsPlace) {
     struct Case {
@@ -93,7 +93,7 @@ TEST(Check, EachSeededFaultIsFoundWithItsPlace) {
         {"damaged digits", [] { channel_record(2, 3)[channel_tx_freq] = 0xAB; }, "group 2 channel 3: transmit is no frequency"},
         {"tone without transmit", [] { std::memset(channel_record(2, 1) + channel_tx_freq, 0xFF, 4); },
          "group 2 channel 1: transmit tone without transmit frequency"},
-        {"missing reference", [] { g_image.bytes[group_record_offset(1) + group_ref_channel] = 9; },
+        {"missing reference", [] { g_image.bytes[group_record_offset(g_image, 1) + group_ref_channel] = 9; },
          "group 2: reference to group 2 channel 9, which does not exist"},
         {"mark that does not count", [] { g_image.byte(kFirstMarkGroup) = 1; g_image.byte(kFirstMarkChannel) = 0; g_image.byte(kModeByte) = '1'; },
          "marks: first mark is set but does not count"},
@@ -161,9 +161,9 @@ TEST(Check, AFleetOfFullFilesInOneRun) {
     const std::string d = dir.path.string();
     tool::new_image(kDefaultModel);
     for (int g = 0; g < kMaxGroups; ++g) {
-        ASSERT_EQ(add_channel(uint8_t(g), uint8_t(g)), 0);
-        uint8_t* r = g_image.bytes + channel_record_offset(uint8_t(g), uint8_t(g));
-        r[channel_rx_step] = encode_frequency(g % 2 ? "151.00000" : "160.05000", step_set_rx, r + channel_rx_freq);
+        ASSERT_EQ(add_channel(g_image, uint8_t(g), uint8_t(g)), 0);
+        uint8_t* r = g_image.bytes + channel_record_offset(g_image, uint8_t(g), uint8_t(g));
+        r[channel_rx_step] = encode_frequency(program_view(), g % 2 ? "151.00000" : "160.05000", step_set_rx, r + channel_rx_freq);
     }
     uint8_t full[kImageSize];
     std::memcpy(full, g_image.bytes, kImageSize);
@@ -171,7 +171,7 @@ TEST(Check, AFleetOfFullFilesInOneRun) {
     std::string words = "check";
     for (int i = 0; i < kFiles; ++i) {
         std::memcpy(g_image.bytes, full, kImageSize);
-        if (i == 17) pack_frequency(g_image.bytes + channel_record_offset(99, 99) + channel_rx_freq, 14000000);
+        if (i == 17) pack_frequency(g_image.bytes + channel_record_offset(g_image, 99, 99) + channel_rx_freq, 14000000);
         if (i == 133) g_image.byte(kGroupCounter) = 7;
         const std::string name = std::string("R").append(std::to_string(i)).append(".DAT");
         tool_test::save(d + "/" + name);

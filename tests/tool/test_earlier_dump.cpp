@@ -32,9 +32,9 @@ TEST(EarlierDump, AppliesWithItsRawFormsAndTheScreensPadding) {
     EXPECT_EQ(std::memcmp(g_image.bytes + 0x0110, "O78:O@OOOOO", 11), 0);
     EXPECT_EQ(std::memcmp(g_image.bytes + 0x0130, "OOOOOOOOOOOOOOOO", 16), 0);
     EXPECT_EQ(std::memcmp(g_image.bytes + 0x0094, "PATROL      ", 12), 0);
-    const uint8_t* group = g_image.bytes + group_record_offset(0);
+    const uint8_t* group = g_image.bytes + group_record_offset(g_image, 0);
     EXPECT_EQ(std::memcmp(group + group_name, "FIRE      ", kNameSize), 0);
-    const uint8_t* second = g_image.bytes + channel_record_offset(0, 1);
+    const uint8_t* second = g_image.bytes + channel_record_offset(g_image, 0, 1);
     EXPECT_EQ(second[channel_flag_byte], 250);
     EXPECT_EQ(second[channel_six_state], 49);
     EXPECT_EQ(std::memcmp(g_image.bytes + 0x0704, "LIST A    ", 10), 0);

@@ -37,7 +37,7 @@ TEST(RoundTrip, EveryModelsDefaultsAndChannels) {
         tool::new_image(m);
         EXPECT_EQ(round_trip_fault(standard()), "") << kModels[m].name << " defaults";
         tool_test::image_with_channels(m);
-        EXPECT_EQ(total_channels(), 3) << kModels[m].name;
+        EXPECT_EQ(total_channels(g_image), 3) << kModels[m].name;
         EXPECT_EQ(round_trip_fault(standard()), "") << kModels[m].name << " with channels";
     }
 }
@@ -48,11 +48,11 @@ TEST(RoundTrip, FinestStepFrequenciesAsTheStepWordStoresThem) {
     for (uint8_t m : {uint8_t(kDefaultModel), uint8_t(4)}) {  // the VHF mobile and portable
         tool_test::image_with_channels(m);
         g_edit.step_option = 1;
-        uint8_t* r = g_image.bytes + channel_record_offset(1, 0);
-        r[channel_rx_step] = encode_frequency("146.50125", step_set_rx, r + channel_rx_freq);
-        r[channel_tx_step] = encode_frequency("146.50375", step_set_tx, r + channel_tx_freq);
+        uint8_t* r = g_image.bytes + channel_record_offset(g_image, 1, 0);
+        r[channel_rx_step] = encode_frequency(program_view(), "146.50125", step_set_rx, r + channel_rx_freq);
+        r[channel_tx_step] = encode_frequency(program_view(), "146.50375", step_set_tx, r + channel_tx_freq);
         uint8_t* t = g_image.bytes + kTestTable + kPairSize * 15;
-        t[pair_rx_step] = encode_frequency("151.00125", step_set_rx, t + pair_rx);
+        t[pair_rx_step] = encode_frequency(program_view(), "151.00125", step_set_rx, t + pair_rx);
         g_edit.step_option = 0;
         ASSERT_EQ(r[channel_rx_step], '/');
         EXPECT_EQ(round_trip_fault(standard()), "") << kModels[m].name;
@@ -70,7 +70,7 @@ TEST(RoundTrip, FinestStepFrequenciesAsTheStepWordStoresThem) {
     EXPECT_EQ(without[0].line, 8);
     EXPECT_EQ(without[0].message, "receive: 146.50125 MHz lies on no channel step of the band (the finest step needs --step, or its step code \"/\")");
     ASSERT_TRUE(tool::apply_text(typed, extras, true).empty());
-    EXPECT_EQ(g_image.bytes[channel_record_offset(0, 0) + channel_rx_step], '/');
+    EXPECT_EQ(g_image.bytes[channel_record_offset(g_image, 0, 0) + channel_rx_step], '/');
 }
 
 // The test entries each model's test screen stores are written readable:
@@ -83,21 +83,21 @@ TEST(RoundTrip, TestEntriesAsTheirScreenStoresThem) {
         std::memset(g_image.bytes + kTestTable, 0xFF, kPairSize * kTestEntries);
         const bool fcc = kModels[m].test_screen == test_by_fcc_channel;
         if (fcc) {
-            const int band = fcc_band_of_image();
+            const int band = fcc_band_of_image(g_image);
             const char* const channels[] = {"1", "2", "602", "603", "639", "700", "911"};
             for (int e = 0; e < int(std::size(channels)); ++e) {
-                ASSERT_EQ(fcc_store_channel(e, band, channels[e], 3), 0) << kModels[m].name << " channel " << channels[e];
-                for (int k = 0; k < e % 4; ++k) fcc_change_offset(e, band, true);
+                ASSERT_EQ(fcc_store_channel(program_view(), e, band, channels[e], 3), 0) << kModels[m].name << " channel " << channels[e];
+                for (int k = 0; k < e % 4; ++k) fcc_change_offset(program_view(), e, band, true);
             }
         } else {
-            const bool vhf = band_type() < 6;
+            const bool vhf = band_type(g_image) < 6;
             const char* const typed[][2] = {{"146.52", "151.625"}, {"155.34", ""}, {"162.5525", "162.5575"}};
             const char* const typed_uhf[][2] = {{"450.0125", "455.00625"}, {"462.5625", ""}, {"467.7125", "462.5"}};
             for (int e = 0; e < 3; ++e)
                 for (uint8_t which = 0; which < 2; ++which) {
                     char text[16];
                     std::snprintf(text, sizeof text, "%s", vhf ? typed[e][which] : typed_uhf[e][which]);
-                    if (*text) store_frequency(text, 0, uint8_t(e), which, int(std::strlen(text)), true);
+                    if (*text) store_frequency(program_view(), text, 0, uint8_t(e), which, int(std::strlen(text)), true);
                 }
         }
         const std::string text = tool::yaml_of(tool::outline(standard()));
@@ -108,7 +108,7 @@ TEST(RoundTrip, TestEntriesAsTheirScreenStoresThem) {
                 break;
             }
         EXPECT_EQ(table.find("!raw"), std::string::npos) << kModels[m].name << ":\n" << table.substr(0, 600);
-        if (band_type() == 9) {
+        if (band_type(g_image) == 9) {
             EXPECT_NE(table.find("    receive: 851.01250\n    receive_step: 5\n    transmit: 806.01250\n    transmit_step: 5\n"),
                       std::string::npos)
                 << table.substr(0, 300);
@@ -121,8 +121,8 @@ TEST(RoundTrip, TestEntriesAsTheirScreenStoresThem) {
 TEST(RoundTrip, ChannelNumbersTheModelDoesNotOfferAsTheyAreStored) {
     for (uint8_t m : {uint8_t(kDefaultModel), kModelQm214}) {
         tool_test::image_with_channels(m);
-        g_image.bytes[channel_record_offset(1, 0) + channel_number_byte] = 5;
-        g_image.bytes[channel_record_offset(1, 2) + channel_number_byte] = 17;
+        g_image.bytes[channel_record_offset(g_image, 1, 0) + channel_number_byte] = 5;
+        g_image.bytes[channel_record_offset(g_image, 1, 2) + channel_number_byte] = 17;
         const std::string text = tool::yaml_of(tool::outline(standard()));
         const bool mobile = kModels[m].mobile;
         EXPECT_NE(text.find(mobile ? "        number: 5\n" : "        number: !raw 05\n"), std::string::npos) << kModels[m].name;
@@ -136,13 +136,13 @@ TEST(RoundTrip, ChannelNumbersTheModelDoesNotOfferAsTheyAreStored) {
 // has it written raw.
 TEST(RoundTrip, ATransmitFrequencyWithoutItsReceiveFrequencyAsItIsStored) {
     tool_test::image_with_channels(kDefaultModel);
-    uint8_t* r = g_image.bytes + channel_record_offset(1, 0);
+    uint8_t* r = g_image.bytes + channel_record_offset(g_image, 1, 0);
     std::memset(r + channel_rx_freq, 0xFF, kFrequencySize);
     r[channel_rx_step] = 0xFF;
     uint8_t* t = g_image.bytes + kTestTable + kPairSize * 3;
     std::memset(t + pair_rx, 0xFF, kFrequencySize);
     t[pair_rx_step] = '5';
-    t[pair_tx_step] = encode_frequency("160.0", step_set_tx, t + pair_tx);
+    t[pair_tx_step] = encode_frequency(program_view(), "160.0", step_set_tx, t + pair_tx);
     const std::string text = tool::yaml_of(tool::outline(standard()));
     EXPECT_NE(text.find("        receive: none\n        transmit: !raw"), std::string::npos);
     EXPECT_NE(text.find("    receive: none\n    receive_step: !raw 35\n    transmit: !raw"), std::string::npos);
@@ -234,7 +234,7 @@ TEST(RoundTrip, FilesTheProgramSavedAfterRandomKeyScripts) {
         ++saved;
         tool::FileExtras e;
         ASSERT_EQ(tool::read_data(file, e), "") << "seed " << seed;
-        if (total_channels() > 0 && tables_sound(nullptr)) ++with_channels;
+        if (total_channels(g_image) > 0 && tables_sound(g_image, nullptr)) ++with_channels;
         EXPECT_EQ(round_trip_fault(e), "") << "seed " << seed;
     }
     EXPECT_GE(saved, 6) << "most scripts end in a saved file";

@@ -255,7 +255,7 @@ TEST(Settings, ChannelOptionsByTheirNames) {
         tool::FileExtras extras;
         const auto errors = tool::apply_text(text, extras);
         ASSERT_TRUE(errors.empty()) << c.line << ": " << errors[0].message;
-        EXPECT_EQ(g_image.bytes[channel_record_offset(0, 0) + c.byte] & c.mask, c.expected) << c.line;
+        EXPECT_EQ(g_image.bytes[channel_record_offset(g_image, 0, 0) + c.byte] & c.mask, c.expected) << c.line;
         EXPECT_EQ(tool_test::round_trip_fault(extras), "") << c.line;
     }
     tool::FileExtras extras;
@@ -270,8 +270,8 @@ TEST(Settings, ChannelOptionsByTheirNames) {
     for (const char* lines : {"    group_scan: on\n    channels:\n      - channel: 1\n        receive: 146.52000\n        scan_list: off\n",
                               "    flag: 1\n    channels:\n      - channel: 1\n        receive: 146.52000\n        flag: 0\n"}) {
         ASSERT_TRUE(tool::apply_text("base: defaults\ngroups:\n  - group: 1\n" + std::string(lines), extras).empty()) << lines;
-        EXPECT_EQ(group_flag(0), 1) << lines;
-        EXPECT_EQ(channel_flag(0, 0), 0) << lines;
+        EXPECT_EQ(group_flag(g_image, 0), 1) << lines;
+        EXPECT_EQ(channel_flag(g_image, 0, 0), 0) << lines;
     }
     const std::string dumped = tool::yaml_of(tool::outline(extras));
     EXPECT_NE(dumped.find("    group_scan: on\n"), std::string::npos);

@@ -51,10 +51,10 @@ struct Candidate {
 };
 
 int candidates(Candidate* out) {
-    const uint8_t m = image_model_index();
+    const uint8_t m = image_model_index(program_view());
     const bool fcc_mobile = fcc_model(m) && model_is_mobile(m);
     const bool fcc_portable = fcc_model(m) && !model_is_mobile(m);
-    const bool vhf = vhf_band(band_type());
+    const bool vhf = vhf_band(band_type(g_image));
     int n = 0;
     auto add = [&](bool listed, int message, uint16_t topic) {
         if (listed) out[n++] = {message, topic};
@@ -130,7 +130,7 @@ bool build_special(HelpPage& p) {
     case kModelPage:
         p.title = 848;
         // The models in the model menu's order and number.
-        for (int row = 0; row < model_menu_rows(); ++row) add_text(p, kModels[model_of_row(row)].name);
+        for (int row = 0; row < model_menu_rows(program_view()); ++row) add_text(p, kModels[model_of_row(row)].name);
         return true;
     case kEditPage:
         p.title = 849;

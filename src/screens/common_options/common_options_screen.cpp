@@ -219,7 +219,7 @@ uint8_t step_selection(int item, int16_t command) {
     // The unset code is always allowed, so the walk ends within one round.
     for (int moves = 0; moves < count; ++moves) {
         at = wrap_step(at, count, delta);
-        if (port.fits(codes[size_t(at)].value)) break;
+        if (port.fits(program_view(), codes[size_t(at)].value)) break;
     }
     return uint8_t(codes[size_t(at)].value);
 }

@@ -59,7 +59,7 @@ int store_cell(const Form&, int cell, char* text, int length) {
     } else {
         store_typed_text(*find_setting(record_settings("dial_memory"), "name"), b + dial_name, length == 0 ? "" : text);
     }
-    mark_dial_used(e);
+    mark_dial_used(g_image, e);
     return 0;
 }
 

@@ -43,7 +43,7 @@ void frequency_text(int e, int which, char out[kFrequencyText + 1]) {
 
 // The channel number shown for an entry; blank while it has none.
 void channel_text(int e, char* out) {
-    const int n = fcc_channel_of_entry(e, fcc_band_of_image());
+    const int n = fcc_channel_of_entry(g_image, e, fcc_band_of_image(g_image));
     if (n > 0)
         std::snprintf(out, kValueTextSize, "%3d", n);
     else
@@ -65,7 +65,7 @@ void draw(const Form&, const PickList& at) {
     box_titled(n, kBoxX, kBoxY, kBoxWidth, kBoxHeight, msg(kMsgTitle));
     win_frame_row(n, kBoxX, kBandY, kBoxWidth, kFrameInner);
     char line[81];
-    std::snprintf(line, sizeof line, "( %s )", msg(kMsgBandFirst + fcc_band_of_image()));
+    std::snprintf(line, sizeof line, "( %s )", msg(kMsgBandFirst + fcc_band_of_image(g_image)));
     line[kBoxWidth - 2] = 0;
     win_text(n, kBoxX + 1, kBandY, line);
     win_frame_row(n, kBoxX, kRuleY, kBoxWidth, kFrameTitle);
@@ -79,7 +79,7 @@ void draw(const Form&, const PickList& at) {
         win_text(n, kNumberX + dx, y, line);
         channel_text(e, line);
         win_text(n, kChannelX + dx, y, line);
-        win_text(n, kOffsetX + dx, y, fcc_offset_text(e, fcc_band_of_image()));
+        win_text(n, kOffsetX + dx, y, fcc_offset_text(g_image, e, fcc_band_of_image(g_image)));
     }
     const int dx = w * (e_now / kBlockRows);
     const int y = kFirstY + e_now % kBlockRows;
@@ -109,11 +109,11 @@ void draw(const Form&, const PickList& at) {
 void cell_text(const Form&, int cell, char* out) { channel_text(entry_of(cell), out); }
 
 int store_channel(const Form&, int cell, char* text, int length) {
-    fcc_store_channel(entry_of(cell), fcc_band_of_image(), text, length);
+    fcc_store_channel(program_view(), entry_of(cell), fcc_band_of_image(g_image), text, length);
     return 0;
 }
 
-void change_offset(const Form&, int cell, int16_t cmd) { fcc_change_offset(entry_of(cell), fcc_band_of_image(), cmd == CMD_F2); }
+void change_offset(const Form&, int cell, int16_t cmd) { fcc_change_offset(program_view(), entry_of(cell), fcc_band_of_image(g_image), cmd == CMD_F2); }
 
 int cell_of(int e, int field) { return e * 2 + field; }
 int other_block(int e) { return (e + kBlockRows) % kTestEntries; }

@@ -206,7 +206,7 @@ void cell_text(const Form& form, int row, char* out) {
     const FunctionScreen& s = *static_cast<const FunctionScreen*>(form.context);
     const FunctionCell& c = s.cells[row];
     const uint8_t byte = cell_byte(c);
-    std::snprintf(out, kValueTextSize, "%s", msg(c.three_way ? three_way_name(byte) : function_name(byte)));
+    std::snprintf(out, kValueTextSize, "%s", msg(c.three_way ? three_way_name(byte) : function_name(program_view(), byte)));
 }
 
 void keypad_bit_text(const Form&, int, char* out) {
@@ -443,7 +443,7 @@ uint8_t pick_function(uint8_t code, int row, int list) {
     p.x = 6;
     p.y = 1;
     for (int i = 0; i < kFunctionCount; ++i)
-        if (function_allowed(i, row, list)) {
+        if (function_allowed(program_view(), i, row, list)) {
             p.entries[p.count++] = i;
             if (i <= 18) p.left = p.count;
         }

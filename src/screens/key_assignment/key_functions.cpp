@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kLastEntry = kFunctionCount - 1;  // "no function"
 
-bool always(int, int, int) { return true; }
+bool always(const RadioView&, int, int, int) { return true; }
 
 int wrap(int i, int count) { return (i % count + count) % count; }
 
@@ -20,12 +20,12 @@ uint8_t search(std::span<const KeyFunction> table, Offered offered, uint16_t cha
     const uint16_t wanted = upper_key(character);
     for (int tries = 0; tries < count; ++tries) {
         at = wrap(at + 1, count);
-        if (!offered(at, row, list)) continue;
+        if (!offered(program_view(), at, row, list)) continue;
         if (upper_key(uint8_t(msg(table[size_t(at)].name)[0])) != wanted) continue;
         position = uint8_t(at);
         return table[size_t(at)].code;
     }
-    position = uint8_t(function_index(table, code, offered, row, list, 0));
+    position = uint8_t(function_index(program_view(), table, code, offered, row, list, 0));
     return code;
 }
 
@@ -34,11 +34,11 @@ uint8_t search(std::span<const KeyFunction> table, Offered offered, uint16_t cha
 uint8_t step_function(uint8_t code, int row, int16_t command, int list) {
     if (command != CMD_F2 && command != CMD_SHIFT_F2) return code;
     const int delta = command == CMD_F2 ? 1 : -1;
-    int at = function_index(kFunctions, code, function_allowed, row, list, kLastEntry);
+    int at = function_index(program_view(), kFunctions, code, function_allowed, row, list, kLastEntry);
     // "No function" is always offered, so the walk ends within the table.
     for (int moves = 0; moves < kFunctionCount - 1; ++moves) {
         at = wrap(at + delta, kFunctionCount);
-        if (function_allowed(at, row, list)) break;
+        if (function_allowed(program_view(), at, row, list)) break;
     }
     return kFunctions[at].code;
 }

@@ -52,10 +52,10 @@ constexpr uint8_t kBit6 = 0x40;
 uint8_t group() { return g_edit.group_index; }
 uint8_t channel() { return g_edit.channel_index; }
 
-uint16_t record_offset() { return channel_record_offset(group(), channel()); }
+uint16_t record_offset() { return channel_record_offset(g_image, group(), channel()); }
 uint8_t* record() { return record_offset() ? g_image.bytes + record_offset() : nullptr; }
 
-bool row_empty() { return row_is_empty(group(), channel()) != 0; }
+bool row_empty() { return row_is_empty(g_image, group(), channel()) != 0; }
 
 bool has_number_line() { return g_edit.option1 != 0; }
 int line_count() { return has_number_line() ? kFields : kFields - 1; }
@@ -116,10 +116,10 @@ void signaling_choose(const Form&, int, int16_t cmd) { step_choice_cell(8, group
 
 // The scan list flag lives in the channels' bitmap, not in the record.
 void scan_list_text(const Form& form, int row, char* out) {
-    const uint8_t bit = channel_flag(group(), channel()) ? 1 : 0;
+    const uint8_t bit = channel_flag(g_image, group(), channel()) ? 1 : 0;
     setting_value_text(scan_list_flag(), &bit, form.rows[size_t(row)].width, out);
 }
-void scan_list_choose(const Form&, int, int16_t) { channel_flag(group(), channel(), flag_toggle); }
+void scan_list_choose(const Form&, int, int16_t) { channel_flag(g_image, group(), channel(), flag_toggle); }
 
 bool first_mark_here() {
     return g_image.byte(kFirstMarkGroup) == group() && g_image.byte(kFirstMarkChannel) == channel();
@@ -127,7 +127,7 @@ bool first_mark_here() {
 bool second_mark_here() {
     return g_image.byte(kSecondMarkGroup) == group() && g_image.byte(kSecondMarkChannel) == channel();
 }
-bool mark_counts(int field) { return (field == 11 ? first_mark_counts() : second_mark_counts()) != 0; }
+bool mark_counts(int field) { return (field == 11 ? first_mark_counts(g_image) : second_mark_counts(g_image)) != 0; }
 bool mark_here(int field) { return field == 11 ? first_mark_here() : second_mark_here(); }
 
 void mark_text(const Form&, int row, char* out) {
@@ -221,9 +221,9 @@ int list_variant() {
     const uint8_t g = group();
     const uint8_t c = channel();
     if (!row_empty()) return 2;
-    if (!group_exists(g)) return 0;
+    if (!group_exists(g_image, g)) return 0;
     for (int k = c; k <= kLastChannel; ++k)
-        if (channel_exists(g, uint8_t(k))) return 12;
+        if (channel_exists(g_image, g, uint8_t(k))) return 12;
     return 13;
 }
 
@@ -401,7 +401,7 @@ void previous_channel() {
 }
 
 void record_view(int rows) {
-    const uint16_t at = rows == 1 ? group_record_offset(group()) : record_offset();
+    const uint16_t at = rows == 1 ? group_record_offset(g_image, group()) : record_offset();
     if (!g_edit.memmap_option || !at) return;
     win_open(win_memory_map_save);
     record_map(at, rows);
@@ -465,7 +465,7 @@ void channel_detail() {
             g_edit.group_index = uint8_t((group() + kMaxGroups - 1) % kMaxGroups);
             break;
         case CMD_F11:
-            if (group_exists(group())) record_view(1);
+            if (group_exists(g_image, group())) record_view(1);
             break;
         case CMD_F12:
             record_view(3);

@@ -51,7 +51,7 @@ constexpr int kWarningBox = win_reference_box;
 uint8_t group() { return g_edit.group_index; }
 
 uint8_t* group_record() {
-    const uint16_t at = group_record_offset(group());
+    const uint16_t at = group_record_offset(g_image, group());
     return at ? g_image.bytes + at : nullptr;
 }
 
@@ -138,7 +138,7 @@ void draw_dialog() {
         }
     }
     if (flag_changeable() && rec)
-        std::snprintf(line, sizeof line, "%-*s", flag_width, msg(group_flag(group()) ? kFlagSet : kFlagClear));
+        std::snprintf(line, sizeof line, "%-*s", flag_width, msg(group_flag(g_image, group()) ? kFlagSet : kFlagClear));
     else
         std::snprintf(line, sizeof line, "%s", std::string(size_t(flag_width), '*').c_str());
     win_text_attr(kDialog, x, kFirstY + 1, d.row == 1 ? colour_field : colour_window, line);
@@ -194,7 +194,7 @@ int form_store(const Form&, int row, char* text, int) {
 
 Offer flag_offer(const Form&, int) { return flag_changeable() ? offer_yes : offer_locked; }
 
-void flag_choose(const Form&, int, int16_t) { group_flag(group(), flag_toggle); }
+void flag_choose(const Form&, int, int16_t) { group_flag(g_image, group(), flag_toggle); }
 
 // The reference line goes back to the number it was last on; Enter always
 // moves on to the group number.
@@ -224,7 +224,7 @@ constexpr PickMove kMoves[] = {
 };
 
 void record_view() {
-    const uint16_t at = group_record_offset(group());
+    const uint16_t at = group_record_offset(g_image, group());
     if (!g_edit.memmap_option || !at) return;
     win_open(win_memory_map_save);
     record_map(at, 1);
@@ -237,19 +237,19 @@ int reference_check(int mode) {
     const uint8_t g = g_edit.group_index;
     const uint8_t c = g_edit.channel_index;
     if (mode == reference_to_channel) {
-        if (!channel_referenced(g, c)) return 0;
+        if (!channel_referenced(g_image, g, c)) return 0;
         warning_box(kInUseLines, int(std::size(kInUseLines)));
         return 1;
     }
-    const GroupReference ref = group_reference(g);
+    const GroupReference ref = group_reference(g_image, g);
     if (ref == reference_unset) return 0;
-    const uint16_t at = group_record_offset(g);
+    const uint16_t at = group_record_offset(g_image, g);
     if (!at) return 0;
     uint8_t* rec = g_image.bytes + at;
     if (ref == reference_valid) {
         const uint8_t rg = rec[group_ref_group];
         const uint8_t rc = rec[group_ref_channel];
-        if (const uint16_t channel_at = channel_record_offset(uint8_t(rg - 1), uint8_t(rc - 1)))
+        if (const uint16_t channel_at = channel_record_offset(g_image, uint8_t(rg - 1), uint8_t(rc - 1)))
             g_image.bytes[channel_at + channel_flag_byte] &= uint8_t(~kChannelFlagBit3);
         return 0;
     }
@@ -274,19 +274,19 @@ namespace {
 uint16_t g_dialog_record = 0;
 
 bool leaves(int16_t cmd) {
-    return cmd == CMD_DONE && g_keys.image_replaced && group_record_offset(group()) != g_dialog_record;
+    return cmd == CMD_DONE && g_keys.image_replaced && group_record_offset(g_image, group()) != g_dialog_record;
 }
 
 }  // namespace
 
 void group_dialog() {
     GroupDialogState& d = g_group_dialog;
-    g_dialog_record = group_record_offset(group());
+    g_dialog_record = group_record_offset(g_image, group());
     d.row = uint8_t(std::min<int>(d.row, kRows - 1));
     const int x = value_x();
     const int flag_width = std::max(int(std::strlen(msg(kFlagClear))), int(std::strlen(msg(kFlagSet))));
     const FormRow rows[kFormRows] = {
-        row_of(*find_setting(group_settings(), "name"), x, kFirstY, group_record_offset(group())),
+        row_of(*find_setting(group_settings(), "name"), x, kFirstY, group_record_offset(g_image, group())),
         {.label = kLabels[1], .kind = row_choice, .x = x, .y = kFirstY + 1, .width = flag_width,
          .help_chapter = kListChapter, .help_topic = kFirstTopic + 1, .offer = flag_offer, .choose = flag_choose},
         {.label = kLabels[2], .kind = row_typed, .x = x, .y = kFirstY + 2, .type = field_whole, .width = kNumberWidth,

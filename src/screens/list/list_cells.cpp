@@ -58,7 +58,7 @@ constexpr int kChoiceFields[] = {cell_flag_bit2, cell_flag_bit0, cell_bitmap, ce
 constexpr int kFirstChoiceColumn = 5;
 
 uint8_t* record(uint8_t g, uint8_t c) {
-    const uint16_t at = channel_record_offset(g, c);
+    const uint16_t at = channel_record_offset(g_image, g, c);
     return at ? g_image.bytes + at : nullptr;
 }
 
@@ -104,7 +104,7 @@ void write_name(uint8_t* to, const char* format, int number) {
 }  // namespace
 
 void refuse_new_channel() {
-    if (channels_full()) message_in_window(kMsgTooManyChannels, kWindowTooMany);
+    if (channels_full(g_image)) message_in_window(kMsgTooManyChannels, kWindowTooMany);
     else beep(1);
 }
 
@@ -114,12 +114,12 @@ namespace {
 // and the bitmap bit a new channel carries. The group is named only when
 // it is new, so that a name the user gave it stays.
 int create_channel(uint8_t g, uint8_t c) {
-    const bool new_group = group_exists(g) == 0;
-    if (add_channel(g, c) != 0) {
+    const bool new_group = group_exists(g_image, g) == 0;
+    if (add_channel(g_image, g, c) != 0) {
         refuse_new_channel();
         return 1;
     }
-    const uint16_t group_at = group_record_offset(g);
+    const uint16_t group_at = group_record_offset(g_image, g);
     uint8_t* rec = record(g, c);
     if (!group_at || !rec) {
         beep(1);
@@ -127,23 +127,23 @@ int create_channel(uint8_t g, uint8_t c) {
     }
     if (new_group) write_name(g_image.bytes + group_at + group_name, "%3d       ", g + 1);
     write_name(rec + channel_name, "  CH %3d  ", c + 1);
-    channel_flag(g, c, flag_set);
+    channel_flag(g_image, g, c, flag_set);
     return 0;
 }
 
 int store_receive(char* text, uint8_t g, uint8_t c, int result) {
     if (text[0] == 0) {
-        if (channel_exists(g, c)) delete_channel(g, c);
+        if (channel_exists(g_image, g, c)) delete_channel(g_image, g, c);
         return 0;
     }
     if (has_space(text, result)) return 1;
-    const bool created = channel_exists(g, c) == 0;
+    const bool created = channel_exists(g_image, g, c) == 0;
     if (created && create_channel(g, c) != 0) return 1;
-    if (store_frequency(text, g, c, 0, result, false) != 0) {
-        if (created) delete_channel(g, c);
+    if (store_frequency(program_view(), text, g, c, 0, result, false) != 0) {
+        if (created) delete_channel(g_image, g, c);
         return 1;
     }
-    if (created) set_default_channel();
+    if (created) set_default_channel(g_image);
     return 0;
 }
 
@@ -159,7 +159,7 @@ int store_tone(char* text, uint8_t g, uint8_t c, uint8_t which) {
         return 1;
     }
     // Malformed text stores nothing: the cell shows the old tone again.
-    parse_tone(g, c, which, text, false);
+    parse_tone(g_image, g, c, which, text, false);
     return 0;
 }
 
@@ -180,7 +180,7 @@ int store_number(char* text, uint8_t g, uint8_t c, int) {
 }
 
 int store_transmit(char* text, uint8_t g, uint8_t c, int length) {
-    const uint8_t stored = store_frequency(text, g, c, 1, length, false);
+    const uint8_t stored = store_frequency(program_view(), text, g, c, 1, length, false);
     return length == 0 ? 0 : stored;
 }
 
@@ -207,7 +207,7 @@ int format_frequency_cell(int field, uint8_t g, uint8_t c, char* out, CellForm) 
 
 int format_tone_cell(int field, uint8_t g, uint8_t c, char* out, CellForm) {
     char tone[kToneText + 1] = "";
-    if (record(g, c)) format_tone(g, c, uint8_t(field - cell_rx_tone), tone, false);
+    if (record(g, c)) format_tone(g_image, g, c, uint8_t(field - cell_rx_tone), tone, false);
     copy_text(out, blank(tone) ? "" : tone);
     return kToneText;
 }
@@ -223,7 +223,7 @@ int format_six_state_cell(int, uint8_t g, uint8_t c, char* out, CellForm) {
 }
 
 int format_bitmap_cell(int, uint8_t g, uint8_t c, char* out, CellForm) {
-    return channel_exists(g, c) ? copy_text(out, msg(channel_flag(g, c) ? kBitmapSet : kBitmapClear)) : 0;
+    return channel_exists(g_image, g, c) ? copy_text(out, msg(channel_flag(g_image, g, c) ? kBitmapSet : kBitmapClear)) : 0;
 }
 
 // The cells with a formatter of their own; the flag-bit cells share one.
@@ -254,7 +254,7 @@ int format_cell(int field, uint8_t g, uint8_t c, char* out, CellForm form) {
     return copy_text(out, msg(message));
 }
 
-void list_row_text(uint8_t g, uint8_t c, char* out) { list_row_text_at(channel_record_offset(g, c), out); }
+void list_row_text(uint8_t g, uint8_t c, char* out) { list_row_text_at(channel_record_offset(g_image, g, c), out); }
 
 namespace {
 
@@ -309,7 +309,7 @@ void list_row_text_at(uint16_t record_offset, char* out) {
     char bit2[kCellText], bit0[kCellText], bitmap[kCellText], six_state[kCellText];
     flag_text(rec, cell_flag_bit2, bit2);
     flag_text(rec, cell_flag_bit0, bit0);
-    copy_text(bitmap, msg(record_channel_flag(record_offset) ? kBitmapSet : kBitmapClear));
+    copy_text(bitmap, msg(record_channel_flag(g_image, record_offset) ? kBitmapSet : kBitmapClear));
     copy_text(six_state, msg(six_state_message(six_state_of(rec))));
 
     RowWriter w{out, out + kRowText};
@@ -337,7 +337,7 @@ void step_choice_cell(int column, uint8_t g, uint8_t c, int16_t cmd) {
     if (!rec || column < kFirstChoiceColumn || column > 8 || (cmd != CMD_F2 && cmd != CMD_SHIFT_F2)) return;
     const int field = kChoiceFields[column - kFirstChoiceColumn];
     if (field == cell_bitmap) {
-        channel_flag(g, c, flag_toggle);
+        channel_flag(g_image, g, c, flag_toggle);
     } else if (field == cell_six_state) {
         const int step = cmd == CMD_F2 ? 1 : six_state_count() - 1;
         set_six_state(rec, (six_state_of(rec) + step) % six_state_count());
@@ -350,7 +350,7 @@ int store_cell(char* text, int column, uint8_t g, uint8_t c, int result) {
     const StoreRule* rule = std::find_if(std::begin(kStoreRules), std::end(kStoreRules),
                                          [column](const StoreRule& r) { return r.column == column; });
     if (rule == std::end(kStoreRules)) return 2;
-    if (column != cell_rx_freq && row_is_empty(g, c)) {
+    if (column != cell_rx_freq && row_is_empty(g_image, g, c)) {
         message_in_window(kMsgNoReceive, kWindowCellError);
         return 1;
     }

@@ -46,7 +46,7 @@ constexpr int kLineY = 9;
 constexpr int kValueY = 10;
 
 uint8_t* record(uint8_t g, uint8_t c) {
-    const uint16_t at = channel_record_offset(g, c);
+    const uint16_t at = channel_record_offset(g_image, g, c);
     return at ? g_image.bytes + at : nullptr;
 }
 
@@ -213,16 +213,16 @@ int copy_channel(uint8_t sg, uint8_t sc, uint8_t tg, uint8_t tc) {
     // The source is read before the target goes, which may share its group.
     uint8_t copy[kChannelRecordSize];
     std::memcpy(copy, source, sizeof copy);
-    const uint8_t flag = channel_flag(sg, sc);
-    if (!channel_exists(tg, tc) && total_channels() >= kMaxChannels) {
+    const uint8_t flag = channel_flag(g_image, sg, sc);
+    if (!channel_exists(g_image, tg, tc) && total_channels(g_image) >= kMaxChannels) {
         message_in_window(kMsgTooManyChannels, kWindowTooMany);
         return 1;
     }
     // A target deleted and then not made again would be lost: on damaged
     // tables the whole copy is taken back.
     const Image before = g_image;
-    if (channel_exists(tg, tc)) delete_channel(tg, tc);
-    uint8_t* target = add_channel(tg, tc) == 0 ? record(tg, tc) : nullptr;
+    if (channel_exists(g_image, tg, tc)) delete_channel(g_image, tg, tc);
+    uint8_t* target = add_channel(g_image, tg, tc) == 0 ? record(tg, tc) : nullptr;
     if (!target) {
         g_image = before;
         refuse_new_channel();
@@ -231,23 +231,23 @@ int copy_channel(uint8_t sg, uint8_t sc, uint8_t tg, uint8_t tc) {
     std::memcpy(target, copy, sizeof copy);
     target[channel_number] = uint8_t(tc + 1);
     target[channel_group] = uint8_t(tg + 1);
-    channel_flag(tg, tc, flag ? flag_set : flag_clear);
+    channel_flag(g_image, tg, tc, flag ? flag_set : flag_clear);
     return 0;
 }
 
 int copy_group(uint8_t sg, uint8_t tg) {
-    if (sg == tg || tg >= kMaxGroups || !group_exists(sg)) return 2;
-    const int s = channel_count(sg);
-    const int t = channel_count(tg);
-    if (total_channels() + s - t > kMaxChannels) {
+    if (sg == tg || tg >= kMaxGroups || !group_exists(g_image, sg)) return 2;
+    const int s = channel_count(g_image, sg);
+    const int t = channel_count(g_image, tg);
+    if (total_channels(g_image) + s - t > kMaxChannels) {
         message_in_window(kMsgTooManyChannels, kWindowTooMany);
         return 1;
     }
-    const uint16_t source_group = group_record_offset(sg);
+    const uint16_t source_group = group_record_offset(g_image, sg);
     if (!source_group) return 2;
     uint8_t from[kGroupRecordSize];
     std::memcpy(from, g_image.bytes + source_group, sizeof from);
-    const uint8_t source_flag = group_flag(sg);
+    const uint8_t source_flag = group_flag(g_image, sg);
     // Either every channel of the source arrives, or nothing changes.
     const Image before = g_image;
     const auto refuse = [&] {
@@ -256,23 +256,23 @@ int copy_group(uint8_t sg, uint8_t tg) {
         return 1;
     };
     for (int c = 0, deleted = 0; c < kMaxChannels && deleted < t; ++c)
-        if (channel_exists(tg, uint8_t(c))) {
-            delete_channel(tg, uint8_t(c));
+        if (channel_exists(g_image, tg, uint8_t(c))) {
+            delete_channel(g_image, tg, uint8_t(c));
             ++deleted;
         }
     for (int c = 0; c < kMaxChannels; ++c) {
-        if (!channel_exists(sg, uint8_t(c))) continue;
+        if (!channel_exists(g_image, sg, uint8_t(c))) continue;
         const uint8_t* source = record(sg, uint8_t(c));
-        if (!source || add_channel(tg, uint8_t(c)) != 0) return refuse();
+        if (!source || add_channel(g_image, tg, uint8_t(c)) != 0) return refuse();
         uint8_t* target = record(tg, uint8_t(c));
         if (!target) return refuse();
         std::memcpy(target, source, kChannelRecordSize);
         target[channel_group] = uint8_t(tg + 1);
-        channel_flag(tg, uint8_t(c), channel_flag(sg, uint8_t(c)) ? flag_set : flag_clear);
+        channel_flag(g_image, tg, uint8_t(c), channel_flag(g_image, sg, uint8_t(c)) ? flag_set : flag_clear);
     }
-    const uint16_t target_group = group_record_offset(tg);
+    const uint16_t target_group = group_record_offset(g_image, tg);
     if (!target_group) return refuse();
-    group_flag(tg, source_flag ? flag_set : flag_clear);
+    group_flag(g_image, tg, source_flag ? flag_set : flag_clear);
     std::memcpy(g_image.bytes + target_group + group_count, from + group_count, kGroupRecordSize - group_count);
     return 0;
 }
@@ -316,7 +316,7 @@ void set_transmit_tone(OperationPicture picture) { run_transmit_dialog(picture, 
 bool run_list_operation(int16_t cmd, OperationPicture picture) {
     const uint8_t g = g_edit.group_index;
     const uint8_t c = g_edit.channel_index;
-    const bool row_set = row_is_empty(g, c) == 0;
+    const bool row_set = row_is_empty(g_image, g, c) == 0;
     const uint8_t* rec = record(g, c);
     auto start = [](uint16_t topic) {
         g_keys.help_topic = topic;
@@ -340,15 +340,15 @@ bool run_list_operation(int16_t cmd, OperationPicture picture) {
         set_transmit_tone(picture);
         break;
     case CMD_SHIFT_F8:
-        if (!group_exists(g)) break;
+        if (!group_exists(g_image, g)) break;
         g_keys.help_chapter = kListChapter;
         group_copy(picture);
         break;
     case CMD_SHIFT_F9:
-        open_gap(g, c);
+        open_gap(g_image, g, c);
         break;
     case CMD_SHIFT_F10:
-        close_gap(g, c);
+        close_gap(g_image, g, c);
         break;
     default:
         return false;

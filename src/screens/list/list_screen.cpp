@@ -94,7 +94,7 @@ uint8_t channel() { return g_edit.channel_index; }
 int first_shown() { return g_edit.channel_index - g_edit.list_row; }
 int cursor_y() { return kFirstListRow + g_edit.list_row; }
 const Column& current_column() { return kColumnTable[g_edit.list_column]; }
-uint16_t record_at(uint8_t c) { return channel_record_offset(group(), c); }
+uint16_t record_at(uint8_t c) { return channel_record_offset(g_image, group(), c); }
 
 // ---- What a key reuses from the keys before
 
@@ -123,7 +123,7 @@ const char* row_text(uint16_t record_offset, char* blank) {
     }
     RowText& t = g_row_texts[(record_offset - kChannelTable) / kChannelRecordSize];
     const uint8_t* rec = g_image.bytes + record_offset;
-    const bool flag = record_channel_flag(record_offset) != 0;
+    const bool flag = record_channel_flag(g_image, record_offset) != 0;
     if (!t.made || t.flag != flag || std::memcmp(t.record, rec, kChannelRecordSize) != 0) {
         list_row_text_at(record_offset, t.text);
         std::memcpy(t.record, rec, kChannelRecordSize);
@@ -161,8 +161,8 @@ void draw_header(int n) {
     char text[128];
     char name[40] = "";
     char band[40] = "";
-    model_name(name);
-    band_text(band);
+    model_name(program_view(), name);
+    band_text(program_view(), band);
     win_text(n, 3, 2, "                                             ");
     std::snprintf(text, sizeof text, "%s   %s", name, band);
     win_text(n, 3, 2, text);
@@ -178,7 +178,7 @@ void draw_header(int n) {
 
     std::snprintf(text, sizeof text, "%s : %-3d", msg(721), group() + 1);
     win_text(n, 3, 4, text);
-    free_memory_text(text, sizeof text);
+    free_memory_text(g_image, text, sizeof text);
     win_text(n, 42, 4, text);
 }
 
@@ -220,10 +220,10 @@ void redraw_current_row() {
 // Legend set and variant for the current column and row.
 void draw_legend_for_column(int n) {
     const uint8_t c = channel();
-    const bool empty = row_is_empty(group(), c) != 0;
+    const bool empty = row_is_empty(g_image, group(), c) != 0;
     int variant = 0;
-    if (group_exists(group())) {
-        variant = channel_at_or_above(group(), c) ? 12 : 13;
+    if (group_exists(g_image, group())) {
+        variant = channel_at_or_above(g_image, group(), c) ? 12 : 13;
     }
     if (!empty) variant = 2;
     int set = 1;
@@ -252,11 +252,11 @@ struct HeaderKey {
 
 HeaderKey header_key() {
     HeaderKey k;
-    k.model = image_model_index();
-    k.band = band_type();
+    k.model = image_model_index(program_view());
+    k.band = band_type(g_image);
     k.group = group();
     k.no_h = g_image.bit(kNoHBit);
-    k.free = free_bytes();
+    k.free = free_bytes(g_image);
     k.language = language_version();
     std::memcpy(k.file, g_edit.data_file, sizeof k.file);
     return k;
@@ -339,8 +339,8 @@ void edit_text_cell() {
     }
     if (cmd != CMD_ENTER) return;
     if (result >= 0 && std::strcmp(text, before) != 0) {
-        const bool creates = column <= 1 && !is_blank(text) && !channel_exists(group(), channel());
-        if (creates && total_channels() >= kMaxChannels) {
+        const bool creates = column <= 1 && !is_blank(text) && !channel_exists(g_image, group(), channel());
+        if (creates && total_channels(g_image) >= kMaxChannels) {
             message_in_window(kMsgTooManyChannels, kWindowTooMany);
             return;
         }
@@ -358,7 +358,7 @@ void draw_choice(int n, uint8_t attr) {
     const Column& col = current_column();
     char cell[kCellText];
     char shown[kCellText + 4];
-    if (row_is_empty(group(), channel())) {
+    if (row_is_empty(g_image, group(), channel())) {
         std::snprintf(shown, sizeof shown, "%*s", col.blank_width, "");
     } else {
         format_cell(col.field, group(), channel(), cell);
@@ -373,7 +373,7 @@ void draw_choice(int n, uint8_t attr) {
 // The choice cells as form rows: F2 and Shift-F2 change the value of a
 // row that is not empty, Enter moves on, the keys of the main cycle return
 // to it, any other key is ignored.
-Offer choice_offer(const Form&, int) { return row_is_empty(group(), channel()) ? offer_no : offer_yes; }
+Offer choice_offer(const Form&, int) { return row_is_empty(g_image, group(), channel()) ? offer_no : offer_yes; }
 
 void choose_choice(const Form&, int row, int16_t cmd) {
     step_choice_cell(row + kFirstChoiceColumn, group(), channel(), cmd);
@@ -517,7 +517,7 @@ constexpr KeyAction kMoves[] = {
 void refresh_rows() { redraw_list_rows(first_shown()); }
 
 void open_group_dialog() {
-    if (!group_exists(group())) return;
+    if (!group_exists(g_image, group())) return;
     group_dialog();
     refresh_rows();
 }
@@ -525,7 +525,7 @@ void open_group_dialog() {
 void open_channel_detail() { channel_detail(); }
 
 void group_record_view() {
-    const uint16_t at = group_record_offset(group());
+    const uint16_t at = group_record_offset(g_image, group());
     if (!g_edit.memmap_option || !at) return;
     win_open(win_memory_map_save);
     record_map(at, 1);
@@ -533,7 +533,7 @@ void group_record_view() {
 }
 
 void channel_record_view() {
-    const uint16_t at = channel_record_offset(group(), channel());
+    const uint16_t at = channel_record_offset(g_image, group(), channel());
     if (!g_edit.memmap_option || !at) return;
     win_open(win_memory_map_save);
     record_map(at, 3);
@@ -602,10 +602,10 @@ void show_base_screen(void (*bar_line)(int n)) {
 }
 
 void draw_list_rows(int n, int first) {
-    clear_marks_not_counting();
+    clear_marks_not_counting(g_image);
     first = std::clamp(first, 0, kLastFirstShown);
     uint16_t records[kListRows];
-    channel_record_offsets(group(), first, kListRows, records);
+    channel_record_offsets(g_image, group(), first, kListRows, records);
     for (int r = 0; r < kListRows; ++r) draw_row_at(n, r, uint8_t(first + r), records[r]);
 }
 

@@ -86,9 +86,11 @@ ListTexts signalling_texts() { return {msg(6), {msg(kMsgNone), msg(7), msg(10)},
 
 ListTexts system_type_texts() { return {msg(11), {msg(12), msg(13)}, 2}; }
 
-int band_first() { return band_row_of_image(g_flow.model); }
-int system_type_first() { return std::clamp(system_type_of_image(), 0, 1); }
+int band_first() { return band_row_of_image(g_image, g_flow.model); }
+int system_type_first() { return std::clamp(system_type_of_image(g_image), 0, 1); }
 int left_first() { return 0; }
+int signalling_first() { return signalling_of_image(g_image); }
+int answer_first() { return answer_of_image(g_image); }
 
 void band_enter(int row);
 void signalling_enter(int row);
@@ -114,11 +116,11 @@ bool question_enter(int button);
 bool confirmation_enter(int button);
 
 constexpr ListStep kBandStep{40, 32, 4, "%d. %s", band_texts, band_first, true, band_enter};
-constexpr ListStep kSignallingStep{44, 34, 6, "%d.%s", signalling_texts, signalling_of_image, false,
+constexpr ListStep kSignallingStep{44, 34, 6, "%d.%s", signalling_texts, signalling_first, false,
                                    signalling_enter};
 constexpr ListStep kSystemTypeStep{49, 38, 10, "%d. %s", system_type_texts, system_type_first, false,
                                    system_type_enter};
-constexpr ButtonStep kQuestionStep{46, 8, kMsgYes, kMsgNo, true, question_lines, answer_of_image, question_enter};
+constexpr ButtonStep kQuestionStep{46, 8, kMsgYes, kMsgNo, true, question_lines, answer_first, question_enter};
 constexpr ButtonStep kConfirmationStep{52, 9, kMsgLeftAnswer, kMsgRightAnswer, false, confirmation_lines, left_first, confirmation_enter};
 
 void band_enter(int row) {
@@ -257,7 +259,7 @@ void model_change_flow(uint8_t m) {
     if (m >= kModelCount) return;
     g_flow = ModelChange{};
     g_flow.model = m;
-    g_flow.was_trunked = system_type() != 1;
+    g_flow.was_trunked = system_type(g_image) != 1;
     run_list(has_band_step(m) ? kBandStep : kSignallingStep);
 }
 

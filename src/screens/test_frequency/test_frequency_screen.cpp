@@ -126,9 +126,9 @@ void cell_text(const Form&, int row, char* out) {
 // A store that left the table without any receive frequency brings back
 // the band's defaults; a refused one keeps the cursor where it is.
 int store_cell(const Form&, int row, char* text, int length) {
-    if (store_frequency(text, 0, uint8_t(entry_of(row)), uint8_t(column_of(row)), int16_t(length), true) == 0)
+    if (store_frequency(program_view(), text, 0, uint8_t(entry_of(row)), uint8_t(column_of(row)), int16_t(length), true) == 0)
         return 0;
-    if (test_table_empty()) band_default_table();
+    if (test_table_empty(g_image)) band_default_table(program_view());
     return 1;
 }
 

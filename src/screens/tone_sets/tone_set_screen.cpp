@@ -110,7 +110,7 @@ void step_first(const Form&, int, int16_t cmd) {
         second_tone() = kUnset;
     }
     // The header's bits follow the second tone, however it changed.
-    if (page0() && second_tone() != second_before) copy_first_tone_set(tone_copy_bits);
+    if (page0() && second_tone() != second_before) copy_first_tone_set(g_image, tone_copy_bits);
 }
 
 // The second tone never takes the first tone's code: such a step goes one further.
@@ -125,7 +125,7 @@ Offer second_alert_offer(const Form&, int) { return second_tone() == kUnset ? of
 
 // What tone set 1 changes, the header's copy of it follows.
 void copy_to_header(const Form& form, int row) {
-    if (page0() && form.rows[size_t(row)].setting->copies) copy_first_tone_set(form.rows[size_t(row)].setting->copies);
+    if (page0() && form.rows[size_t(row)].setting->copies) copy_first_tone_set(g_image, form.rows[size_t(row)].setting->copies);
 }
 
 void legend(const Form&, int row, int& set, int& variant) {

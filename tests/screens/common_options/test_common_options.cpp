@@ -33,7 +33,7 @@ struct CommonOptionsTest : ::testing::Test {
     void SetUp() override {
         reset_image_and_state();
         g_edit.mobile = 1;
-        clear_image();
+        clear_image(g_image);
         default_data(true);  // QM-612
         g_image.set_bit(kPropertyBit, false);
         g_common_options_item = 0;
@@ -161,7 +161,7 @@ TEST(SelectionCodes, EachSharedCodeHasOnePort) {
             for (uint8_t shared : {uint8_t('0'), uint8_t('3'), uint8_t('5')}) {
                 const bool held = a == shared || b == shared;
                 if (held) {
-                    EXPECT_FALSE(selection_allowed(15, shared)) << a << " " << b;
+                    EXPECT_FALSE(selection_allowed(program_view(), 15, shared)) << a << " " << b;
                 }
             }
         }

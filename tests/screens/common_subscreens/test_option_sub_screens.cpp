@@ -30,7 +30,7 @@ struct SubScreenTest : ::testing::Test {
     void SetUp() override {
         reset_image_and_state();
         g_edit.mobile = 1;
-        clear_image();
+        clear_image(g_image);
         default_data(true);
         g_option_sub_screens = OptionSubScreenRows{};
     }

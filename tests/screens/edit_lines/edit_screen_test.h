@@ -24,7 +24,7 @@ struct EditScreenTest : ::testing::Test {
         reset_all();
         reset_image_and_state();
         g_edit.mobile = 1;
-        clear_image();
+        clear_image(g_image);
         default_data(true);
         g_dialogs.beep = beep;  // as the program connects it: the data core's beeps sound too
     }

@@ -44,7 +44,7 @@ struct KeyFunctionsTest : ::testing::Test {
     void SetUp() override {
         reset_image_and_state();
         g_edit.mobile = 1;
-        clear_image();
+        clear_image(g_image);
         default_data(true);
         g_image.set_bit(kPropertyBit, false);
         g_key_assignment = KeyAssignmentState{};
@@ -106,11 +106,11 @@ TEST_F(KeyFunctionsTest, OptionUnitNeedsTheSelectionPort) {
     const int entry = entry_of('^', true);
     g_image.byte(kCommonItem14) = 0xFF;
     g_image.byte(kCommonItem15) = 0xFF;
-    EXPECT_FALSE(function_allowed(entry, 0, list_keys));
+    EXPECT_FALSE(function_allowed(program_view(), entry, 0, list_keys));
     g_image.byte(kCommonItem15) = '1';
-    EXPECT_TRUE(function_allowed(entry, 0, list_keys));
+    EXPECT_TRUE(function_allowed(program_view(), entry, 0, list_keys));
     g_image.set_bit(kPropertyBit, true);
-    EXPECT_FALSE(function_allowed(entry, 0, list_keys));
+    EXPECT_FALSE(function_allowed(program_view(), entry, 0, list_keys));
 }
 
 TEST_F(KeyFunctionsTest, NamesOfStoredCodes) {
@@ -122,7 +122,7 @@ TEST_F(KeyFunctionsTest, NamesOfStoredCodes) {
                  {kMobile, 0x40, 299}};
     for (const auto& c : cases) {
         set_model(c.model);
-        EXPECT_EQ(function_name(c.code), c.name) << c.code;
+        EXPECT_EQ(function_name(program_view(), c.code), c.name) << c.code;
     }
     EXPECT_EQ(three_way_name(0xA2), 322);
     EXPECT_EQ(three_way_name(0x00), 320);

@@ -17,8 +17,8 @@
 namespace vrd {
 namespace {
 
-uint8_t* rec_of(uint8_t g, uint8_t c) { return g_image.bytes + channel_record_offset(g, c); }
-uint8_t* group_rec(uint8_t g) { return g_image.bytes + group_record_offset(g); }
+uint8_t* rec_of(uint8_t g, uint8_t c) { return g_image.bytes + channel_record_offset(g_image, g, c); }
+uint8_t* group_rec(uint8_t g) { return g_image.bytes + group_record_offset(g_image, g); }
 
 struct DetailForm : ProgramRun {
     // Left open on purpose: the scripts end on the form or the dialog they check.
@@ -260,11 +260,11 @@ TEST_F(GroupDialog, StoresNameFlagAndReferenceNumbers) {
         start_image();
         std::memcpy(group_rec(0) + group_name, "  1       ", kNameSize);
         g_image.set_bit(kGroupFlagEnabled, k.flag_enabled);
-        group_flag(0, flag_set);
+        group_flag(g_image, 0, flag_set);
         write_start_state({0, 0, 0, 0});
         run(std::string("F9 ") + k.keys);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(group_rec(0) + group_name), kNameSize), k.name) << k.keys;
-        EXPECT_EQ(group_flag(0), k.flag) << k.keys;
+        EXPECT_EQ(group_flag(g_image, 0), k.flag) << k.keys;
         EXPECT_EQ(group_rec(0)[group_ref_group], k.ref_group) << k.keys;
         EXPECT_EQ(group_rec(0)[group_ref_channel], k.ref_channel) << k.keys;
     }

@@ -22,7 +22,7 @@ namespace {
 // format_cell, cut at the frame.
 std::string expected_row(uint8_t g, uint8_t c) {
     std::string row(kRowText, ' ');
-    if (row_is_empty(g, c)) return row;
+    if (row_is_empty(g_image, g, c)) return row;
     char cell[11][kCellText];
     for (int f = 0; f <= cell_bitmap; ++f) format_cell(f, g, c, cell[f]);
     char text[400];
@@ -42,8 +42,8 @@ void fill_channels() {
         return uint8_t(seed >> 16);
     };
     for (uint8_t c = 0; c < 40; ++c) {
-        ASSERT_EQ(add_channel(0, c), 0);
-        uint8_t* rec = g_image.bytes + channel_record_offset(0, c);
+        ASSERT_EQ(add_channel(g_image, 0, c), 0);
+        uint8_t* rec = g_image.bytes + channel_record_offset(g_image, 0, c);
         for (int i = 2; i < kChannelRecordSize; ++i) rec[i] = next();
         // Decimal frequencies mostly, unset ones now and then.
         if (c % 3 != 0)
@@ -53,7 +53,7 @@ void fill_channels() {
         if (c % 6 == 0) rec[channel_six_state] = '1';
         if (c % 7 == 0) std::memset(rec + channel_rx_tone, 0xFF, 2);
         if (c == 9) std::memset(rec + channel_rx_freq, 0xFF, 4);
-        channel_flag(0, c, next() % 2 ? flag_set : flag_clear);
+        channel_flag(g_image, 0, c, next() % 2 ? flag_set : flag_clear);
     }
 }
 

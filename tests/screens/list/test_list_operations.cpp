@@ -18,7 +18,7 @@ namespace vrd {
 namespace {
 
 uint8_t* record_of(uint8_t g, uint8_t c) {
-    const uint16_t at = channel_record_offset(g, c);
+    const uint16_t at = channel_record_offset(g_image, g, c);
     return at ? g_image.bytes + at : nullptr;
 }
 
@@ -30,7 +30,7 @@ std::vector<uint8_t> record_bytes(uint8_t g, uint8_t c) {
 std::vector<int> channels_of(uint8_t g) {
     std::vector<int> out;
     for (int c = 0; c < kMaxChannels; ++c)
-        if (channel_exists(g, uint8_t(c))) out.push_back(c + 1);
+        if (channel_exists(g_image, g, uint8_t(c))) out.push_back(c + 1);
     return out;
 }
 
@@ -46,8 +46,8 @@ struct ListOperations : ProgramRun {
     // Fills the image up to 250 channels in groups 100 and up, leaving
     // the groups below alone.
     static void fill_to_250() {
-        for (int g = 100; total_channels() < kMaxChannels; ++g)
-            for (int c = 0; c < 10 && total_channels() < kMaxChannels; ++c) ASSERT_TRUE(add_start_channel(uint8_t(g), uint8_t(c)));
+        for (int g = 100; total_channels(g_image) < kMaxChannels; ++g)
+            for (int c = 0; c < 10 && total_channels(g_image) < kMaxChannels; ++c) ASSERT_TRUE(add_start_channel(uint8_t(g), uint8_t(c)));
     }
     // Channel 1 of group 1 with a name, a transmit frequency and options
     // of its own, and channel 3 plain.
@@ -55,13 +55,13 @@ struct ListOperations : ProgramRun {
         begin_start_image();
         ASSERT_TRUE(add_start_channel(0, 0));
         ASSERT_TRUE(add_start_channel(0, 2));
-        uint8_t* rec = g_image.bytes + channel_record_offset(0, 0);
+        uint8_t* rec = g_image.bytes + channel_record_offset(g_image, 0, 0);
         std::memcpy(rec + channel_name, "Source    ", kNameSize);
         pack_frequency(rec + channel_tx_freq, 14700000);
         rec[channel_tx_step] = '6';
         rec[channel_six_state] = '2';
         rec[channel_flag_byte] = 0x5A;
-        channel_flag(0, 0, flag_clear);
+        channel_flag(g_image, 0, 0, flag_clear);
     }
 };
 
@@ -75,7 +75,7 @@ TEST_F(ListOperations, ChannelCopyReplacesTheTargetAndRepeats) {
         std::vector<uint8_t> expected = source;
         expected[channel_number] = uint8_t(c + 1);
         EXPECT_EQ(record_bytes(0, uint8_t(c)), expected) << "channel " << c + 1;
-        EXPECT_EQ(channel_flag(0, uint8_t(c)), 0) << "channel " << c + 1;
+        EXPECT_EQ(channel_flag(g_image, 0, uint8_t(c)), 0) << "channel " << c + 1;
     }
     EXPECT_EQ(channels_of(0), (std::vector<int>{1, 3, 4, 5}));
     EXPECT_TRUE(shown(1, "Grp   1 Chan   1 ---->  Grp [  1] Chan [  5]"));
@@ -104,8 +104,8 @@ TEST_F(ListOperations, AtTwoHundredAndFiftyChannelsOnlyExistingTargetsTakeACopy)
     write_start_state({0, 0, 0, 0});
     run("S-F3 \"2\" Enter snap Enter \"3\" Enter Esc");
     EXPECT_TRUE(shown(1, "No more than 250 channels allowed."));
-    EXPECT_EQ(channel_exists(0, 1), 0);
-    EXPECT_EQ(total_channels(), kMaxChannels);
+    EXPECT_EQ(channel_exists(g_image, 0, 1), 0);
+    EXPECT_EQ(total_channels(g_image), kMaxChannels);
     std::vector<uint8_t> expected = source;
     expected[channel_number] = 3;
     EXPECT_EQ(record_bytes(0, 2), expected);
@@ -141,21 +141,21 @@ TEST_F(ListOperations, GroupCopyReplacesTheTargetGroupWithinTheLimit) {
     begin_start_image();
     for (int c : {0, 1, 6}) ASSERT_TRUE(add_start_channel(2, uint8_t(c)));
     for (int c : {0, 2, 3, 4, 5}) ASSERT_TRUE(add_start_channel(4, uint8_t(c)));
-    std::memcpy(g_image.bytes + group_record_offset(2) + group_name, "Three     ", kNameSize);
-    g_image.bytes[group_record_offset(2) + group_ref_group] = 3;
-    g_image.bytes[group_record_offset(2) + group_ref_channel] = 7;
-    group_flag(2, flag_clear);
+    std::memcpy(g_image.bytes + group_record_offset(g_image, 2) + group_name, "Three     ", kNameSize);
+    g_image.bytes[group_record_offset(g_image, 2) + group_ref_group] = 3;
+    g_image.bytes[group_record_offset(g_image, 2) + group_ref_channel] = 7;
+    group_flag(g_image, 2, flag_clear);
     fill_to_250();
     write_start_state({2, 0, 0, 0});
     // 250 + 3 - 5 = 248: allowed.
     run("S-F8 \"5\" Enter Esc");
     EXPECT_EQ(channels_of(4), (std::vector<int>{1, 2, 7}));
-    EXPECT_EQ(total_channels(), 248);
-    const uint8_t* target = g_image.bytes + group_record_offset(4);
-    const uint8_t* source = g_image.bytes + group_record_offset(2);
+    EXPECT_EQ(total_channels(g_image), 248);
+    const uint8_t* target = g_image.bytes + group_record_offset(g_image, 4);
+    const uint8_t* source = g_image.bytes + group_record_offset(g_image, 2);
     EXPECT_EQ(target[group_number], 5);
     EXPECT_EQ(std::memcmp(target + 1, source + 1, kGroupRecordSize - 1), 0);
-    EXPECT_EQ(group_flag(4), 0);
+    EXPECT_EQ(group_flag(g_image, 4), 0);
     EXPECT_EQ(record_of(4, 6)[channel_group], 5);
 
     // The other way, 248 + 3 - 0 = 251: refused.
@@ -171,7 +171,7 @@ TEST_F(ListOperations, GroupCopyReplacesTheTargetGroupWithinTheLimit) {
 TEST_F(ListOperations, SetTransmitFrequencyAndToneProposeTheReceiveValue) {
     begin_start_image();
     ASSERT_TRUE(add_start_channel(0, 0));
-    g_image.set_word(uint16_t(channel_record_offset(0, 0) + channel_rx_tone), 1000);
+    g_image.set_word(uint16_t(channel_record_offset(g_image, 0, 0) + channel_rx_tone), 1000);
     write_start_state({0, 0, 0, 0});
     run("S-F4 snap Enter S-F5 snap Enter");
     EXPECT_EQ(column_of(snap(1)[10], "[146.52000] ----> [146.52000]"), 32);

@@ -40,7 +40,7 @@ std::string text_at(const std::string& line, int x, int w) {
 }
 
 uint8_t* record_of(uint8_t g, uint8_t c) {
-    const uint16_t at = channel_record_offset(g, c);
+    const uint16_t at = channel_record_offset(g_image, g, c);
     return at ? g_image.bytes + at : nullptr;
 }
 
@@ -143,7 +143,7 @@ TEST_F(ListScreen, FirstReceiveFrequencyCreatesTheChannelAndClearingItDeletesIt)
     EXPECT_EQ(text_at(created[kFirstRowY + row], 45, 10), "  CH   7  ");
 
     // The image after the run: created, then deleted again.
-    EXPECT_EQ(channel_exists(4, 6), 0);
+    EXPECT_EQ(channel_exists(g_image, 4, 6), 0);
     EXPECT_EQ(cell(row, 11, 68), std::string(68, ' '));
     EXPECT_EQ(text_at(screen()[4], 42, 34), "         Free memory : 12000 bytes");
     EXPECT_EQ(g_image.bytes[kChannelCounter], 0xFF);
@@ -151,26 +151,26 @@ TEST_F(ListScreen, FirstReceiveFrequencyCreatesTheChannelAndClearingItDeletesIt)
 
 TEST_F(ListScreen, ANewChannelGetsItsNamesBitmapBitAndTheDefaultReference) {
     run("Enter F7 F7 F7 F7 Down Down Down Down Down Down \"146.52\" Enter");
-    ASSERT_EQ(channel_exists(4, 6), 1);
+    ASSERT_EQ(channel_exists(g_image, 4, 6), 1);
     const uint8_t* rec = record_of(4, 6);
     EXPECT_EQ(name_of(rec + channel_name), "  CH   7  ");
-    EXPECT_EQ(name_of(g_image.bytes + group_record_offset(4) + group_name), "  5       ");
-    EXPECT_EQ(channel_flag(4, 6), 1);
+    EXPECT_EQ(name_of(g_image.bytes + group_record_offset(g_image, 4) + group_name), "  5       ");
+    EXPECT_EQ(channel_flag(g_image, 4, 6), 1);
     EXPECT_EQ(g_image.bytes[kDefaultGroup], 5);
     EXPECT_EQ(g_image.bytes[kDefaultChannel], 7);
     EXPECT_EQ(frequency_units(rec + channel_rx_freq), 14652000);
-    EXPECT_EQ(free_bytes(), 249 * 48);
+    EXPECT_EQ(free_bytes(g_image), 249 * 48);
     EXPECT_EQ(g_edit.list_column, 1);
 }
 
 TEST_F(ListScreen, AGroupThatExistsKeepsItsNameWhenAChannelIsAdded) {
     begin_start_image();
     ASSERT_TRUE(add_start_channel(0, 0));
-    std::memcpy(g_image.bytes + group_record_offset(0) + group_name, "Base      ", kNameSize);
+    std::memcpy(g_image.bytes + group_record_offset(g_image, 0) + group_name, "Base      ", kNameSize);
     start_at({0, 1, 1, 0});
     run("\"146.6\" Enter");
-    ASSERT_EQ(channel_exists(0, 1), 1);
-    EXPECT_EQ(name_of(g_image.bytes + group_record_offset(0) + group_name), "Base      ");
+    ASSERT_EQ(channel_exists(g_image, 0, 1), 1);
+    EXPECT_EQ(name_of(g_image.bytes + group_record_offset(g_image, 0) + group_name), "Base      ");
     EXPECT_EQ(name_of(record_of(0, 1) + channel_name), "  CH   2  ");
 }
 
@@ -178,12 +178,12 @@ TEST_F(ListScreen, TheTwoHundredAndFiftyFirstChannelIsRefused) {
     begin_start_image();
     for (int g = 1; g <= 125; ++g)
         for (int c = 0; c < 2; ++c) ASSERT_TRUE(add_start_channel(uint8_t(g), uint8_t(c)));
-    ASSERT_EQ(total_channels(), 250);
+    ASSERT_EQ(total_channels(g_image), 250);
     start_at({0, 0, 0, 0});
     run("\"146.52\" Enter snap Enter");
     EXPECT_NE(snap(1)[12].find("No more than 250 channels allowed."), std::string::npos);
-    EXPECT_EQ(total_channels(), 250);
-    EXPECT_EQ(channel_exists(0, 0), 0);
+    EXPECT_EQ(total_channels(g_image), 250);
+    EXPECT_EQ(channel_exists(g_image, 0, 0), 0);
     EXPECT_EQ(cell(0, 11, 68), std::string(68, ' '));
     EXPECT_EQ(g_edit.list_column, 0);
 }
@@ -214,7 +214,7 @@ TEST_F(ListScreen, RefusedCellsShowTheirMessageAndLeaveTheImage) {
         EXPECT_TRUE(shown) << k.keys;
         EXPECT_EQ(std::memcmp(tables.data() + kEntryTable, g_image.bytes + kEntryTable, kImageSize - kEntryTable), 0)
             << k.keys;
-        EXPECT_EQ(total_channels(), 1) << k.keys;
+        EXPECT_EQ(total_channels(g_image), 1) << k.keys;
     }
 }
 
@@ -255,10 +255,10 @@ TEST_F(ListScreen, BlanksClearTheirCell) {
 TEST_F(ListScreen, MalformedToneKeepsTheOldOne) {
     begin_start_image();
     ASSERT_TRUE(add_start_channel(0, 0));
-    g_image.set_word(uint16_t(channel_record_offset(0, 0) + channel_rx_tone), 670);
+    g_image.set_word(uint16_t(channel_record_offset(g_image, 0, 0) + channel_rx_tone), 670);
     start_at({0, 0, 0, 2});
     run("\"D08\" Enter");
-    EXPECT_EQ(g_image.word(uint16_t(channel_record_offset(0, 0) + channel_rx_tone)), 670);
+    EXPECT_EQ(g_image.word(uint16_t(channel_record_offset(g_image, 0, 0) + channel_rx_tone)), 670);
     EXPECT_EQ(cell(0, 33, 5), " 67.0");
 }
 
@@ -305,7 +305,7 @@ TEST_F(ListScreen, ChoiceKeysOnAnEmptyRowChangeNothing) {
     begin_start_image();
     start_at({0, 0, 0, 8});
     run("F2 S-F2 \"x\" Ins F2 snap Enter");
-    EXPECT_EQ(total_channels(), 0);
+    EXPECT_EQ(total_channels(g_image), 0);
     EXPECT_EQ(cell(0, 11, 68), std::string(68, ' '));
     EXPECT_EQ(g_edit.list_column, 0);
     EXPECT_EQ(g_edit.channel_index, 1);
@@ -346,7 +346,7 @@ TEST_F(ListScreen, ToneBoxFillsATone) {
     start_at({0, 0, 0, 2});
     run("F2 snap Enter");
     EXPECT_NE(snap(1)[5].find("SQ/DSQ"), std::string::npos);
-    EXPECT_EQ(g_image.word(uint16_t(channel_record_offset(0, 0) + channel_rx_tone)), 670);
+    EXPECT_EQ(g_image.word(uint16_t(channel_record_offset(g_image, 0, 0) + channel_rx_tone)), 670);
     EXPECT_EQ(cell(0, 33, 5), " 67.0");
     EXPECT_EQ(g_edit.list_column, 3);
 
@@ -354,7 +354,7 @@ TEST_F(ListScreen, ToneBoxFillsATone) {
     ASSERT_TRUE(add_start_channel(0, 0));
     start_at({0, 0, 0, 2});
     run("F2 Down Esc");
-    EXPECT_EQ(g_image.word(uint16_t(channel_record_offset(0, 0) + channel_rx_tone)), 0xFFFF);
+    EXPECT_EQ(g_image.word(uint16_t(channel_record_offset(g_image, 0, 0) + channel_rx_tone)), 0xFFFF);
     EXPECT_EQ(g_edit.list_column, 2);
     EXPECT_EQ(screen()[5].find("SQ/DSQ"), std::string::npos);
 

@@ -87,7 +87,7 @@ TEST_F(ListSession, TwelveChannelsInTwoGroupsAreDrawnAsTyped) {
 
     // The cursor number and the choice cell stand out, the rest of the
     // row is in the screen colour.
-    EXPECT_EQ(total_channels(), 12);
+    EXPECT_EQ(total_channels(g_image), 12);
     EXPECT_EQ(g_edit.list_column, 5);
     for (int x = 7; x < 79; ++x) {
         const bool marked = (x >= 7 && x <= 9) || (x >= 56 && x <= 59);

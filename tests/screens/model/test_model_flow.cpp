@@ -54,7 +54,7 @@ struct ModelFlow : ::testing::Test {
         connect_dialogs();
         reset_image_and_state();
         default_data(true);
-        ASSERT_EQ(add_channel(0, 0), 0);
+        ASSERT_EQ(add_channel(g_image, 0, 0), 0);
         g_keys.help_topic = 10;  // as the model menu leaves it
         win_open(0);
         win_text(0, 2, 20, "BASE");
@@ -94,9 +94,9 @@ TEST_F(ModelFlow, VhfToUhfWarnsAboutTheBandAndTheLeftAnswerLeavesNoChannel) {
     EXPECT_TRUE(shown("Band lost"));
     EXPECT_FALSE(shown("Data will be lost"));
     EXPECT_EQ(g_keys.cmd, 0);
-    EXPECT_EQ(image_model_index(), 3);
-    EXPECT_EQ(band_type(), 6);
-    EXPECT_EQ(total_channels(), 0);
+    EXPECT_EQ(image_model_index(program_view()), 3);
+    EXPECT_EQ(band_type(g_image), 6);
+    EXPECT_EQ(total_channels(g_image), 0);
     expect_flow_windows_closed();
 }
 
@@ -125,9 +125,9 @@ TEST_F(ModelFlow, Qm616ToQm617WarnsWithMessage83AloneAndKeepsTheChannels) {
     model_change_flow(1);
     EXPECT_TRUE(shown("Data will be lost"));
     EXPECT_FALSE(shown("Band lost"));
-    EXPECT_EQ(image_model_index(), 1);
-    EXPECT_EQ(band_type(), 10);
-    EXPECT_EQ(total_channels(), 1);
+    EXPECT_EQ(image_model_index(program_view()), 1);
+    EXPECT_EQ(band_type(g_image), 10);
+    EXPECT_EQ(total_channels(g_image), 1);
     EXPECT_EQ(g_keys.cmd, 0);
 }
 
@@ -149,10 +149,10 @@ TEST_F(ModelFlow, BandRowsGiveTheirBandTypeAndText) {
         SCOPED_TRACE(c.keys);
         start(std::string(c.keys) + " Enter Enter Enter snap Enter Left Enter");
         model_change_flow(c.model);
-        EXPECT_EQ(image_model_index(), c.model);
-        EXPECT_EQ(band_type(), c.type);
+        EXPECT_EQ(image_model_index(program_view()), c.model);
+        EXPECT_EQ(band_type(g_image), c.type);
         char text[32] = {};
-        band_text(text);
+        band_text(program_view(), text);
         EXPECT_NE(std::string(text).find(c.text), std::string::npos) << text;
         EXPECT_NE(snap_text(1).find(std::string("Band             : ") + c.text), std::string::npos) << snap_text(1);
         TearDown();
@@ -168,11 +168,11 @@ TEST_F(ModelFlow, EveryStepStartsOnTheImagesSetting) {
     g_image.bytes[kAnswerByte] = 0;
     model_change_flow(3);
     EXPECT_EQ(g_keys.cmd, 0);
-    EXPECT_EQ(band_type(), 8);
-    EXPECT_EQ(signalling_bits(), kSignalOption2);
+    EXPECT_EQ(band_type(g_image), 8);
+    EXPECT_EQ(signalling_bits(g_image), kSignalOption2);
     EXPECT_EQ(g_image.bytes[kAnswerByte], 0);
-    EXPECT_EQ(system_type(), 2);
-    EXPECT_EQ(total_channels(), 1);
+    EXPECT_EQ(system_type(g_image), 2);
+    EXPECT_EQ(total_channels(g_image), 1);
 }
 
 TEST_F(ModelFlow, TheQuestionTakesItsHotKeysAndToggles) {
@@ -207,7 +207,7 @@ TEST_F(ModelFlow, AltGoesBackOneStepAndTheNoButtonReturnsToThePreviousStep) {
     model_change_flow(3);
     EXPECT_NE(snap_text(1).find("System"), std::string::npos);
     EXPECT_EQ(snap_text(1).find("Model            :"), std::string::npos);
-    EXPECT_EQ(image_model_index(), 2);
+    EXPECT_EQ(image_model_index(program_view()), 2);
     expect_flow_windows_closed();
 }
 
@@ -220,8 +220,8 @@ TEST_F(ModelFlow, OddImageValuesAndModelIndicesAreSafe) {
     EXPECT_EQ(g_keys.cmd, CMD_NONE) << "no step ran";
     model_change_flow(2);
     EXPECT_EQ(g_keys.cmd, 0);
-    EXPECT_EQ(band_type(), 4);
-    EXPECT_EQ(system_type(), 2) << "the system type step started on its last row";
+    EXPECT_EQ(band_type(g_image), 4);
+    EXPECT_EQ(system_type(g_image), 2) << "the system type step started on its last row";
 }
 
 // ---- Through the whole program ----------------------------------------------
@@ -233,8 +233,8 @@ TEST_F(ModelMenuRun, ChoosingQm214OnItsSecondBandRowFromTheModelMenu) {
     // question, system type, confirmation, then the warning's left answer.
     run("Enter Alt Right \"4\" \"2\" Enter Enter Enter snap Enter Left Enter snap");
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(image_model_index(), 5);
-    EXPECT_EQ(band_type(), 7);
+    EXPECT_EQ(image_model_index(program_view()), 5);
+    EXPECT_EQ(band_type(g_image), 7);
     const std::vector<std::string> confirmation = snap(1);
     bool band_line = false;
     for (const std::string& line : confirmation) band_line |= line.find("470 - 512MHz") != std::string::npos;
@@ -261,9 +261,9 @@ TEST_F(NewData, TheLeftAnswerGivesDefaultDataOfTheSameModel) {
     new_data_command();
     EXPECT_TRUE(shown("Data will be lost"));
     EXPECT_EQ(g_keys.cmd, CMD_ESC);
-    EXPECT_EQ(image_model_index(), 5);
-    EXPECT_EQ(band_type(), 7);
-    EXPECT_EQ(total_channels(), 0);
+    EXPECT_EQ(image_model_index(program_view()), 5);
+    EXPECT_EQ(band_type(g_image), 7);
+    EXPECT_EQ(total_channels(g_image), 0);
     EXPECT_STREQ(g_edit.data_file, "VRD72M.DAT");
     EXPECT_EQ(g_edit.serial_valid, 0);
     EXPECT_EQ(g_menus.menus[menu_edit].count, 8) << "the menu tables follow the new edit-menu flag";
@@ -277,7 +277,7 @@ TEST_F(NewData, TheRightAnswerOrEscChangesNothing) {
         const std::vector<uint8_t> before(g_image.bytes, g_image.bytes + kImageSize);
         new_data_command();
         EXPECT_TRUE(std::equal(before.begin(), before.end(), g_image.bytes));
-        EXPECT_EQ(total_channels(), 1);
+        EXPECT_EQ(total_channels(g_image), 1);
         TearDown();
     }
 }

@@ -38,7 +38,7 @@ struct TestFrequencyTest : ::testing::Test {
     void SetUp() override {
         reset_image_and_state();
         g_edit.mobile = 1;
-        clear_image();
+        clear_image(g_image);
         default_data(true);  // QM-612 on band type 4
         g_test_frequency_cursor = {};
     }
