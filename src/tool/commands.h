@@ -17,6 +17,6 @@ int check_command(const std::vector<std::string>& files);
 int csv_export_command(const std::string& data, const std::string& format, int group, const std::string& power_watts);
 int csv_import_command(const std::string& data, const std::string& csv, int group, bool skip_bad, bool finest_step,
                        const std::string& power_watts);
-int print_command(const std::string& data, const std::string& pdf);
+int print_command(const std::vector<std::string>& files, const std::string& pdf);
 
 }  // namespace vrd::tool

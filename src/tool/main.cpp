@@ -95,9 +95,9 @@ int main(int argc, char** argv) {
     check->callback([&] { status = check_command(files); });
 
     CLI::App* print = app.add_subcommand("print", "The channel plan and key assignment as text, or as PDF with -o");
-    print->add_option("FILE.DAT", data, "The data file")->required();
-    print->add_option("-o", pdf, "Write the plan as a PDF file instead of text on standard output");
-    print->callback([&] { status = print_command(data, pdf); });
+    print->add_option("FILE.DAT", files, "The data files, a plan for each")->required();
+    print->add_option("-o", pdf, "Write the plans as one PDF file instead of text on standard output");
+    print->callback([&] { status = print_command(files, pdf); });
 
     if (const std::string why = unknown_command(app, argc, argv); !why.empty()) {
         std::fprintf(stderr, "vrdtool: %s\n", why.c_str());
