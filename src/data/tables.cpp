@@ -411,6 +411,24 @@ uint8_t add_channel_in(Image& image, uint8_t g, uint8_t c, int group_rec, int ch
     return 0;
 }
 
+namespace {
+
+void write_name(uint8_t* to, const char* format, int number) {
+    char name[kNameSize + 1];
+    std::snprintf(name, sizeof name, format, number);
+    std::memcpy(to, name, kNameSize);
+}
+
+}  // namespace
+
+void new_channel_defaults(Image& image, uint8_t g, uint8_t c, bool new_group) {
+    const uint16_t group_at = group_record_offset(image, g), channel_at = channel_record_offset(image, g, c);
+    if (!group_at || !channel_at) return;
+    if (new_group) write_name(image.bytes + group_at + group_name, "%3d       ", g + 1);
+    write_name(image.bytes + channel_at + channel_name, "  CH %3d  ", c + 1);
+    channel_flag(image, g, c, flag_set);
+}
+
 bool channels_full(const Image& image) {
     return counter_value(image, kChannelCounter) >= kMaxChannels || total_channels(image) >= kMaxChannels ||
            packed_entries(image) >= kMaxChannels || first_free_record(image, 1) < 0;

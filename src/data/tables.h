@@ -68,6 +68,11 @@ uint8_t channel_flag(Image& image, uint8_t g, uint8_t c, FlagOp op = flag_read);
 // not find the new channel (the image is then unchanged).
 uint8_t add_channel(Image& image, uint8_t g, uint8_t c);
 
+// What the screens give a channel that a first frequency creates: the
+// name "  CH   5  " for channel 5 and its bit in the channel flag bitmap,
+// and the name "  2       " for group 2 when the group is new with it.
+void new_channel_defaults(Image& image, uint8_t g, uint8_t c, bool new_group);
+
 // Whether a new channel is refused for want of room: the counter or the
 // groups' channel counts say 250, or the entry or channel table is full.
 bool channels_full(const Image& image);

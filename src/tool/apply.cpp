@@ -311,12 +311,6 @@ bool record_claimed_elsewhere(Ctx& ctx, const YAML::Node& n, const std::map<long
     return true;
 }
 
-// The names the screens give a new group and a new channel.
-void default_name(uint8_t* at, const char* format, int number) {
-    char name[kNameSize + 1];
-    std::snprintf(name, sizeof name, format, number);
-    std::memcpy(at, name, kNameSize);
-}
 
 void store_channel(Ctx& ctx, const YAML::Node& ch, int g, int group_rec, const Claims& claims, const std::string& where) {
     if (!expect_map(ctx, ch, where)) return;
@@ -337,8 +331,9 @@ void store_channel(Ctx& ctx, const YAML::Node& ch, int g, int group_rec, const C
         return ctx.fail(ch["record"] ? ch["record"] : ch["channel"], here + ": no free record is left for it");
     uint8_t* r = g_image.bytes + channel_record_offset(g_image, uint8_t(g - 1), uint8_t(c - 1));
     const uint16_t at = uint16_t(r - g_image.bytes);
+    // The screens' names, which the text's own replace.
+    new_channel_defaults(g_image, uint8_t(g - 1), uint8_t(c - 1), true);
     if (ch["name"]) store(ctx, channel_field("name"), at, ch["name"]);
-    else default_name(r + channel_name, "  CH %3d  ", int(c));
     store_pair(ctx, ch, r + channel_rx_freq, r + channel_tx_freq, r + channel_rx_step, r + channel_tx_step);
     if (ch["receive_tone"]) store(ctx, channel_field("receive_tone"), at, ch["receive_tone"]);
     if (const YAML::Node tone = ch["transmit_tone"]) {
@@ -400,7 +395,6 @@ void store_groups(Ctx& ctx, const YAML::Node& groups) {
         if (at == 0) continue;
         uint8_t* r = g_image.bytes + at;
         if (gn["name"]) store(ctx, *find_setting(group_settings(), "name"), at, gn["name"]);
-        else default_name(r + group_name, "%3d       ", int(g));
         long flag = 0;
         if (flag_of(ctx, gn, group_scan_flag(), flag)) group_flag(g_image, uint8_t(g - 1), flag ? flag_set : flag_clear);
         if (gn["reference"]) references.emplace_back(g, gn["reference"]);

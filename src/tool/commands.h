@@ -18,8 +18,10 @@ int new_command(const std::string& model, const std::string& data);
 std::string model_names();
 int diff_command(const std::string& a, const std::string& b);
 int check_command(const std::vector<std::string>& files, bool json);
-int csv_export_command(const std::string& data, const std::string& format);
-int csv_import_command(const std::string& data, const std::string& csv, int group, bool skip_bad, bool finest_step);
-int print_command(const std::string& data, const std::string& pdf);
+// group 0: every group; power_watts "HIGH,LOW" or empty for the model's class.
+int csv_export_command(const std::string& data, const std::string& format, int group, const std::string& power_watts);
+int csv_import_command(const std::string& data, const std::string& csv, int group, bool skip_bad, bool finest_step,
+                       const std::string& power_watts);
+int print_command(const std::vector<std::string>& files, const std::string& pdf);
 
 }  // namespace vrd::tool

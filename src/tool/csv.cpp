@@ -11,6 +11,7 @@
 #include <map>
 
 #include "data/image.h"
+#include "data/model.h"
 #include "data/tables.h"
 #include "radio/frequency.h"
 #include "radio/tone.h"
@@ -24,14 +25,140 @@ namespace {
 
 constexpr uint8_t kUnset = 0xFF;
 
-const char* const kListColumns[] = {"group", "channel", "receive", "transmit", "receive_tone", "transmit_tone", "name", "number", "flag"};
+// The list screen's columns by the catalogue's names, then the detail
+// screen's number.
+const char* const kListColumns[] = {"group", "channel", "receive",  "transmit",  "receive_tone", "transmit_tone",
+                                    "name",  "tx_power", "bandwidth", "scan_list", "signaling",    "number"};
+const char* const kListOptions[] = {"tx_power", "bandwidth", "signaling"};
+// The other tools' columns; Group, which their readers pass over, keeps
+// where each channel came from.
 const char* const kChirpColumns[] = {"Location", "Name",      "Frequency", "Duplex", "Offset",  "Tone",   "rToneFreq",
                                      "cToneFreq", "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode", "TStep",
-                                     "Skip",      "Power",    "Comment",   "URCALL", "RPT1CALL", "RPT2CALL", "DVCODE"};
+                                     "Skip",      "Power",    "Comment",   "URCALL", "RPT1CALL", "RPT2CALL", "DVCODE", "Group"};
+constexpr const char* kRawTag = "!raw ";
 
 int fail(const std::string& file, const std::string& why) {
     std::fprintf(stderr, "vrdtool: %s: %s\n", file.c_str(), why.c_str());
     return 2;
+}
+
+const Setting& channel_setting(const char* name) { return *find_setting(channel_settings(), name); }
+
+// ---- transmit power in watts
+
+// The nominal power of the model's class, high and low: what the power
+// bit means in the other tools' Power column.
+struct Watts {
+    double high, low;
+};
+constexpr Watts kMobileWatts{25, 5}, kPortableWatts{5, 1};
+
+Watts class_watts() { return model_is_mobile(image_model_index(program_view())) ? kMobileWatts : kPortableWatts; }
+
+// "50W", "5.0W", "5", " 5.0 W": the watts; false for anything else.
+bool watts_of(const std::string& text, double& out) {
+    std::string s = text;
+    s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+    if (!s.empty() && (s.back() == 'W' || s.back() == 'w')) s.pop_back();
+    if (s.empty() || s.find_first_not_of("0123456789.") != std::string::npos) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return *end == '\0';
+}
+
+std::string watts_text(double w) {
+    char t[32];
+    std::snprintf(t, sizeof t, "%gW", w);
+    return t;
+}
+
+// --power-watts HIGH,LOW; empty on success.
+std::string parse_power_watts(const std::string& text, Watts& out) {
+    out = class_watts();
+    if (text.empty()) return "";
+    const size_t comma = text.find(',');
+    const std::string why = "--power-watts \"" + text + "\" is not HIGH,LOW in watts with high above low (as 25,5)";
+    if (comma == std::string::npos || !watts_of(text.substr(0, comma), out.high) || !watts_of(text.substr(comma + 1), out.low))
+        return why;
+    return out.high > out.low && out.low >= 0 ? "" : why;
+}
+
+// ---- names
+
+// The plain letter of a Latin letter with marks, U+00C0 to U+017F; two for
+// the ligatures and the German sharp s.
+const char* const kLatin1Plain[64] = {
+    "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I", "I",   // U+00C0
+    "D", "N", "O", "O", "O", "O", "O",  "x", "O", "U", "U", "U", "U", "Y", "TH", "ss",  // U+00D0
+    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",   // U+00E0
+    "d", "n", "o", "o", "o", "o", "o",  "/", "o", "u", "u", "u", "u", "y", "th", "y",  // U+00F0
+};
+constexpr char kExtendedAPlain[] =
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi"  // U+0100 to U+0131
+    "??JjKkkLlLlLlLlLlNnNnNnnNnOoOoOo??RrRrRrSsSsSsSsTtTtTt"  // U+0132 to U+0167
+    "UuUuUuUuUuUuWwYyYZzZzZzs";                             // U+0168 to U+017F
+static_assert(sizeof kExtendedAPlain - 1 == 0x80);
+
+std::string plain_letters(char32_t c) {
+    if (c >= 0x20 && c < 0x7F) return std::string(1, char(c));
+    if (c == 0xA0) return " ";
+    if (c >= 0xC0 && c <= 0xFF) return kLatin1Plain[c - 0xC0];
+    if (c == U'\u0132') return "IJ";
+    if (c == U'\u0133') return "ij";
+    if (c == U'\u0152') return "OE";
+    if (c == U'\u0153') return "oe";
+    if (c >= U'\u0100' && c <= U'\u017F') return std::string(1, kExtendedAPlain[c - U'\u0100']);
+    if (c == U'\u2018' || c == U'\u2019') return "'";
+    if (c == U'\u201C' || c == U'\u201D') return "\"";
+    if (c == U'\u2013' || c == U'\u2014') return "-";
+    return "?";
+}
+
+// The code points of a text in UTF-8; a byte that starts no UTF-8
+// sequence counts as the Latin-1 letter of its value, as in a file saved
+// by an older program.
+std::vector<char32_t> code_points(const std::string& s) {
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        const auto b = uint8_t(s[i]);
+        const int n = b >= 0xF0 && b < 0xF5 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 1;
+        char32_t c = b;
+        bool ok = n > 1 && i + size_t(n) <= s.size() && b < 0xF5;
+        if (ok) {
+            c = b & (0x7F >> n);
+            for (int k = 1; k < n; ++k) {
+                const auto t = uint8_t(s[i + size_t(k)]);
+                ok = ok && (t & 0xC0) == 0x80;
+                c = c << 6 | (t & 0x3F);
+            }
+        }
+        if (ok) {
+            out.push_back(c);
+            i += size_t(n);
+        } else {
+            out.push_back(b);
+            ++i;
+        }
+    }
+    return out;
+}
+
+// A name as the radio can show it: its first ten characters, each letter
+// with marks in its plain form, the padding left off. `changed` tells that
+// a letter was replaced.
+std::string radio_name(const std::string& text, bool& changed) {
+    std::vector<char32_t> cps = code_points(text);
+    if (cps.size() > size_t(kNameSize)) cps.resize(kNameSize);
+    std::string out;
+    changed = false;
+    for (char32_t c : cps) {
+        const std::string plain = plain_letters(c);
+        changed = changed || plain.size() != 1 || char32_t(uint8_t(plain[0])) != c;
+        out += plain;
+    }
+    if (out.size() > size_t(kNameSize)) out.resize(kNameSize);
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
 }
 
 // ---- writing
@@ -64,17 +191,24 @@ std::string tone_cell(const uint8_t* p) {
     return tone_readable(w, s) ? s : "";
 }
 
-const Setting& channel_name_setting() { return *find_setting(channel_settings(), "name"); }
-
-// The name as the list shows it; one no screen stored, up to its first
-// unset byte.
+// The name as the list shows it, without the padding; one no screen
+// stored, up to its first unset byte.
 std::string name_cell(const uint8_t* p) {
     bool raw = false;
-    std::string s = setting_text(program_view(), channel_name_setting(), p, raw);
+    std::string s = setting_text(program_view(), channel_setting("name"), p, raw);
     if (!raw) return s;
     s.clear();
     for (int i = 0; i < kNameSize && p[i] != kUnset; ++i) s += char(p[i]);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
+}
+
+// An option's value by the catalogue's name for it; one no screen stored
+// tagged raw, so that it comes back as it was.
+std::string option_cell(const Setting& s, const uint8_t* at) {
+    bool raw = false;
+    const std::string text = setting_text(program_view(), s, at, raw);
+    return raw ? kRawTag + text : text;
 }
 
 std::string mhz6(double v) {
@@ -88,16 +222,25 @@ struct ChannelRow {
     const uint8_t* rec;
 };
 
+// The channels with a receive frequency; the others, which the list shows
+// as empty rows, are told on standard error.
 std::vector<ChannelRow> channels(int only_group) {
     std::vector<ChannelRow> rows;
     for (int g = 0; g < kMaxGroups; ++g) {
         if ((only_group && g + 1 != only_group) || !group_exists(g_image, uint8_t(g))) continue;
-        for (int c = 0; c < kMaxChannels; ++c)
-            if (const uint16_t at = channel_record_offset(g_image, uint8_t(g), uint8_t(c)))
+        for (int c = 0; c < kMaxChannels; ++c) {
+            const uint16_t at = channel_record_offset(g_image, uint8_t(g), uint8_t(c));
+            if (!at) continue;
+            if (frequency_unset(g_image.bytes + at + channel_rx_freq))
+                std::fprintf(stderr, "vrdtool: group %d channel %d has no receive frequency and is left out\n", g + 1, c + 1);
+            else
                 rows.push_back({g + 1, c + 1, g_image.bytes + at});
+        }
     }
     return rows;
 }
+
+uint8_t scan_bit(const ChannelRow& r) { return channel_flag(g_image, uint8_t(r.g - 1), uint8_t(r.c - 1)); }
 
 // The tone pair in the other tools' terms: tone mode, the two CTCSS
 // values, the DCS codes and polarities, and the cross mode.
@@ -133,12 +276,13 @@ ChirpTones chirp_tones(const std::string& tx, const std::string& rx) {
     return t;
 }
 
-void export_chirp(int only_group) {
+void export_chirp(const std::vector<ChannelRow>& rows, bool one_group, const Watts& watts) {
     put_row({std::begin(kChirpColumns), std::end(kChirpColumns)});
+    const Setting& power = channel_setting("tx_power");
+    const Setting& bandwidth = channel_setting("bandwidth");
     int location = 0;
-    for (const ChannelRow& r : channels(only_group)) {
+    for (const ChannelRow& r : rows) {
         const std::string rx = frequency_text(r.rec + channel_rx_freq);
-        if (rx.empty()) continue;
         const std::string tx = frequency_text(r.rec + channel_tx_freq);
         ++location;
         std::string duplex, offset = "0.000000";
@@ -155,20 +299,32 @@ void export_chirp(int only_group) {
             }
         }
         const ChirpTones t = chirp_tones(tone_cell(r.rec + channel_tx_tone), tone_cell(r.rec + channel_rx_tone));
-        const std::string where = "group " + std::to_string(r.g) + " channel " + std::to_string(r.c);
-        put_row({std::to_string(only_group ? r.c : location), name_cell(r.rec + channel_name), mhz6(std::strtod(rx.c_str(), nullptr)),
-                 duplex, offset, t.mode, t.r_tone, t.c_tone, t.code, t.polarity, t.rx_code, t.cross, "FM", "5.00", "", "",
-                 only_group ? "" : where, "", "", "", ""});
+        const bool low = setting_value(power, r.rec + power.at) != 0, narrow = setting_value(bandwidth, r.rec + bandwidth.at) != 0;
+        put_row({std::to_string(one_group ? r.c : location), name_cell(r.rec + channel_name), mhz6(std::strtod(rx.c_str(), nullptr)),
+                 duplex, offset, t.mode, t.r_tone, t.c_tone, t.code, t.polarity, t.rx_code, t.cross, narrow ? "NFM" : "FM", "5.00",
+                 scan_bit(r) ? "" : "S", watts_text(low ? watts.low : watts.high), "", "", "", "", "",
+                 std::to_string(r.g) + "/" + std::to_string(r.c)});
     }
 }
 
-void export_list() {
+void export_list(const std::vector<ChannelRow>& rows) {
     put_row({std::begin(kListColumns), std::end(kListColumns)});
-    for (const ChannelRow& r : channels(0)) {
+    for (const ChannelRow& r : rows) {
         const uint8_t n = r.rec[channel_number_byte];
-        put_row({std::to_string(r.g), std::to_string(r.c), frequency_text(r.rec + channel_rx_freq), frequency_text(r.rec + channel_tx_freq),
-                 tone_cell(r.rec + channel_rx_tone), tone_cell(r.rec + channel_tx_tone), name_cell(r.rec + channel_name),
-                 n == kUnset ? "" : std::to_string(n), std::to_string(channel_flag(g_image, uint8_t(r.g - 1), uint8_t(r.c - 1)))});
+        const uint8_t scan = scan_bit(r);
+        std::vector<std::string> cells = {std::to_string(r.g),
+                                          std::to_string(r.c),
+                                          frequency_text(r.rec + channel_rx_freq),
+                                          frequency_text(r.rec + channel_tx_freq),
+                                          tone_cell(r.rec + channel_rx_tone),
+                                          tone_cell(r.rec + channel_tx_tone),
+                                          name_cell(r.rec + channel_name),
+                                          option_cell(channel_setting("tx_power"), r.rec + channel_setting("tx_power").at),
+                                          option_cell(channel_setting("bandwidth"), r.rec + channel_setting("bandwidth").at),
+                                          option_cell(scan_list_flag(), &scan),
+                                          option_cell(channel_setting("signaling"), r.rec + channel_setting("signaling").at),
+                                          n == kUnset ? "" : std::to_string(n)};
+        put_row(cells);
     }
 }
 
@@ -196,13 +352,20 @@ void on_row(int, void* data) {
 }
 
 // The bytes go in one at a time so that each row learns its first line;
-// the line ends that the parser skips between rows start none.
+// the line ends that the parser skips between rows start none. A line
+// that starts with "#" between rows is a comment, as the other tools
+// write them; a UTF-8 byte order mark before the header is passed over.
 bool parse_csv(const std::string& text, Rows& out) {
     csv_parser p;
     if (csv_init(&p, CSV_APPEND_NULL) != 0) return false;
     bool ok = true;
-    for (size_t i = 0; i < text.size() && ok; ++i) {
+    const size_t start = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    for (size_t i = start; i < text.size() && ok; ++i) {
         const char ch = text[i];
+        if (out.row_line == 0 && ch == '#') {
+            while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
+            continue;
+        }
         if (out.row_line == 0 && ch != '\n' && ch != '\r') out.row_line = out.line;
         ok = csv_parse(&p, &ch, 1, on_cell, on_row, &out) == 1;
         if (ch == '\n') ++out.line;
@@ -212,15 +375,24 @@ bool parse_csv(const std::string& text, Rows& out) {
     return ok;
 }
 
+// An option of the channel by the catalogue's name and the value text.
+struct OptionText {
+    const Setting* setting;
+    std::string text;
+};
+
 // What one row asks for, in this radio's terms.
 struct Wanted {
     int line = 0;
     int g = 0, c = 0;
-    std::string rx, tx, rx_tone, tx_tone, name, number, flag;
+    std::string rx, tx, rx_tone, tx_tone, name, number, scan;
+    std::vector<OptionText> options;
+    std::string warning;
 };
 
 struct Columns {
     std::map<std::string, size_t> at;
+    bool has(const char* name) const { return at.count(name) != 0; }
     std::string get(const std::vector<std::string>& row, const char* name) const {
         auto it = at.find(name);
         return it == at.end() || it->second >= row.size() ? "" : row[it->second];
@@ -241,13 +413,22 @@ std::string dcs_text(const std::string& code, char polarity) {
     return "D" + digits + (polarity == 'R' ? "I" : "N");
 }
 
-// The row's tones from the tone mode columns; empty on success.
+void take_name(const std::string& cell, Wanted& w) {
+    bool changed = false;
+    w.name = radio_name(cell, changed);
+    if (changed) w.warning = "name \"" + cell + "\" has letters the radio cannot show; stored as \"" + w.name + "\"";
+}
+
+// The row's tones from the tone mode columns; empty on success. A file
+// with only one of the two CTCSS columns gives it for both tones.
 std::string chirp_row_tones(const Columns& col, const std::vector<std::string>& row, Wanted& w) {
     const std::string mode = trim(col.get(row, "Tone"));
     std::string pol = trim(col.get(row, "DtcsPolarity"));
     if (pol.empty()) pol = "NN";
     if (pol.size() != 2 || pol.find_first_not_of("NR") != std::string::npos) return "polarity \"" + pol + "\" is none of NN, NR, RN, RR";
-    const std::string r_tone = trim(col.get(row, "rToneFreq")), c_tone = trim(col.get(row, "cToneFreq"));
+    std::string r_tone = trim(col.get(row, "rToneFreq")), c_tone = trim(col.get(row, "cToneFreq"));
+    if (!col.has("cToneFreq")) c_tone = r_tone;
+    if (!col.has("rToneFreq")) r_tone = c_tone;
     const std::string code = trim(col.get(row, "DtcsCode"));
     std::string rx_code = trim(col.get(row, "RxDtcsCode"));
     if (rx_code.empty()) rx_code = code;
@@ -274,15 +455,62 @@ std::string chirp_row_tones(const Columns& col, const std::vector<std::string>& 
     return "";
 }
 
-std::string chirp_row(const Columns& col, const std::vector<std::string>& row, int group, int shift, Wanted& w) {
+// Mode, Power and Skip as the channel's bandwidth, power and scan list.
+std::string chirp_row_options(const Columns& col, const std::vector<std::string>& row, const Watts& watts, Wanted& w) {
+    const std::string mode = trim(col.get(row, "Mode"));
+    if (mode == "FM" || mode == "NFM") w.options.push_back({&channel_setting("bandwidth"), mode == "FM" ? "wide" : "narrow"});
+    else if (!mode.empty()) return "mode " + mode + " is not one this radio has (FM, NFM)";
+    const std::string power = trim(col.get(row, "Power"));
+    double p = 0;
+    if (!power.empty() && !watts_of(power, p)) return "power \"" + power + "\" is no number of watts (\"50W\", \"5.0W\", \"5\")";
+    if (!power.empty()) w.options.push_back({&channel_setting("tx_power"), p >= (watts.high + watts.low) / 2 ? "high" : "low"});
+    if (col.has("Skip")) w.scan = trim(col.get(row, "Skip")) == "S" ? "off" : "on";
+    return "";
+}
+
+// Where a row of the other tools' columns goes: the group and channel of
+// its Group cell ("3/7") unless a group is given, else the channel its
+// Location gives in the group given (or group 1), one up for a list that
+// counts from Location 0.
+struct Placement {
+    int group = 0;           // given with --group; 0 when not
+    bool by_origin = false;  // the file's Group cells place the rows
+    int shift = 0;
+};
+
+Placement placement(const Columns& col, const Rows& parsed, int group) {
+    Placement at;
+    at.group = group;
+    at.by_origin = !group && col.has("Group");
+    for (size_t i = 1; i < parsed.rows.size(); ++i)
+        if (trim(col.get(parsed.rows[i], "Location")) == "0") at.shift = 1;
+    return at;
+}
+
+std::string place(const Columns& col, const std::vector<std::string>& row, const Placement& at, Wanted& w) {
+    if (at.by_origin) {
+        const std::string origin = trim(col.get(row, "Group"));
+        const size_t slash = origin.find('/');
+        long g = 0, c = 0;
+        if (slash == std::string::npos || !whole(origin.substr(0, slash), 1, kMaxGroups, g) ||
+            !whole(origin.substr(slash + 1), 1, kMaxChannels, c))
+            return "Group \"" + origin + "\" names no group and channel (as 3/7)";
+        w.g = int(g);
+        w.c = int(c);
+        return "";
+    }
     long loc = 0;
     const std::string location = trim(col.get(row, "Location"));
     if (!whole(location, 0, 999999, loc)) return "location \"" + location + "\" is no number";
-    w.g = group;
-    w.c = int(loc) + shift;
-    if (w.c < 1 || w.c > kMaxChannels) return "location " + location + " gives channel " + std::to_string(w.c) + ", outside 1 to 250";
-    const std::string mode = trim(col.get(row, "Mode"));
-    if (!mode.empty() && mode != "FM" && mode != "NFM") return "mode " + mode + " is not one this radio has (FM)";
+    w.g = at.group ? at.group : 1;
+    w.c = int(loc) + at.shift;
+    if (w.c > kMaxChannels) return "location " + location + " gives channel " + std::to_string(w.c) + ", outside 1 to 250";
+    return "";
+}
+
+std::string chirp_row(const Columns& col, const std::vector<std::string>& row, const Placement& at, const Watts& watts, Wanted& w) {
+    if (std::string why = place(col, row, at, w); !why.empty()) return why;
+    if (std::string why = chirp_row_options(col, row, watts, w); !why.empty()) return why;
     w.rx = trim(col.get(row, "Frequency"));
     const double rx = std::strtod(w.rx.c_str(), nullptr);
     const std::string duplex = trim(col.get(row, "Duplex")), offset_text = trim(col.get(row, "Offset"));
@@ -293,9 +521,7 @@ std::string chirp_row(const Columns& col, const std::vector<std::string>& row, i
     else if (duplex == "split") w.tx = offset_text;
     else if (duplex == "off") w.tx = "none";
     else return "duplex \"" + duplex + "\" is none of +, -, split, off";
-    w.name = col.get(row, "Name");
-    if (w.name.size() > size_t(kNameSize)) w.name.resize(kNameSize);
-    while (!w.name.empty() && w.name.back() == ' ') w.name.pop_back();
+    take_name(col.get(row, "Name"), w);
     return chirp_row_tones(col, row, w);
 }
 
@@ -311,9 +537,13 @@ std::string list_row(const Columns& col, const std::vector<std::string>& row, Wa
     if (w.tx.empty()) w.tx = "none";
     w.rx_tone = trim(col.get(row, "receive_tone"));
     w.tx_tone = trim(col.get(row, "transmit_tone"));
-    w.name = col.get(row, "name");
+    take_name(col.get(row, "name"), w);
     w.number = trim(col.get(row, "number"));
-    w.flag = trim(col.get(row, "flag"));
+    for (const char* name : kListOptions)
+        if (const std::string v = trim(col.get(row, name)); !v.empty()) w.options.push_back({&channel_setting(name), v});
+    w.scan = trim(col.get(row, "scan_list"));
+    // An earlier list gave the scan list as the bitmap's bit.
+    if (const std::string flag = trim(col.get(row, "flag")); w.scan.empty() && !flag.empty()) w.scan = kRawTag + flag;
     return "";
 }
 
@@ -321,8 +551,16 @@ struct Prepared {
     uint8_t rx[kFrequencySize], tx[kFrequencySize];
     uint8_t rx_step = kUnset, tx_step = kUnset;
     uint16_t rx_tone = kToneNone, tx_tone = kToneNone;
-    long number = -1, flag = -1;
+    long number = -1;
+    int scan = -1;
 };
+
+// A value text as the catalogue stores it into `at`: empty on success.
+std::string store_option(const Setting& s, uint8_t* at, const std::string& text) {
+    const bool raw = text.rfind(kRawTag, 0) == 0;
+    const std::string err = store_setting(s, at, raw ? text.substr(std::strlen(kRawTag)) : text, raw);
+    return err.empty() ? "" : std::string(s.name) + " " + err;
+}
 
 // The row checked against the radio's rules without touching the image.
 std::string prepare(const Wanted& w, Prepared& p) {
@@ -337,21 +575,29 @@ std::string prepare(const Wanted& w, Prepared& p) {
     if (!w.tx_tone.empty())
         if (std::string e = tone_of_text(w.tx_tone, p.tx_tone); !e.empty()) return "transmit tone " + e;
     if (p.tx_tone != kToneNone && w.tx == "none") return "a transmit tone needs a transmit frequency";
-    if (w.name.size() > size_t(kNameSize)) return "name \"" + w.name + "\" is longer than 10 characters";
-    for (char ch : w.name)
-        if (uint8_t(ch) < 0x20 || uint8_t(ch) > 0x7E) return "name \"" + w.name + "\" holds a character the radio cannot show";
     if (!w.number.empty() && !whole(w.number, 0, 254, p.number)) return "number \"" + w.number + "\" is no number from 0 to 254";
-    if (!w.flag.empty() && !whole(w.flag, 0, 1, p.flag)) return "flag \"" + w.flag + "\" is neither 0 nor 1";
+    uint8_t scratch[kChannelRecordSize];
+    std::memset(scratch, kUnset, sizeof scratch);
+    for (const OptionText& o : w.options)
+        if (std::string e = store_option(*o.setting, scratch + o.setting->at, o.text); !e.empty()) return e;
+    if (!w.scan.empty()) {
+        uint8_t bit = 0;
+        if (std::string e = store_option(scan_list_flag(), &bit, w.scan); !e.empty()) return e;
+        p.scan = bit & 1;
+    }
     return "";
 }
 
 std::string store(const Wanted& w, const Prepared& p) {
     const uint8_t g = uint8_t(w.g - 1), c = uint8_t(w.c - 1);
-    if (!channel_exists(g_image, g, c) && add_channel(g_image, g, c) != 0 && channels_full(g_image))
+    const bool new_channel = !channel_exists(g_image, g, c), new_group = !group_exists(g_image, g);
+    if (new_channel && add_channel(g_image, g, c) != 0 && channels_full(g_image))
         return "the radio holds no more channels (250 at most)";
     // A channel the damaged tables would not let be made, or found again.
     const uint16_t at = channel_record_offset(g_image, g, c);
     if (!at) return "the file's channel tables are damaged (see vrdtool check)";
+    // The screens' names, which the row's own name replaces.
+    if (new_channel) new_channel_defaults(g_image, g, c, new_group);
     uint8_t* r = g_image.bytes + at;
     std::memcpy(r + channel_rx_freq, p.rx, kFrequencySize);
     std::memcpy(r + channel_tx_freq, p.tx, kFrequencySize);
@@ -361,25 +607,35 @@ std::string store(const Wanted& w, const Prepared& p) {
     r[channel_rx_tone + 1] = uint8_t(p.rx_tone >> 8);
     r[channel_tx_tone] = uint8_t(p.tx_tone);
     r[channel_tx_tone + 1] = uint8_t(p.tx_tone >> 8);
-    store_typed_text(channel_name_setting(), r + channel_name, w.name.c_str());
+    store_typed_text(channel_setting("name"), r + channel_name, w.name.c_str());
     if (p.number >= 0) r[channel_number_byte] = uint8_t(p.number);
-    if (p.flag >= 0) channel_flag(g_image, g, c, p.flag ? flag_set : flag_clear);
+    for (const OptionText& o : w.options) store_option(*o.setting, r + o.setting->at, o.text);
+    if (p.scan >= 0) channel_flag(g_image, g, c, p.scan ? flag_set : flag_clear);
     return "";
 }
 
+void tell(const std::string& file, int line, const std::string& what) { std::fprintf(stderr, "%s:%d: %s\n", file.c_str(), line, what.c_str()); }
+
 }  // namespace
 
-int csv_export_command(const std::string& data, const std::string& format) {
+int csv_export_command(const std::string& data, const std::string& format, int group, const std::string& power_watts) {
     FileExtras extras;
     if (const std::string e = read_data(data, extras); !e.empty()) return fail(data, e);
-    if (format == "chirp") export_chirp(0);
-    else export_list();
+    Watts watts;
+    if (const std::string e = parse_power_watts(power_watts, watts); !e.empty()) return fail(data, e);
+    const std::vector<ChannelRow> rows = channels(group);
+    if (group && rows.empty()) return fail(data, "group " + std::to_string(group) + " has no channels to export");
+    if (format == "chirp") export_chirp(rows, group != 0, watts);
+    else export_list(rows);
     return 0;
 }
 
-int csv_import_command(const std::string& data, const std::string& csv_path, int group, bool skip_bad, bool finest_step) {
+int csv_import_command(const std::string& data, const std::string& csv_path, int group, bool skip_bad, bool finest_step,
+                       const std::string& power_watts) {
     FileExtras extras;
     if (const std::string e = read_data(data, extras); !e.empty()) return fail(data, e);
+    Watts watts;
+    if (const std::string e = parse_power_watts(power_watts, watts); !e.empty()) return fail(data, e);
     g_edit.step_option = finest_step ? 1 : 0;
     std::string text;
     if (!read_text(csv_path, text)) return fail(csv_path, "cannot be read");
@@ -387,14 +643,10 @@ int csv_import_command(const std::string& data, const std::string& csv_path, int
     if (!parse_csv(text, parsed) || parsed.rows.empty()) return fail(csv_path, "is no CSV file with a header row");
     Columns col;
     for (size_t i = 0; i < parsed.rows[0].size(); ++i) col.at[trim(parsed.rows[0][i])] = i;
-    const bool chirp = col.at.count("Location") && col.at.count("Frequency");
-    if (!chirp && !(col.at.count("group") && col.at.count("channel") && col.at.count("receive")))
+    const bool chirp = col.has("Location") && col.has("Frequency");
+    if (!chirp && !(col.has("group") && col.has("channel") && col.has("receive")))
         return fail(csv_path, "its header names neither the list columns (group, channel, receive, ...) nor Location and Frequency");
-    // Lists that count from location 0 go to channel 1 on.
-    int shift = 0;
-    if (chirp)
-        for (size_t i = 1; i < parsed.rows.size(); ++i)
-            if (trim(col.get(parsed.rows[i], "Location")) == "0") shift = 1;
+    const Placement at = placement(col, parsed, group);
 
     int refused = 0;
     std::vector<std::pair<Wanted, Prepared>> good;
@@ -405,14 +657,14 @@ int csv_import_command(const std::string& data, const std::string& csv_path, int
         Wanted w;
         w.line = parsed.lines[i];
         Prepared p;
-        std::string why = chirp ? chirp_row(col, row, group, shift, w) : list_row(col, row, w);
+        std::string why = chirp ? chirp_row(col, row, at, watts, w) : list_row(col, row, w);
         if (why.empty()) why = prepare(w, p);
         if (why.empty()) {
             auto [it, fresh] = seen.emplace(std::make_pair(w.g, w.c), w.line);
             if (!fresh) why = "group " + std::to_string(w.g) + " channel " + std::to_string(w.c) + " is also on line " + std::to_string(it->second);
         }
         if (!why.empty()) {
-            std::fprintf(stderr, "%s:%d: %s\n", csv_path.c_str(), w.line, why.c_str());
+            tell(csv_path, w.line, why);
             ++refused;
             continue;
         }
@@ -427,8 +679,9 @@ int csv_import_command(const std::string& data, const std::string& csv_path, int
     for (const auto& [w, p] : good) {
         if (const std::string why = store(w, p); why.empty()) {
             ++stored;
+            if (!w.warning.empty()) tell(csv_path, w.line, "warning: " + w.warning);
         } else {
-            std::fprintf(stderr, "%s:%d: %s\n", csv_path.c_str(), w.line, why.c_str());
+            tell(csv_path, w.line, why);
             if (!skip_bad) {
                 std::fprintf(stderr, "vrdtool: %s not written\n", data.c_str());
                 return 2;

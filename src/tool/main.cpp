@@ -44,7 +44,6 @@ int main(int argc, char** argv) {
     int status = 0;
     std::string data, text, other, model = vrd::kModels[vrd::kDefaultModel].name, format = "list", csv, pdf;
     std::vector<std::string> files;
-    int group = 1;
     bool skip_bad = false, finest_step = false;
     // As the program's "step" word: VHF frequencies may lie on the finest step.
     const char* const step_help = "Let VHF frequencies lie on the finest step (1.25 kHz), as the program's step word does";
@@ -77,18 +76,27 @@ int main(int argc, char** argv) {
 
     CLI::App* csv_cmd = app.add_subcommand("csv", "Channel lists in CSV");
     csv_cmd->require_subcommand(1);
+    int csv_group = 0;
+    std::string power_watts;
+    const char* const watts_help = "The watts of high and low power (Power column), as 25,5; the model's class gives them by default";
     CLI::App* exp = csv_cmd->add_subcommand("export", "Write the channels as CSV on standard output");
     exp->add_option("FILE.DAT", data, "The data file")->required();
     exp->add_option("--format", format, "list (the list screen's columns) or chirp")
         ->check(CLI::IsMember({"list", "chirp"}));
-    exp->callback([&] { status = csv_export_command(data, format); });
+    exp->add_option("--group", csv_group, "Only this group (1 to 250); chirp Locations are then its channel numbers")
+        ->check(CLI::Range(1, 250));
+    exp->add_option("--power-watts", power_watts, watts_help);
+    exp->callback([&] { status = csv_export_command(data, format, csv_group, power_watts); });
     CLI::App* imp = csv_cmd->add_subcommand("import", "Read channels from CSV (list or chirp columns) into the data file");
     imp->add_option("FILE.DAT", data, "The data file to change")->required();
     imp->add_option("CHANNELS.csv", csv, "The channel list")->required();
-    imp->add_option("--group", group, "The group that chirp rows go into (1 to 250)")->check(CLI::Range(1, 250));
+    imp->add_option("--group", csv_group, "The group that chirp rows go into (1 to 250), channels by Location; "
+                                          "without it, the group and channel of each row's Group cell, else group 1")
+        ->check(CLI::Range(1, 250));
     imp->add_flag("--skip-bad", skip_bad, "Import the rows the radio can hold, leave out the others");
     imp->add_flag("--step", finest_step, step_help);
-    imp->callback([&] { status = csv_import_command(data, csv, group, skip_bad, finest_step); });
+    imp->add_option("--power-watts", power_watts, watts_help + std::string("; a power at or above the midpoint is high"));
+    imp->callback([&] { status = csv_import_command(data, csv, csv_group, skip_bad, finest_step, power_watts); });
 
     CLI::App* diff = app.add_subcommand("diff", "The differences of two data files by field; exit status 1 when they differ");
     diff->add_option("A.DAT", data, "The first data file")->required();
@@ -102,9 +110,9 @@ int main(int argc, char** argv) {
     check->callback([&] { status = check_command(files, json); });
 
     CLI::App* print = app.add_subcommand("print", "The channel plan and key assignment as text, or as PDF with -o");
-    print->add_option("FILE.DAT", data, "The data file")->required();
-    print->add_option("-o", pdf, "Write the plan as a PDF file instead of text on standard output");
-    print->callback([&] { status = print_command(data, pdf); });
+    print->add_option("FILE.DAT", files, "The data files, a plan for each")->required();
+    print->add_option("-o", pdf, "Write the plans as one PDF file instead of text on standard output");
+    print->callback([&] { status = print_command(files, pdf); });
 
     if (const std::string why = unknown_command(app, argc, argv); !why.empty()) {
         std::fprintf(stderr, "vrdtool: %s\n", why.c_str());

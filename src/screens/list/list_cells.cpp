@@ -95,11 +95,6 @@ void name_text(const uint8_t* name, char* out) { text_of_image(name, kNameSize, 
 
 bool blank(const char* text) { return all_spaces(text, int(std::strlen(text))) == 1; }
 
-void write_name(uint8_t* to, const char* format, int number) {
-    char name[kNameSize + 1];
-    std::snprintf(name, sizeof name, format, number);
-    std::memcpy(to, name, kNameSize);
-}
 
 }  // namespace
 
@@ -125,9 +120,7 @@ int create_channel(uint8_t g, uint8_t c) {
         beep(1);
         return 1;
     }
-    if (new_group) write_name(g_image.bytes + group_at + group_name, "%3d       ", g + 1);
-    write_name(rec + channel_name, "  CH %3d  ", c + 1);
-    channel_flag(g_image, g, c, flag_set);
+    new_channel_defaults(g_image, g, c, new_group);
     return 0;
 }
 
