@@ -468,6 +468,24 @@ constexpr Setting kToneRecordFields[] = {
      .row = tone_column(97)},
 };
 
+// Every cell of the two test frequency screens has help topic 258 of
+// chapter 12 and the screens' title.
+constexpr ScreenRow kTestCell{.label = 856, .help_chapter = 12, .help_topic = 258};
+constexpr Setting kTestFrequencyFields[] = {
+    {.name = "receive", .kind = kind_frequency, .at = pair_rx, .size = kFrequencySize, .row = kTestCell},
+    {.name = "transmit", .kind = kind_frequency, .at = pair_tx, .size = kFrequencySize, .row = kTestCell},
+};
+OptionOffer fcc_offer() { return fcc_model(image_model_index()) ? option_offered : option_not_offered; }
+std::string fcc_why() { return "offered only on the models whose test frequencies are set by FCC channel"; }
+constexpr Offering kFccOffer{fcc_offer, fcc_why};
+constexpr Setting kFccTestFields[] = {
+    {.name = "channel", .kind = kind_fcc_channel, .at = pair_rx, .size = kPairSize, .offer = kFccOffer, .row = kTestCell},
+    {.name = "offset", .kind = kind_fcc_offset, .at = pair_rx, .size = kPairSize, .offer = kFccOffer, .row = kTestCell},
+};
+constexpr RecordList kTestFrequencyList{"test_frequencies", "test frequency", kTestTable, kTestEntries, kPairSize,
+                                        kTestFrequencyFields};
+constexpr RecordList kFccTestList{"test_frequencies", "test frequency", kTestTable, kTestEntries, kPairSize, kFccTestFields};
+
 constexpr RecordList kRecordLists[] = {
     {"dial_memory", "dial memory", kDialMemory, kDialEntries, kDialRecordSize, kDialFields},
     {"tone_sets", "tone set", kToneSets, kToneSetCount, kToneSetSize, kToneSetFields},
@@ -614,6 +632,8 @@ std::span<const Section> catalogue_sections() { return kSections; }
 std::span<const RecordList> catalogue_record_lists() { return kRecordLists; }
 std::span<const Setting> tone_set_copies() { return kToneSetCopies; }
 std::span<const Setting> group_settings() { return kGroupFields; }
+const RecordList& test_frequency_list() { return kTestFrequencyList; }
+const RecordList& fcc_test_list() { return kFccTestList; }
 std::span<const Setting> channel_settings() { return kChannelFields; }
 const Setting& group_scan_flag() { return kGroupScan; }
 const Setting& scan_list_flag() { return kScanList; }

@@ -88,8 +88,7 @@ uint8_t* test_entry(int e) {
 }
 
 // The position of the entry's receive frequency, or -1.
-long entry_raster_position(int e, int band) {
-    const uint8_t* pair = test_entry(e);
+long pair_raster_position(const uint8_t* pair, int band) {
     if (!pair || !valid_band(band)) return -1;
     long units = frequency_units(pair + pair_rx);
     return units < 0 ? -1 : fcc_position(units, band);
@@ -145,19 +144,23 @@ long fcc_position(long units, int band) {
     return (units - kFccBands[band].base) / kRasterUnits;
 }
 
-int fcc_channel_of_entry(int e, int band) {
-    long p = entry_raster_position(e, band);
+int fcc_channel_of_entry(int e, int band) { return fcc_channel_of_pair(test_entry(e), band); }
+const char* fcc_offset_text(int e, int band) { return fcc_offset_text_of_pair(test_entry(e), band); }
+uint8_t fcc_store_channel(int e, int band, const char* text, int length) { return fcc_store_channel_at(test_entry(e), band, text, length); }
+uint8_t fcc_change_offset(int e, int band, bool forward) { return fcc_change_offset_at(test_entry(e), band, forward); }
+
+int fcc_channel_of_pair(const uint8_t* pair, int band) {
+    long p = pair_raster_position(pair, band);
     return p < 0 ? 0 : fcc_channel_at(p, band);
 }
 
-const char* fcc_offset_text(int e, int band) {
-    long p = entry_raster_position(e, band);
+const char* fcc_offset_text_of_pair(const uint8_t* pair, int band) {
+    long p = pair_raster_position(pair, band);
     int o = p < 0 ? -1 : fcc_offset_index(p, band);
     return o < 0 ? "" : kFccOffsetTexts[o];
 }
 
-uint8_t fcc_store_channel(int e, int band, const char* text, int length) {
-    uint8_t* pair = test_entry(e);
+uint8_t fcc_store_channel_at(uint8_t* pair, int band, const char* text, int length) {
     if (!pair || !valid_band(band)) return 1;
     if (blank(text, length)) {
         std::memset(pair, 0xFF, kPairSize);
@@ -175,8 +178,8 @@ uint8_t fcc_store_channel(int e, int band, const char* text, int length) {
     return 0;
 }
 
-uint8_t fcc_change_offset(int e, int band, bool forward) {
-    long p = entry_raster_position(e, band);
+uint8_t fcc_change_offset_at(uint8_t* pair, int band, bool forward) {
+    long p = pair_raster_position(pair, band);
     const PlanRow* r = p < 0 ? nullptr : row_of_position(p, band);
     if (!r) {
         dialog_beep(1);
@@ -185,8 +188,6 @@ uint8_t fcc_change_offset(int e, int band, bool forward) {
     long local = p - first_position(*r, channel_in_row(*r, p));
     long moved = forward ? (local + r->count - 1) % r->count : (local + 1) % r->count;
     long delta = (moved - local) * kRasterUnits;
-
-    uint8_t* pair = test_entry(e);
     store_units(pair, pair_rx, pair_rx_step, frequency_units(pair + pair_rx) + delta, band);
     long tx = frequency_units(pair + pair_tx);
     if (tx >= 0) store_units(pair, pair_tx, pair_tx_step, tx + delta, band);

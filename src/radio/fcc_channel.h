@@ -62,4 +62,10 @@ uint8_t fcc_store_channel(int e, int band, const char* text, int length);
 // moved.
 uint8_t fcc_change_offset(int e, int band, bool forward);
 
+// The same on the test entry whose frequency pair lies at `pair`.
+int fcc_channel_of_pair(const uint8_t* pair, int band);
+const char* fcc_offset_text_of_pair(const uint8_t* pair, int band);
+uint8_t fcc_store_channel_at(uint8_t* pair, int band, const char* text, int length);
+uint8_t fcc_change_offset_at(uint8_t* pair, int band, bool forward);
+
 }  // namespace vrd
