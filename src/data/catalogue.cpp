@@ -475,8 +475,12 @@ constexpr Setting kTestFrequencyFields[] = {
     {.name = "receive", .kind = kind_frequency, .at = pair_rx, .size = kFrequencySize, .row = kTestCell},
     {.name = "transmit", .kind = kind_frequency, .at = pair_tx, .size = kFrequencySize, .row = kTestCell},
 };
-OptionOffer fcc_offer() { return fcc_model(image_model_index()) ? option_offered : option_not_offered; }
-std::string fcc_why() { return "offered only on the models whose test frequencies are set by FCC channel"; }
+// The band's FCC channel plan, which the channel numbers and offsets lie on.
+OptionOffer fcc_offer() {
+    const BandEntry* band = band_entry(band_type());
+    return band && band->fcc_band >= 0 ? option_offered : option_not_offered;
+}
+std::string fcc_why() { return "offered only on the 800 and 900 MHz bands, which have an FCC channel plan"; }
 constexpr Offering kFccOffer{fcc_offer, fcc_why};
 constexpr Setting kFccTestFields[] = {
     {.name = "channel", .kind = kind_fcc_channel, .at = pair_rx, .size = kPairSize, .offer = kFccOffer, .row = kTestCell},
