@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "data/derived.h"
@@ -69,7 +70,9 @@ constexpr Choice kSignalingMode[] = {{0, "fleet_id", 714}, {1, "dtmf", 338}, {2,
 constexpr Choice kByteNone[] = {{0xFF, "none"}};
 constexpr Choice kWordNone[] = {{0xFFFF, "none"}};
 constexpr Choice kWordOff[] = {{0xFFFF, "off", kMsgOff}};
-constexpr Choice kTopKnob[] = {{0xA1, "channel", 321}, {0xA2, "volume", 322}, {'O', "no_function", 320}};
+constexpr Choice three_way(int i) { return {kThreeWay[i].code, kThreeWay[i].text, kThreeWay[i].name}; }
+constexpr Choice kTopKnob[] = {three_way(0), three_way(1), three_way(2)};
+static_assert(std::size(kTopKnob) == kThreeWayCount);
 constexpr Choice kScanType[] = {{'0', "mode_0", 679}, {'1', "mode_3", 682}, {kCodeUnset, "none", kMsgNone}};
 constexpr Choice kScanResume[] = {{'0', "mode_1", 680}, {'1', "mode_2", 681}, {'2', "mode_3", 682},
                                   {'3', "mode_4", 683}, {'4', "mode_5", 684}, {'5', "mode_6", 685}};
@@ -549,28 +552,6 @@ constexpr Setting kChannelFields[] = {
     flag_bits("receive_only", kChannelFlagBit3, kShowNoSet, 16),
 };
 
-// ---- key functions by name -----------------------------------------------------
-
-// The text names of the functions, by the message that names them on the
-// screens.
-struct FunctionName {
-    int message;
-    const char* name;
-};
-constexpr FunctionName kFunctionNames[] = {
-    {279, "autodial"},       {280, "public_address"},  {281, "mic_autodial"},   {282, "scan"},
-    {283, "nuisance_delete"}, {284, "power_level"},    {285, "talk_around"},    {286, "squelch_level"},
-    {287, "emergency"},      {288, "function"},        {289, "channel_down"},   {290, "channel_up"},
-    {291, "home_channel"},   {293, "horn_alert"},      {294, "scan_add_delete"}, {295, "backlight"},
-    {296, "group_down"},     {297, "group_up"},        {298, "selective_call"}, {299, "monitor"},
-    {300, "send_code_1"},    {301, "send_code_2"},     {302, "send_code_3"},    {303, "second_ptt"},
-    {304, "status"},         {305, "ext_speaker"},     {306, "tone_select"},    {307, "keypad_lock"},
-    {308, "option_unit"},    {309, "direct_group"},    {310, "last_call"},      {311, "unused"},
-    {312, "signaling_reset"}, {313, "radio_off"},      {316, "redial"},         {318, "ext_alarm"},
-    {319, "horn_and_lights"}, {320, "no_function"},
-};
-static_assert(sizeof kFunctionNames / sizeof kFunctionNames[0] == kFunctionCount);
-
 // ---- what the model offers -----------------------------------------------------
 
 std::string code_text(uint8_t code) {
@@ -673,23 +654,20 @@ bool function_code_name(uint8_t code, std::string& name) {
     for (const KeyFunction& k : kFunctions) known = known || k.code == code;
     if (!known) return false;
     const int message = function_name(code);
-    for (const FunctionName& f : kFunctionNames)
-        if (f.message == message) {
-            name = f.name;
+    for (const KeyFunction& f : kFunctions)
+        if (f.name == message) {
+            name = f.text;
             return true;
         }
     return false;
 }
 
 bool function_code_of(const std::string& name, uint8_t& code) {
-    for (const FunctionName& f : kFunctionNames) {
-        if (name != f.name) continue;
-        for (const KeyFunction& k : kFunctions)
-            if (k.name == f.message) {
-                code = k.code;
-                return true;
-            }
-    }
+    for (const KeyFunction& f : kFunctions)
+        if (name == f.text) {
+            code = f.code;
+            return true;
+        }
     return false;
 }
 
