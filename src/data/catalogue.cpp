@@ -117,6 +117,8 @@ constexpr Rules kPreAlert = seconds_or_off(10, 2), kPenalty = seconds_or_off(60,
 constexpr Rules kPowerOff{.choices = kOff, .max = 8, .unit = "hour", .width = 1, .unit_text = kUnitHours};
 constexpr Rules kAlertLevel{.choices = kOff, .max = 31, .width = 2};
 constexpr Rules kAlertDuration{.choices = kAuto, .max = 31, .width = 2};
+// The field holds one decimal, and its point never comes first: every
+// delay the screen takes is on the step of 100 ms.
 constexpr Rules kSendDelay{.choices = kOff, .max = 5000, .step = 100, .scale = 1000, .decimals = 1, .unit = "s", .width = 3,
                            .unit_text = kUnitSeconds};
 constexpr Rules kResponseTime{.min = 1, .max = 60, .unit = "s", .width = 2, .unit_text = kUnitSeconds};
@@ -290,6 +292,9 @@ constexpr Setting kKeyFields[] = {
 // The header options' rows: label 325 + row, help chapter 122, topic 169 + row.
 constexpr ScreenRow header(int row) { return {.label = 325 + row, .help_chapter = 122, .help_topic = uint16_t(169 + row)}; }
 constexpr Offering kPriorityTimesOffer{priority_times_offer};
+// The portables have no ignition to scan on.
+OptionOffer ignition_offer() { return mobile() ? option_offered : option_not_offered; }
+constexpr Offering kIgnitionOffer{.rule = ignition_offer, .named_earlier = true};
 
 constexpr Setting kHeaderFields[] = {
     byte_row("scan_type", kModeByte, kShowScanType, header(0)),
@@ -300,7 +305,7 @@ constexpr Setting kHeaderFields[] = {
     word_row("dwell_time", kHeaderRow5, kScanDelay, header(5)),
     byte_row("scan_range", kHeaderRow6, kShowScanRange, header(6)),
     bits_row("talkback", kHeaderRow7, kShowOnOffSet, header(7)),
-    bits_row("scan_on_ignition", kHeaderRow8, kShowDisableEnable, header(8)),
+    bits_row("scan_on_ignition", kHeaderRow8, kShowDisableEnable, header(8), kIgnitionOffer),
 };
 
 // The high four bits of the tone bits byte are no copy: they travel as

@@ -74,9 +74,13 @@ struct Rules {
 
 // What a model offers: a rule of data/offers and, when it says no, why
 // (null: "not offered on mobiles" or "on portables", by the image's kind).
+// An earlier vrdtool gave some settings by name on every model (scan on
+// ignition on the portables); such a text is still read, though the dump
+// now gives the value as it is stored.
 struct Offering {
     OptionOffer (*rule)() = nullptr;
     std::string (*why)() = nullptr;
+    bool named_earlier = false;
 };
 
 // Where a screen shows a setting: its label, its help words and its

@@ -451,7 +451,7 @@ std::vector<TextError> apply_text(const std::string& text, FileExtras& extras, b
         const YAML::Node section = root[s.key];
         if (!section || !section.IsMap()) continue;
         for (const Setting& f : s.settings)
-            if (const YAML::Node n = section[f.name]; n && !is_raw(n))
+            if (const YAML::Node n = section[f.name]; n && !is_raw(n) && !f.offer.named_earlier)
                 if (const std::string why = not_offered(f); !why.empty())
                     ctx.fail(n, std::string(f.name) + ": " + why + " (" + model_label() + ")");
     }

@@ -378,6 +378,30 @@ TEST(ScreensAndTool, TheTestTableCellsShowAndStoreAlike) {
     EXPECT_NE(not_offered(fcc_test_list().settings[0]), "") << "an FCC channel on a VHF model";
 }
 
+// Scan on ignition is the mobiles' alone: the portable's screen marks the
+// row not offered and the dump gives the bit as it is stored, while an
+// earlier text that named it on a portable is still read.
+TEST(ScreensAndTool, ScanOnIgnitionIsOfferedByOneRule) {
+    const Setting& s = *find_setting("header_options", "scan_on_ignition");
+    for (const uint8_t model : {uint8_t(2), uint8_t(4)}) {
+        fresh_image(model);
+        const bool mobile = model == 2;
+        const FormRow row = row_of(s, 0, 0);
+        Form form;
+        form.rows = std::span<const FormRow>(&row, 1);
+        EXPECT_EQ(row_offer(form, 0), mobile ? offer_yes : offer_no) << int(model);
+        tool::FileExtras extras;
+        tool::standard_header(extras.header);
+        const std::vector<tool::Item> items = tool::outline(extras);
+        const tool::Item* item = dumped(items, Place{&s, 0, "header options"});
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->raw, !mobile) << int(model);
+        const std::string text = "model:\n  model: " + std::string(kModels[model].name) + "\nheader_options:\n  scan_on_ignition: enable\n";
+        const std::vector<tool::TextError> errors = tool::apply_text(text, extras);
+        EXPECT_TRUE(errors.empty()) << int(model) << ": " << (errors.empty() ? "" : errors[0].message);
+    }
+}
+
 // Every key function's text name is its screen name, on both kinds.
 TEST(ScreensAndTool, KeyFunctionsAreNamedAsTheScreensNameThem) {
     EnglishTexts english;
