@@ -38,7 +38,7 @@ constexpr const char* kRowSettings[kRows] = {
     "alert_time",     "pre_alert_time", "alert_output",  "caller_display", "display_name", "auto_acknowledge",
     "signaling_mode", "dtmf_id",        "fleet_number",  "id_number",
 };
-constexpr int kSendDelayRow = 1, kAlertRow = 6, kPreAlertRow = 7, kModeRow = 12;
+constexpr int kAlertRow = 6, kPreAlertRow = 7, kModeRow = 12;
 
 const Setting& setting_of_row(int row) {
     const char* name = kRowSettings[row];
