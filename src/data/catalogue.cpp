@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "data/derived.h"
@@ -69,7 +70,9 @@ constexpr Choice kSignalingMode[] = {{0, "fleet_id", 714}, {1, "dtmf", 338}, {2,
 constexpr Choice kByteNone[] = {{0xFF, "none"}};
 constexpr Choice kWordNone[] = {{0xFFFF, "none"}};
 constexpr Choice kWordOff[] = {{0xFFFF, "off", kMsgOff}};
-constexpr Choice kTopKnob[] = {{0xA1, "channel", 321}, {0xA2, "volume", 322}, {'O', "no_function", 320}};
+constexpr Choice three_way(int i) { return {kThreeWay[i].code, kThreeWay[i].text, kThreeWay[i].name}; }
+constexpr Choice kTopKnob[] = {three_way(0), three_way(1), three_way(2)};
+static_assert(std::size(kTopKnob) == kThreeWayCount);
 constexpr Choice kScanType[] = {{'0', "mode_0", 679}, {'1', "mode_3", 682}, {kCodeUnset, "none", kMsgNone}};
 constexpr Choice kScanResume[] = {{'0', "mode_1", 680}, {'1', "mode_2", 681}, {'2', "mode_3", 682},
                                   {'3', "mode_4", 683}, {'4', "mode_5", 684}, {'5', "mode_6", 685}};
@@ -114,6 +117,8 @@ constexpr Rules kPreAlert = seconds_or_off(10, 2), kPenalty = seconds_or_off(60,
 constexpr Rules kPowerOff{.choices = kOff, .max = 8, .unit = "hour", .width = 1, .unit_text = kUnitHours};
 constexpr Rules kAlertLevel{.choices = kOff, .max = 31, .width = 2};
 constexpr Rules kAlertDuration{.choices = kAuto, .max = 31, .width = 2};
+// The field holds one decimal, and its point never comes first: every
+// delay the screen takes is on the step of 100 ms.
 constexpr Rules kSendDelay{.choices = kOff, .max = 5000, .step = 100, .scale = 1000, .decimals = 1, .unit = "s", .width = 3,
                            .unit_text = kUnitSeconds};
 constexpr Rules kResponseTime{.min = 1, .max = 60, .unit = "s", .width = 2, .unit_text = kUnitSeconds};
@@ -287,6 +292,9 @@ constexpr Setting kKeyFields[] = {
 // The header options' rows: label 325 + row, help chapter 122, topic 169 + row.
 constexpr ScreenRow header(int row) { return {.label = 325 + row, .help_chapter = 122, .help_topic = uint16_t(169 + row)}; }
 constexpr Offering kPriorityTimesOffer{priority_times_offer};
+// The portables have no ignition to scan on.
+OptionOffer ignition_offer(const RadioView& r) { return mobile(r) ? option_offered : option_not_offered; }
+constexpr Offering kIgnitionOffer{.rule = ignition_offer, .named_earlier = true};
 
 constexpr Setting kHeaderFields[] = {
     byte_row("scan_type", kModeByte, kShowScanType, header(0)),
@@ -297,7 +305,7 @@ constexpr Setting kHeaderFields[] = {
     word_row("dwell_time", kHeaderRow5, kScanDelay, header(5)),
     byte_row("scan_range", kHeaderRow6, kShowScanRange, header(6)),
     bits_row("talkback", kHeaderRow7, kShowOnOffSet, header(7)),
-    bits_row("scan_on_ignition", kHeaderRow8, kShowDisableEnable, header(8)),
+    bits_row("scan_on_ignition", kHeaderRow8, kShowDisableEnable, header(8), kIgnitionOffer),
 };
 
 // The high four bits of the tone bits byte are no copy: they travel as
@@ -468,6 +476,28 @@ constexpr Setting kToneRecordFields[] = {
      .row = tone_column(97)},
 };
 
+// Every cell of the two test frequency screens has help topic 258 of
+// chapter 12 and the screens' title.
+constexpr ScreenRow kTestCell{.label = 856, .help_chapter = 12, .help_topic = 258};
+constexpr Setting kTestFrequencyFields[] = {
+    {.name = "receive", .kind = kind_frequency, .at = pair_rx, .size = kFrequencySize, .row = kTestCell},
+    {.name = "transmit", .kind = kind_frequency, .at = pair_tx, .size = kFrequencySize, .row = kTestCell},
+};
+// The band's FCC channel plan, which the channel numbers and offsets lie on.
+OptionOffer fcc_offer(const RadioView& r) {
+    const BandEntry* band = band_entry(band_type(r.image));
+    return band && band->fcc_band >= 0 ? option_offered : option_not_offered;
+}
+std::string fcc_why(const RadioView&) { return "offered only on the 800 and 900 MHz bands, which have an FCC channel plan"; }
+constexpr Offering kFccOffer{fcc_offer, fcc_why};
+constexpr Setting kFccTestFields[] = {
+    {.name = "channel", .kind = kind_fcc_channel, .at = pair_rx, .size = kPairSize, .offer = kFccOffer, .row = kTestCell},
+    {.name = "offset", .kind = kind_fcc_offset, .at = pair_rx, .size = kPairSize, .offer = kFccOffer, .row = kTestCell},
+};
+constexpr RecordList kTestFrequencyList{"test_frequencies", "test frequency", kTestTable, kTestEntries, kPairSize,
+                                        kTestFrequencyFields};
+constexpr RecordList kFccTestList{"test_frequencies", "test frequency", kTestTable, kTestEntries, kPairSize, kFccTestFields};
+
 constexpr RecordList kRecordLists[] = {
     {"dial_memory", "dial memory", kDialMemory, kDialEntries, kDialRecordSize, kDialFields},
     {"tone_sets", "tone set", kToneSets, kToneSetCount, kToneSetSize, kToneSetFields},
@@ -526,28 +556,6 @@ constexpr Setting kChannelFields[] = {
     flag_bits("ptt_id", kChannelFlagBits67, kShowChannelPttId, 15),
     flag_bits("receive_only", kChannelFlagBit3, kShowNoSet, 16),
 };
-
-// ---- key functions by name -----------------------------------------------------
-
-// The text names of the functions, by the message that names them on the
-// screens.
-struct FunctionName {
-    int message;
-    const char* name;
-};
-constexpr FunctionName kFunctionNames[] = {
-    {279, "autodial"},       {280, "public_address"},  {281, "mic_autodial"},   {282, "scan"},
-    {283, "nuisance_delete"}, {284, "power_level"},    {285, "talk_around"},    {286, "squelch_level"},
-    {287, "emergency"},      {288, "function"},        {289, "channel_down"},   {290, "channel_up"},
-    {291, "home_channel"},   {293, "horn_alert"},      {294, "scan_add_delete"}, {295, "backlight"},
-    {296, "group_down"},     {297, "group_up"},        {298, "selective_call"}, {299, "monitor"},
-    {300, "send_code_1"},    {301, "send_code_2"},     {302, "send_code_3"},    {303, "second_ptt"},
-    {304, "status"},         {305, "ext_speaker"},     {306, "tone_select"},    {307, "keypad_lock"},
-    {308, "option_unit"},    {309, "direct_group"},    {310, "last_call"},      {311, "unused"},
-    {312, "signaling_reset"}, {313, "radio_off"},      {316, "redial"},         {318, "ext_alarm"},
-    {319, "horn_and_lights"}, {320, "no_function"},
-};
-static_assert(sizeof kFunctionNames / sizeof kFunctionNames[0] == kFunctionCount);
 
 // ---- what the model offers -----------------------------------------------------
 
@@ -614,6 +622,8 @@ std::span<const Section> catalogue_sections() { return kSections; }
 std::span<const RecordList> catalogue_record_lists() { return kRecordLists; }
 std::span<const Setting> tone_set_copies() { return kToneSetCopies; }
 std::span<const Setting> group_settings() { return kGroupFields; }
+const RecordList& test_frequency_list() { return kTestFrequencyList; }
+const RecordList& fcc_test_list() { return kFccTestList; }
 std::span<const Setting> channel_settings() { return kChannelFields; }
 const Setting& group_scan_flag() { return kGroupScan; }
 const Setting& scan_list_flag() { return kScanList; }
@@ -649,23 +659,20 @@ bool function_code_name(const RadioView& r, uint8_t code, std::string& name) {
     for (const KeyFunction& k : kFunctions) known = known || k.code == code;
     if (!known) return false;
     const int message = function_name(r, code);
-    for (const FunctionName& f : kFunctionNames)
-        if (f.message == message) {
-            name = f.name;
+    for (const KeyFunction& f : kFunctions)
+        if (f.name == message) {
+            name = f.text;
             return true;
         }
     return false;
 }
 
 bool function_code_of(const std::string& name, uint8_t& code) {
-    for (const FunctionName& f : kFunctionNames) {
-        if (name != f.name) continue;
-        for (const KeyFunction& k : kFunctions)
-            if (k.name == f.message) {
-                code = k.code;
-                return true;
-            }
-    }
+    for (const KeyFunction& f : kFunctions)
+        if (name == f.text) {
+            code = f.code;
+            return true;
+        }
     return false;
 }
 

@@ -36,6 +36,9 @@ enum Kind : uint8_t {
     kind_keypad,   // the keypad list: a function name per key
     kind_signaling,  // a channel's six-state option: its byte, and the tone set in the sub value while it is "1"
     kind_mode,       // a channel's four-state option: the mask's bit of its byte (4), bits 2 and 3 of the next byte but one
+    kind_frequency,  // a test entry's receive (pair_rx) or transmit (pair_tx) frequency: "146.52000", none; its step code with it
+    kind_fcc_channel,  // the FCC channel a test entry's receive frequency lies on; a typed one sets both frequencies at offset 0
+    kind_fcc_offset,   // the offset from that channel, stepped, both frequencies with it
 };
 
 // The characters a text setting holds.
@@ -72,9 +75,13 @@ struct Rules {
 
 // What a model offers: a rule of data/offers and, when it says no, why
 // (null: "not offered on mobiles" or "on portables", by the image's kind).
+// An earlier vrdtool gave some settings by name on every model (scan on
+// ignition on the portables); such a text is still read, though the dump
+// now gives the value as it is stored.
 struct Offering {
     OptionOffer (*rule)(const RadioView& r) = nullptr;
     std::string (*why)(const RadioView& r) = nullptr;
+    bool named_earlier = false;
 };
 
 // Where a screen shows a setting: its label, its help words and its
@@ -144,6 +151,13 @@ const Setting* find_setting(std::span<const Setting> list, const char* name);
 // screens keep them in step with the set, so the text gives one only where
 // it differs from what the set gives it (a damaged or hand-made image).
 std::span<const Setting> tone_set_copies();
+
+// The test frequency table as the two test frequency screens edit it: by
+// receive and transmit frequency, and on the FCC models by channel number
+// and offset. Neither list is in catalogue_record_lists(): vrdtool gives
+// the table by its frequencies and step codes.
+const RecordList& test_frequency_list();
+const RecordList& fcc_test_list();
 
 // The fields of a group record and of a channel record, by record offset.
 std::span<const Setting> group_settings();

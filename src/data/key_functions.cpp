@@ -8,26 +8,30 @@
 namespace vrd {
 
 const KeyFunction kFunctions[kFunctionCount] = {
-    {'D', 279}, {']', 280}, {'D', 281}, {'7', 282}, {'8', 283}, {'1', 284}, {'2', 285}, {'3', 286},
-    {'4', 287}, {'6', 288}, {'J', 289}, {'K', 290}, {'5', 291}, {'=', 293}, {'9', 294}, {':', 295},
-    {'<', 296}, {'>', 297}, {'?', 298}, {0x40, 299}, {'A', 300}, {'B', 301}, {'C', 302}, {'\\', 303},
-    {'N', 304}, {';', 305}, {'E', 306}, {'F', 307}, {'^', 308}, {'G', 309}, {'H', 310}, {'I', 311},
-    {'M', 312}, {'_', 313}, {'R', 316}, {'P', 318}, {'Q', 319}, {'O', 320},
+    {'D', 279, "autodial"},         {']', 280, "public_address"},   {'D', 281, "mic_autodial"},    {'7', 282, "scan"},
+    {'8', 283, "nuisance_delete"},  {'1', 284, "power_level"},      {'2', 285, "talk_around"},     {'3', 286, "squelch_level"},
+    {'4', 287, "emergency"},        {'6', 288, "function"},         {'J', 289, "channel_down"},    {'K', 290, "channel_up"},
+    {'5', 291, "home_channel"},     {'=', 293, "horn_alert"},       {'9', 294, "scan_add_delete"}, {':', 295, "backlight"},
+    {'<', 296, "group_down"},       {'>', 297, "group_up"},         {'?', 298, "selective_call"},  {0x40, 299, "monitor"},
+    {'A', 300, "send_code_1"},      {'B', 301, "send_code_2"},      {'C', 302, "send_code_3"},     {'\\', 303, "second_ptt"},
+    {'N', 304, "status"},           {';', 305, "ext_speaker"},      {'E', 306, "tone_select"},     {'F', 307, "keypad_lock"},
+    {'^', 308, "option_unit"},      {'G', 309, "direct_group"},     {'H', 310, "last_call"},       {'I', 311, "unused"},
+    {'M', 312, "signaling_reset"},  {'_', 313, "radio_off"},        {'R', 316, "redial"},          {'P', 318, "ext_alarm"},
+    {'Q', 319, "horn_and_lights"},  {'O', 320, "no_function"},
 };
-
-const KeyFunction kThreeWay[kThreeWayCount] = {{0xA1, 321}, {0xA2, 322}, {kNoFunction, 320}};
 
 namespace {
 
 constexpr KeyRow kPortableRows[] = {
-    {251, key_slot, 4}, {252, key_slot, 0},      {253, key_slot, 1},       {254, key_slot, 2},
-    {255, key_slot, 5}, {256, key_slot, 3},      {257, key_slot, 6},       {258, key_three_way, 0},
-    {259, key_keypad_bit, 0}, {260, key_two_keys, 0}, {261, key_keypad, 0},
+    {251, key_slot, 4, 103},       {252, key_slot, 0, 104},     {253, key_slot, 1, 105}, {254, key_slot, 2, 106},
+    {255, key_slot, 5, 107},       {256, key_slot, 3, 108},     {257, key_slot, 6, 109}, {258, key_three_way, 0, 110},
+    {259, key_keypad_bit, 0, 111}, {260, key_two_keys, 0, 112}, {261, key_keypad, 0, 113},
 };
 constexpr KeyRow kMobileRows[] = {
-    {262, key_slot, 4},  {252, key_slot, 0}, {253, key_slot, 1}, {254, key_slot, 2}, {263, key_slot, 3},
-    {255, key_slot, 5},  {264, key_slot, 9}, {265, key_slot, 10}, {269, key_slot, 7}, {270, key_slot, 8},
-    {268, key_slot, 6},  {259, key_keypad_bit, 0}, {261, key_keypad, 0},
+    {262, key_slot, 4, 114},       {252, key_slot, 0, 104},   {253, key_slot, 1, 105},       {254, key_slot, 2, 106},
+    {263, key_slot, 3, 115},       {255, key_slot, 5, 107},   {264, key_slot, 9, 116},       {265, key_slot, 10, 117},
+    {269, key_slot, 7, 121, 118},  {270, key_slot, 8, 122, 119}, {268, key_slot, 6, 120},    {259, key_keypad_bit, 0, 111},
+    {261, key_keypad, 0, 113},
 };
 
 static_assert(std::size(kMobileRows) == kMostKeyRows && std::size(kPortableRows) <= kMostKeyRows);

@@ -12,35 +12,43 @@
 
 namespace vrd {
 
+// A function: its code, the message the screens name it by, and the name
+// the text gives it (the English message in lower case, fixed so that a
+// translated language file leaves the text unchanged).
 struct KeyFunction {
     uint8_t code;
     int name;  // message
+    const char* text;
 };
 
 constexpr int kFunctionCount = 38;
 extern const KeyFunction kFunctions[kFunctionCount];
-
-// The three-way setting of the portables: its values in stepping order.
-constexpr int kThreeWayCount = 3;
-extern const KeyFunction kThreeWay[kThreeWayCount];
-
-// Which screen a row belongs to.
-enum FunctionList : int { list_keys = 1, list_two_keys = 2, list_keypad = 3 };
 
 // The code that stands for "no function", and the one that needs the
 // option unit on a selection port.
 constexpr uint8_t kNoFunction = 'O';
 constexpr uint8_t kOptionUnitFunction = '^';
 
+// The three-way setting of the portables (the top knob): its values in
+// stepping order.
+constexpr int kThreeWayCount = 3;
+inline constexpr KeyFunction kThreeWay[kThreeWayCount] = {{0xA1, 321, "channel"}, {0xA2, 322, "volume"}, {kNoFunction, 320, "no_function"}};
+
+// Which screen a row belongs to.
+enum FunctionList : int { list_keys = 1, list_two_keys = 2, list_keypad = 3 };
+
 // The rows of the key assignment, mobile or portable, in screen order:
-// each row's label (message), its kind and, for a function row, the slot
-// of the key list it edits.
+// each row's label (message), its kind, for a function row the slot of
+// the key list it edits, and its help topic (of chapter 121), on trunked
+// radios another where one is given.
 enum KeyRowKind : uint8_t { key_slot, key_three_way, key_keypad_bit, key_two_keys, key_keypad };
 
 struct KeyRow {
     int label;
     KeyRowKind kind;
     uint8_t slot;
+    uint16_t help_topic;
+    uint16_t trunked_topic = 0;
 };
 
 std::span<const KeyRow> key_rows(bool mobile);
@@ -56,8 +64,8 @@ std::span<const uint8_t> key_row_slots(bool mobile);
 constexpr int kTwoKeyLabels[2] = {272, 273};
 
 // The keypad rows' bytes of the keypad list (keys 0 to 9, * and #).
-constexpr int kKeypadRows = 12;
-constexpr int keypad_byte(int row) { return row < 10 ? row : row + 4; }
+constexpr int kKeypadRows = kKeypadKeys;
+constexpr int keypad_byte(int row) { return row < 10 ? row : row - 10 + kKeypadStarIndex; }
 constexpr const char* kKeypadKeyNames[kKeypadRows] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "*", "#"};
 
 // Whether a stored code is one the row offers: an offered entry has it.

@@ -89,8 +89,7 @@ auto test_entry(I& image, int e) {
 }
 
 // The position of the entry's receive frequency, or -1.
-long entry_raster_position(const Image& image, int e, int band) {
-    const uint8_t* pair = test_entry(image, e);
+long pair_raster_position(const uint8_t* pair, int band) {
     if (!pair || !valid_band(band)) return -1;
     long units = frequency_units(pair + pair_rx);
     return units < 0 ? -1 : fcc_position(units, band);
@@ -146,19 +145,27 @@ long fcc_position(long units, int band) {
     return (units - kFccBands[band].base) / kRasterUnits;
 }
 
-int fcc_channel_of_entry(const Image& image, int e, int band) {
-    long p = entry_raster_position(image, e, band);
+int fcc_channel_of_entry(const Image& image, int e, int band) { return fcc_channel_of_pair(test_entry(image, e), band); }
+const char* fcc_offset_text(const Image& image, int e, int band) { return fcc_offset_text_of_pair(test_entry(image, e), band); }
+uint8_t fcc_store_channel(const RadioView& r, int e, int band, const char* text, int length) {
+    return fcc_store_channel_at(r, test_entry(r.image, e), band, text, length);
+}
+uint8_t fcc_change_offset(const RadioView& r, int e, int band, bool forward) {
+    return fcc_change_offset_at(r, test_entry(r.image, e), band, forward);
+}
+
+int fcc_channel_of_pair(const uint8_t* pair, int band) {
+    long p = pair_raster_position(pair, band);
     return p < 0 ? 0 : fcc_channel_at(p, band);
 }
 
-const char* fcc_offset_text(const Image& image, int e, int band) {
-    long p = entry_raster_position(image, e, band);
+const char* fcc_offset_text_of_pair(const uint8_t* pair, int band) {
+    long p = pair_raster_position(pair, band);
     int o = p < 0 ? -1 : fcc_offset_index(p, band);
     return o < 0 ? "" : kFccOffsetTexts[o];
 }
 
-uint8_t fcc_store_channel(const RadioView& r, int e, int band, const char* text, int length) {
-    uint8_t* pair = test_entry(r.image, e);
+uint8_t fcc_store_channel_at(const RadioView& r, uint8_t* pair, int band, const char* text, int length) {
     if (!pair || !valid_band(band)) return 1;
     if (blank(text, length)) {
         std::memset(pair, 0xFF, kPairSize);
@@ -176,8 +183,8 @@ uint8_t fcc_store_channel(const RadioView& r, int e, int band, const char* text,
     return 0;
 }
 
-uint8_t fcc_change_offset(const RadioView& radio, int e, int band, bool forward) {
-    long p = entry_raster_position(radio.image, e, band);
+uint8_t fcc_change_offset_at(const RadioView& radio, uint8_t* pair, int band, bool forward) {
+    long p = pair_raster_position(pair, band);
     const PlanRow* r = p < 0 ? nullptr : row_of_position(p, band);
     if (!r) {
         dialog_beep(1);
@@ -186,8 +193,6 @@ uint8_t fcc_change_offset(const RadioView& radio, int e, int band, bool forward)
     long local = p - first_position(*r, channel_in_row(*r, p));
     long moved = forward ? (local + r->count - 1) % r->count : (local + 1) % r->count;
     long delta = (moved - local) * kRasterUnits;
-
-    uint8_t* pair = test_entry(radio.image, e);
     store_units(radio, pair, pair_rx, pair_rx_step, frequency_units(pair + pair_rx) + delta, band);
     long tx = frequency_units(pair + pair_tx);
     if (tx >= 0) store_units(radio, pair, pair_tx, pair_tx_step, tx + delta, band);

@@ -64,4 +64,10 @@ uint8_t fcc_store_channel(const RadioView& r, int e, int band, const char* text,
 // moved.
 uint8_t fcc_change_offset(const RadioView& r, int e, int band, bool forward);
 
+// The same on the test entry whose frequency pair lies at `pair`.
+int fcc_channel_of_pair(const uint8_t* pair, int band);
+const char* fcc_offset_text_of_pair(const uint8_t* pair, int band);
+uint8_t fcc_store_channel_at(const RadioView& r, uint8_t* pair, int band, const char* text, int length);
+uint8_t fcc_change_offset_at(const RadioView& r, uint8_t* pair, int band, bool forward);
+
 }  // namespace vrd

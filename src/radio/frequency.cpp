@@ -130,7 +130,10 @@ uint8_t encode_frequency(const Image& image, const char* text, uint8_t step_set,
 
 uint8_t store_frequency(const RadioView& r, char* text, uint8_t g, uint8_t c, uint8_t which, int length, bool table) {
     uint8_t* pair = pair_of(r.image, g, c, table);
-    if (!pair) return 1;
+    return pair ? store_pair_frequency(r, text, pair, which, length, table) : 1;
+}
+
+uint8_t store_pair_frequency(const RadioView& r, char* text, uint8_t* pair, uint8_t which, int length, bool table) {
     if (which == 1 && frequency_unset(pair + pair_rx)) {
         dialog_message(kMsgNoReceive);
         return 1;

@@ -56,6 +56,9 @@ uint8_t encode_frequency(const Image& image, const char* text, uint8_t step_set,
 // field editor's result. 0 when a frequency was stored, 1 otherwise
 // (refused with message 725 or 655, cleared, or no such channel or entry).
 uint8_t store_frequency(const RadioView& r, char* text, uint8_t g, uint8_t c, uint8_t which, int length, bool table);
+// The same into the frequency pair at `pair` (a channel record's from its
+// receive frequency when table is false, else a test table entry).
+uint8_t store_pair_frequency(const RadioView& r, char* text, uint8_t* pair, uint8_t which, int length, bool table);
 
 // 1 when no entry of the test table has a receive frequency.
 uint8_t test_table_empty(const Image& image);

@@ -9,6 +9,8 @@
 #include "data/derived.h"
 #include "data/key_functions.h"
 #include "data/model.h"
+#include "radio/fcc_channel.h"
+#include "radio/frequency.h"
 #include "radio/tone.h"
 
 namespace vrd {
@@ -429,6 +431,105 @@ std::string functions_store(const Setting& s, uint8_t* at, const std::string& te
     for (size_t i = 0; i < names.size(); ++i) at[list_slot(s, int(i))] = codes[i];
     return "";
 }
+// ---- the test table's frequencies, channels and offsets -------------------
+
+uint8_t* pair_record(const Setting& f, uint8_t* at) { return at - f.at; }
+const uint8_t* pair_record(const Setting& f, const uint8_t* at) { return at - f.at; }
+uint8_t frequency_which(const Setting& f) { return f.at == pair_tx ? 1 : 0; }
+
+bool frequency_readable(const uint8_t* at, std::string& text) {
+    char t[kFrequencyText + 1];
+    if (frequency_unset(at)) text = "none";
+    else if (frequency_units(at) >= 0 && format_frequency(at, t)) text = t;
+    else return false;
+    return true;
+}
+
+// MHz with up to five decimals, or false.
+bool mhz_of_text(const std::string& text, double& mhz) {
+    if (text.empty() || text.size() > kFrequencyText || text.find_first_not_of("0123456789.") != std::string::npos) return false;
+    const size_t dot = text.find('.');
+    if (dot == 0 || (dot != std::string::npos && (text.size() - dot - 1 > 5 || text.find('.', dot + 1) != std::string::npos)))
+        return false;
+    mhz = std::strtod(text.c_str(), nullptr);
+    return true;
+}
+
+// A frequency of the band's bounds on its step, as the test frequency
+// screen stores a typed one; none clears it (the receive one the entry).
+std::string frequency_store(const RadioView& r, const Setting& f, uint8_t* at, const std::string& text, Policy policy, bool* clamped) {
+    uint8_t* pair = pair_record(f, at);
+    const uint8_t which = frequency_which(f);
+    if (text == "none") {
+        std::memset(which == 1 ? pair + pair_tx : pair, kUnset, which == 1 ? kFrequencySize : kPairSize);
+        if (which == 1) pair[pair_tx_step] = kUnset;
+        return "";
+    }
+    if (which == 1 && frequency_unset(pair + pair_rx)) return "no transmit frequency is stored without a receive one";
+    const BandBounds b = band_bounds(image_model_index(r), band_type(r.image));
+    double mhz = 0;
+    char bounds[64];
+    std::snprintf(bounds, sizeof bounds, "%.5f to %.5f MHz", b.low, b.high < 1000 ? b.high : 999.99999);
+    if (!mhz_of_text(text, mhz)) return "\"" + text + "\" is no frequency of " + bounds + ", nor none";
+    if (mhz < b.low || mhz > b.high || mhz >= 1000) {
+        if (policy != policy_clamp) return "\"" + text + "\" lies outside " + bounds;
+        if (clamped) *clamped = true;
+        mhz = mhz < b.low ? b.low_to : b.high_to;
+    }
+    char typed[kFrequencyText + 8];
+    std::snprintf(typed, sizeof typed, "%9.5f", mhz);
+    uint8_t field[kFrequencySize];
+    const uint8_t code = encode_frequency(r, typed, test_step_set(r, which), field);
+    if (code == 0) return "\"" + text + "\" is no frequency the eight digits hold";
+    std::memcpy(pair + (which == 1 ? pair_tx : pair_rx), field, kFrequencySize);
+    pair[which == 1 ? pair_tx_step : pair_rx_step] = code;
+    return "";
+}
+
+bool fcc_channel_readable(const RadioView& r, const uint8_t* pair, std::string& text) {
+    const int n = fcc_channel_of_pair(pair, fcc_band_of_image(r.image));
+    if (n > 0) text = std::to_string(n);
+    else if (frequency_unset(pair + pair_rx)) text = "none";
+    else return false;
+    return true;
+}
+
+std::string fcc_channel_store(const RadioView& r, uint8_t* pair, const std::string& text, Policy policy, bool* clamped) {
+    const int band = fcc_band_of_image(r.image);
+    const int highest = kFccBands[band].highest;
+    if (text == "none") {
+        std::memset(pair, kUnset, kPairSize);
+        return "";
+    }
+    long n = 0;
+    const std::string refused = "\"" + text + "\" is no FCC channel from 1 to " + std::to_string(highest) + ", nor none";
+    if (!parse_number(text, n) || text.find_first_not_of("0123456789") != std::string::npos) return refused;
+    if (n < 1 || n > highest) {
+        if (policy != policy_clamp) return refused;
+        if (clamped) *clamped = true;
+        n = n < 1 ? 1 : highest;
+    }
+    const std::string number = std::to_string(n);
+    fcc_store_channel_at(r, pair, band, number.c_str(), int(number.size()));
+    return "";
+}
+
+std::string offset_shown(const RadioView& r, const uint8_t* pair) {
+    std::string t = fcc_offset_text_of_pair(pair, fcc_band_of_image(r.image));
+    t.erase(0, t.find_first_not_of(' '));
+    return t;
+}
+
+// An offset is reached by stepping its channel's offsets.
+std::string fcc_offset_store(const RadioView& r, uint8_t* pair, const std::string& text) {
+    const std::string now = offset_shown(r, pair);
+    if (now.empty()) return "an entry on no FCC channel has no offset";
+    for (int i = 0; i < 4 && offset_shown(r, pair) != text; ++i) fcc_change_offset_at(r, pair, fcc_band_of_image(r.image), true);
+    if (offset_shown(r, pair) == text) return "";
+    while (offset_shown(r, pair) != now) fcc_change_offset_at(r, pair, fcc_band_of_image(r.image), true);
+    return "\"" + text + "\" is no offset of the channel (0, -6.25, -12.5, -18.75)";
+}
+
 }  // namespace
 
 std::string hex_text(const uint8_t* p, int n) {
@@ -581,6 +682,17 @@ std::string setting_text(const RadioView& r, const Setting& f, const uint8_t* at
         for (const ModelEntry& m : kModels)
             if (std::memcmp(at, m.code, kModelCode.size) == 0) return m.name;
         break;
+    case kind_frequency:
+        if (frequency_readable(at, s)) return s;
+        break;
+    case kind_fcc_channel:
+        if (fcc_channel_readable(r, pair_record(f, at), s)) return s;
+        break;
+    case kind_fcc_offset:
+        s = offset_shown(r, pair_record(f, at));
+        if (!s.empty()) return s;
+        if (frequency_unset(pair_record(f, at) + pair_rx)) return "none";
+        break;
     case kind_signaling:
     case kind_mode:
     case kind_hex: break;
@@ -600,7 +712,7 @@ std::string raw_setting_text(const Setting& f, const uint8_t* at) {
     return hex_text(at, f.size);
 }
 
-std::string store_setting(const Setting& f, uint8_t* at, const std::string& text, bool raw, Policy policy, bool* clamped) {
+std::string store_setting(const RadioView& r, const Setting& f, uint8_t* at, const std::string& text, bool raw, Policy policy, bool* clamped) {
     if (raw && (f.kind == kind_bits || f.kind == kind_pair || f.kind == kind_mode) && f.rules) {
         long v = 0;
         const int sh = shift_of(f.mask);
@@ -671,6 +783,11 @@ std::string store_setting(const Setting& f, uint8_t* at, const std::string& text
     case kind_pair:
         if ((err = number_store(text, 3, v)).empty()) put_value(f, at, unsigned(v));
         return err;
+    case kind_frequency: return frequency_store(r, f, at, text, policy, clamped);
+    case kind_fcc_channel: return fcc_channel_store(r, pair_record(f, at), text, policy, clamped);
+    case kind_fcc_offset:
+        if (text == "none" && frequency_unset(pair_record(f, at) + pair_rx)) return "";
+        return fcc_offset_store(r, pair_record(f, at), text);
     case kind_signaling:
     case kind_mode:
     case kind_hex: return "takes hex bytes (!raw 41 42 ...)";

@@ -28,7 +28,7 @@ enum Policy : uint8_t { policy_refuse, policy_clamp };
 // Stores a text into a setting: an empty string, or the rule it breaks.
 // With policy_clamp a number outside the bounds is limited to them and
 // `clamped` says so (the screen beeps).
-std::string store_setting(const Setting& s, uint8_t* at, const std::string& text, bool raw, Policy policy = policy_refuse,
+std::string store_setting(const RadioView& r, const Setting& s, uint8_t* at, const std::string& text, bool raw, Policy policy = policy_refuse,
                           bool* clamped = nullptr);
 
 // The stored number of a byte, word, bits or pair setting, and back.

@@ -140,7 +140,7 @@ const Setting& channel_field(const char* name) { return *find_setting(channel_se
 void store(Ctx& ctx, const Setting& f, uint16_t base, const YAML::Node& n) {
     std::string s;
     if (!scalar(ctx, n, f.name, s)) return;
-    const std::string err = store_setting(f, g_image.bytes + base + f.at, s, is_raw(n));
+    const std::string err = store_setting(program_view(), f, g_image.bytes + base + f.at, s, is_raw(n));
     if (!err.empty()) ctx.fail(n, std::string(f.name) + ": " + err);
 }
 
@@ -259,7 +259,7 @@ bool flag_of(Ctx& ctx, const YAML::Node& map, const Setting& f, long& bit) {
     std::string s;
     if (!scalar(ctx, map[f.name], f.name, s)) return false;
     uint8_t byte = 0;
-    if (const std::string err = store_setting(f, &byte, s, is_raw(map[f.name])); !err.empty()) {
+    if (const std::string err = store_setting(program_view(), f, &byte, s, is_raw(map[f.name])); !err.empty()) {
         ctx.fail(map[f.name], std::string(f.name) + ": " + err);
         return false;
     }
@@ -580,7 +580,7 @@ std::vector<TextError> apply_text(const std::string& text, FileExtras& extras, b
         const YAML::Node section = root[s.key];
         if (!section || !section.IsMap()) continue;
         for (const Setting& f : s.settings)
-            if (const YAML::Node n = section[f.name]; n && !is_raw(n))
+            if (const YAML::Node n = section[f.name]; n && !is_raw(n) && !f.offer.named_earlier)
                 if (const std::string why = not_offered(program_view(), f); !why.empty())
                     ctx.fail(n, std::string(f.name) + ": " + why + " (" + model_label(program_view()) + ")");
     }

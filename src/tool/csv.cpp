@@ -558,7 +558,7 @@ struct Prepared {
 // A value text as the catalogue stores it into `at`: empty on success.
 std::string store_option(const Setting& s, uint8_t* at, const std::string& text) {
     const bool raw = text.rfind(kRawTag, 0) == 0;
-    const std::string err = store_setting(s, at, raw ? text.substr(std::strlen(kRawTag)) : text, raw);
+    const std::string err = store_setting(program_view(), s, at, raw ? text.substr(std::strlen(kRawTag)) : text, raw);
     return err.empty() ? "" : std::string(s.name) + " " + err;
 }
 

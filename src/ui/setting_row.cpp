@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "radio/fcc_channel.h"
+#include "radio/frequency.h"
 #include "radio/setting_codec.h"
 #include "radio/tone.h"
 #include "text/language.h"
@@ -42,7 +44,9 @@ void row_text(const Form& form, int row, char* out) {
 
 void step_row(const Form& form, int row, int16_t cmd) { step_setting(setting_of(form, row), record_of(form, row), cmd); }
 
-int row_store(const Form& form, int row, char* text, int) { return store_typed_setting(setting_of(form, row), record_of(form, row), text); }
+int row_store(const Form& form, int row, char* text, int length) {
+    return store_typed_setting(setting_of(form, row), record_of(form, row), text, length);
+}
 
 Offer row_offered(const Form& form, int row) {
     constexpr Offer kOffers[] = {offer_yes, offer_no, offer_locked};
@@ -60,8 +64,14 @@ int field_type(const Setting& s) {
 
 }  // namespace
 
+constexpr int kFccChannelWidth = 3;
+constexpr int kFccOffsetWidth = 6;
+
 int setting_width(const Setting& s) {
     if (s.kind == kind_text) return s.size;
+    if (s.kind == kind_frequency) return kFrequencyText;
+    if (s.kind == kind_fcc_channel) return kFccChannelWidth;
+    if (s.kind == kind_fcc_offset) return kFccOffsetWidth;
     if (s.kind == kind_tone) return kToneText;
     if (!s.rules) return 0;
     int w = s.rules->width;
@@ -78,6 +88,21 @@ void setting_value_text(const Setting& s, const uint8_t* image, int width, char*
     }
     if (s.kind == kind_tone) {
         tone_text(uint16_t(at[0] | at[1] << 8), out);
+        return;
+    }
+    // An unset frequency, or one on no FCC channel, is shown blank.
+    if (s.kind == kind_frequency) {
+        format_frequency(at, out);
+        return;
+    }
+    if (s.kind == kind_fcc_channel) {
+        const int n = fcc_channel_of_pair(image, fcc_band_of_image(g_image));
+        if (n > 0) std::snprintf(out, kValueTextSize, "%*d", width, n);
+        else std::snprintf(out, kValueTextSize, "%*s", width, "");
+        return;
+    }
+    if (s.kind == kind_fcc_offset) {
+        std::snprintf(out, kValueTextSize, "%s", fcc_offset_text_of_pair(at - s.at, fcc_band_of_image(g_image)));
         return;
     }
     if (!s.rules) return;
@@ -97,8 +122,12 @@ void setting_value_text(const Setting& s, const uint8_t* image, int width, char*
 }
 
 void step_setting(const Setting& s, uint8_t* image, int16_t cmd) {
-    if (!s.rules) return;
     uint8_t* at = image + s.at;
+    if (s.kind == kind_fcc_offset) {
+        fcc_change_offset_at(program_view(), at - s.at, fcc_band_of_image(g_image), cmd == CMD_F2);
+        return;
+    }
+    if (!s.rules) return;
     const unsigned v = setting_value(s, at);
     const Rules& r = *s.rules;
     // Through the listed numbers; a value off the list stays.
@@ -124,8 +153,19 @@ void step_setting(const Setting& s, uint8_t* image, int16_t cmd) {
     put_setting_value(s, at, r.choices[size_t(wrap_step(now, count, cmd == CMD_F2 ? 1 : -1))].value);
 }
 
-int store_typed_setting(const Setting& s, uint8_t* image, const char* text) {
+int store_typed_setting(const Setting& s, uint8_t* image, const char* text, int length) {
     uint8_t* at = image + s.at;
+    if (length < 0) length = int(std::strlen(text));
+    // A refused frequency keeps the cursor, and so does a cleared one.
+    if (s.kind == kind_frequency) {
+        char typed[kFrequencyText + 2] = {};
+        std::snprintf(typed, sizeof typed, "%.*s", kFrequencyText, text);
+        return store_pair_frequency(program_view(), typed, at - s.at, s.at == pair_tx ? 1 : 0, length, true);
+    }
+    if (s.kind == kind_fcc_channel) {
+        fcc_store_channel_at(program_view(), at - s.at, fcc_band_of_image(g_image), text, length);
+        return 0;
+    }
     if (s.kind == kind_text) {
         char bytes[kValueTextSize] = {};
         const int n = text_length_upto(std::min<int>(s.size, kValueTextSize - 1), text);
@@ -167,7 +207,7 @@ int store_typed_setting(const Setting& s, uint8_t* image, const char* text) {
     // A number may start with its point.
     const std::string number = n == 0 ? std::string("0") : std::string(*from == '.' ? "0" : "") + std::string(from, n);
     bool clamped = false;
-    if (store_setting(s, at, number, false, policy_clamp, &clamped).empty() && clamped) beep(1);
+    if (store_setting(program_view(), s, at, number, false, policy_clamp, &clamped).empty() && clamped) beep(1);
     return 0;
 }
 
@@ -189,6 +229,13 @@ FormRow row_of(const Setting& s, int x, int y, uint16_t base) {
         r.kind = row_typed;
         r.type = field_tone;
         r.store = row_store;
+    } else if (s.kind == kind_frequency || s.kind == kind_fcc_channel) {
+        r.kind = row_typed;
+        r.type = s.kind == kind_frequency ? field_decimal : field_whole;
+        r.store = row_store;
+    } else if (s.kind == kind_fcc_offset) {
+        r.kind = row_choice;
+        r.choose = step_row;
     } else if (s.kind == kind_text) {
         r.kind = row_typed;
         r.type = field_type(s);

@@ -29,7 +29,9 @@ void setting_value_text(const Setting& s, const uint8_t* image, int width, char*
 void step_setting(const Setting& s, uint8_t* image, int16_t cmd);
 
 // A typed text stored as the screens store it; nonzero when it is
-// refused (a DTMF code with a space) and the cursor stays.
-int store_typed_setting(const Setting& s, uint8_t* image, const char* text);
+// refused (a DTMF code with a space, a frequency beyond the digits) or
+// cleared (a frequency) and the cursor stays. length is the editor's
+// result (0: the field was emptied), -1 the text's own.
+int store_typed_setting(const Setting& s, uint8_t* image, const char* text, int length = -1);
 
 }  // namespace vrd

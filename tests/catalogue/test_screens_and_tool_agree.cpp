@@ -6,6 +6,7 @@
 // text it shows (typed, or stepped with F2).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@
 #include "data/catalogue.h"
 #include "data/image.h"
 #include "data/key_functions.h"
+#include "data/model.h"
 #include "radio/setting_codec.h"
 #include "support/messages.h"
 #include "text/language.h"
@@ -304,6 +306,99 @@ TEST(ScreensAndTool, TheBitmapFlagsShowAndStoreAlike) {
                 EXPECT_EQ(f.bit() != 0, on) << label << ": apply stores otherwise";
             }
         }
+    }
+}
+
+// The test frequency table's cells, by frequency on the VHF and UHF
+// models and by FCC channel and offset on the 800 and 900 MHz ones: what
+// a typed text stores, the codec reads back as the text vrdtool dumps,
+// and the codec's store of that text gives the screen's bytes again. A
+// frequency beyond the band is limited by the screen, refused by the tool.
+TEST(ScreensAndTool, TheTestTableCellsShowAndStoreAlike) {
+    struct Case {
+        uint8_t model;
+        const char* typed[2];  // receive, transmit (or channel, offset steps)
+        const char* dumped[2];
+    };
+    const Case cases[] = {
+        {2, {"146.52", "144.0125"}, {"146.52000", "144.01250"}},
+        {3, {"450.00625", "455"}, {"450.00625", "455.00000"}},
+        {4, {"174.0", ""}, {"174.00000", "none"}},
+        {0, {"639", "1"}, {"639", "-6.25"}},
+        {1, {"399", "0"}, {"399", "0"}},
+    };
+    for (const Case& c : cases) {
+        tool::new_image(c.model);
+        const bool fcc = c.model < 2;
+        const RecordList& list = fcc ? fcc_test_list() : test_frequency_list();
+        uint8_t* entry = g_image.bytes + list.base + list.size * 2;
+        const std::string label = std::string(kModels[c.model].name) + " " + c.typed[0];
+        store_typed_setting(list.settings[0], entry, c.typed[0]);
+        if (fcc) {
+            for (int i = 0; i < std::atoi(c.typed[1]); ++i) step_setting(list.settings[1], entry, CMD_F2);
+        } else {
+            store_typed_setting(list.settings[1], entry, c.typed[1]);
+        }
+        uint8_t screen[kPairSize];
+        std::memcpy(screen, entry, kPairSize);
+        for (int i = 0; i < 2; ++i) {
+            const Setting& s = list.settings[size_t(i)];
+            bool raw = true;
+            EXPECT_EQ(setting_text(program_view(), s, entry + s.at, raw), c.dumped[i]) << label << " " << s.name;
+            EXPECT_FALSE(raw) << label;
+        }
+        // vrdtool's own dump of the table gives the same frequencies.
+        tool::FileExtras extras;
+        tool::standard_header(extras.header);
+        const std::vector<tool::Item> items = tool::outline(extras);
+        const Place receive{&test_frequency_list().settings[0], 0, "test frequency 3"};
+        const tool::Item* item = dumped(items, receive);
+        ASSERT_NE(item, nullptr) << label;
+        bool raw = true;
+        EXPECT_EQ(item->value, setting_text(program_view(), test_frequency_list().settings[0], entry, raw)) << label;
+        std::memset(entry, 0xFF, kPairSize);
+        for (int i = 0; i < 2; ++i) {
+            const Setting& s = list.settings[size_t(i)];
+            EXPECT_EQ(store_setting(program_view(), s, entry + s.at, c.dumped[i], false), "") << label << " " << s.name;
+        }
+        EXPECT_EQ(hex_text(entry, kPairSize), hex_text(screen, kPairSize)) << label;
+    }
+    // Beyond the VHF band: the screen limits it, the tool says why.
+    tool::new_image(2);
+    const Setting& receive = test_frequency_list().settings[0];
+    uint8_t* entry = g_image.bytes + kTestTable;
+    bool clamped = false;
+    EXPECT_EQ(store_setting(program_view(), receive, entry, "999.5", false, policy_clamp, &clamped), "");
+    EXPECT_TRUE(clamped);
+    bool raw = true;
+    const std::string top = setting_text(program_view(), receive, entry, raw);
+    EXPECT_NE(store_setting(program_view(), receive, entry, "999.5", false), "");
+    EXPECT_EQ(setting_text(program_view(), receive, entry, raw), top);
+    EXPECT_NE(store_setting(program_view(), test_frequency_list().settings[1], entry + pair_tx, "abc", false), "");
+    EXPECT_NE(not_offered(program_view(), fcc_test_list().settings[0]), "") << "an FCC channel on a VHF model";
+}
+
+// Scan on ignition is the mobiles' alone: the portable's screen marks the
+// row not offered and the dump gives the bit as it is stored, while an
+// earlier text that named it on a portable is still read.
+TEST(ScreensAndTool, ScanOnIgnitionIsOfferedByOneRule) {
+    const Setting& s = *find_setting("header_options", "scan_on_ignition");
+    for (const uint8_t model : {uint8_t(2), uint8_t(4)}) {
+        fresh_image(model);
+        const bool mobile = model == 2;
+        const FormRow row = row_of(s, 0, 0);
+        Form form;
+        form.rows = std::span<const FormRow>(&row, 1);
+        EXPECT_EQ(row_offer(form, 0), mobile ? offer_yes : offer_no) << int(model);
+        tool::FileExtras extras;
+        tool::standard_header(extras.header);
+        const std::vector<tool::Item> items = tool::outline(extras);
+        const tool::Item* item = dumped(items, Place{&s, 0, "header options"});
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->raw, !mobile) << int(model);
+        const std::string text = "model:\n  model: " + std::string(kModels[model].name) + "\nheader_options:\n  scan_on_ignition: enable\n";
+        const std::vector<tool::TextError> errors = tool::apply_text(text, extras);
+        EXPECT_TRUE(errors.empty()) << int(model) << ": " << (errors.empty() ? "" : errors[0].message);
     }
 }
 

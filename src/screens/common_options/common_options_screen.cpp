@@ -232,9 +232,8 @@ void option_unit_leaving_check() {
         uint8_t& key = g_image.bytes[kKeyFunctions + slot];
         if (key == kOptionUnitFunction) key = uint8_t(defaults[slot]);
     }
-    for (int k = 0; k < kKeypadKeys; ++k) {
-        const int index = k < 10 ? k : k - 10 + kKeypadStarIndex;
-        uint8_t& key = g_image.bytes[kKeypadList + index];
+    for (int k = 0; k < kKeypadRows; ++k) {
+        uint8_t& key = g_image.bytes[kKeypadList + keypad_byte(k)];
         if (key == kOptionUnitFunction) key = kNoFunction;
     }
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/catalogue.h"
 #include "data/image.h"
 #include "data/model.h"
 #include "radio/fcc_channel.h"
@@ -14,13 +15,14 @@
 #include "ui/form.h"
 #include "ui/keyboard.h"
 #include "ui/legend.h"
+#include "ui/setting_row.h"
 #include "ui/window.h"
 #include "ui/window_table.h"
 
 namespace vrd {
 namespace {
 
-constexpr int kMsgTitle = 856, kMsgBandFirst = 450, kMsgNumber = 18, kMsgChannel = 452, kMsgUnset = 453;
+constexpr int kMsgBandFirst = 450, kMsgNumber = 18, kMsgChannel = 452, kMsgUnset = 453;
 constexpr int kBoxX = 15, kBoxY = 2, kBoxWidth = 55, kBoxHeight = 14;
 constexpr int kBandY = 4, kRuleY = 5, kHeadingY = 6, kFirstY = 7;
 constexpr int kNumberX = 18, kChannelX = 24, kOffsetX = 32;
@@ -28,26 +30,15 @@ constexpr int kStatusX = 30, kStatusY = 15;
 constexpr int kFrequencyX = 2, kReceiveY = 22, kTransmitY = 23;
 constexpr int kBlockRows = 8;
 constexpr int kCells = kTestEntries * 2;
-constexpr int kOffsetWidth = 6;
-constexpr uint16_t kHelpTopic = 258, kHelpChapter = 12;
 
 int entry_of(int cell) { return cell / 2; }
 int field_of(int cell) { return cell % 2; }
+int cell_of(int e, int field) { return e * 2 + field; }
 
-const uint8_t* pair(int e) { return g_image.bytes + kTestTable + kPairSize * e; }
-
-void frequency_text(int e, int which, char out[kFrequencyText + 1]) {
-    out[0] = 0;
-    format_frequency(pair(e) + (which == 0 ? pair_rx : pair_tx), out);
-}
-
-// The channel number shown for an entry; blank while it has none.
-void channel_text(int e, char* out) {
-    const int n = fcc_channel_of_entry(g_image, e, fcc_band_of_image(g_image));
-    if (n > 0)
-        std::snprintf(out, kValueTextSize, "%3d", n);
-    else
-        std::snprintf(out, kValueTextSize, "   ");
+// The status line's frequencies, blank when unset.
+void frequency_text(int e, int which, char* out) {
+    const RecordList& table = test_frequency_list();
+    setting_value_text(table.settings[size_t(which)], g_image.bytes + table.base + table.size * e, kFrequencyText, out);
 }
 
 int header_width() {
@@ -56,13 +47,13 @@ int header_width() {
     return int(std::strlen(header)) + 3;
 }
 
-void draw(const Form&, const PickList& at) {
+void draw(const Form& form, const PickList& at) {
     const int e_now = entry_of(at.row);
     g_fcc_test_cursor = {uint8_t(e_now), uint8_t(field_of(at.row))};
     const int n = win_edit_screen;
     const int w = header_width();
     win_open(n);
-    box_titled(n, kBoxX, kBoxY, kBoxWidth, kBoxHeight, msg(kMsgTitle));
+    box_titled(n, kBoxX, kBoxY, kBoxWidth, kBoxHeight, msg(form.rows[0].label));
     win_frame_row(n, kBoxX, kBandY, kBoxWidth, kFrameInner);
     char line[81];
     std::snprintf(line, sizeof line, "( %s )", msg(kMsgBandFirst + fcc_band_of_image(g_image)));
@@ -77,17 +68,20 @@ void draw(const Form&, const PickList& at) {
         const int y = kFirstY + e % kBlockRows;
         std::snprintf(line, sizeof line, "%2d", e + 1);
         win_text(n, kNumberX + dx, y, line);
-        channel_text(e, line);
-        win_text(n, kChannelX + dx, y, line);
-        win_text(n, kOffsetX + dx, y, fcc_offset_text(g_image, e, fcc_band_of_image(g_image)));
+        for (int field = 0; field < 2; ++field) {
+            const FormRow& r = form.rows[size_t(cell_of(e, field))];
+            ValueText value;
+            r.text(form, cell_of(e, field), value);
+            win_text(n, r.x, r.y, value);
+        }
     }
     const int dx = w * (e_now / kBlockRows);
     const int y = kFirstY + e_now % kBlockRows;
     win_attr_run(n, kNumberX + dx, y, colour_field, 2);
-    if (field_of(at.row) == 1) win_attr_run(n, kOffsetX + dx, y, colour_field, kOffsetWidth);
-    char rx[kFrequencyText + 1];
+    if (field_of(at.row) == 1) win_attr_run(n, kOffsetX + dx, y, colour_field, form.rows[size_t(at.row)].width);
+    ValueText rx;
     frequency_text(e_now, 0, rx);
-    char shown[40];
+    char shown[kValueTextSize + 4];
     if (rx[0])
         std::snprintf(shown, sizeof shown, "%s MHz", rx);
     else
@@ -96,7 +90,7 @@ void draw(const Form&, const PickList& at) {
     win_text(n, kStatusX, kStatusY, line);
     show_legend(n, legend_store, shift_none);
     if (field_of(at.row) == 0) {
-        char tx[kFrequencyText + 1];
+        ValueText tx;
         frequency_text(e_now, 1, tx);
         std::snprintf(line, sizeof line, "STR:%s", rx);
         win_text(n, kFrequencyX, kReceiveY, line);
@@ -106,16 +100,6 @@ void draw(const Form&, const PickList& at) {
     win_close(n);
 }
 
-void cell_text(const Form&, int cell, char* out) { channel_text(entry_of(cell), out); }
-
-int store_channel(const Form&, int cell, char* text, int length) {
-    fcc_store_channel(program_view(), entry_of(cell), fcc_band_of_image(g_image), text, length);
-    return 0;
-}
-
-void change_offset(const Form&, int cell, int16_t cmd) { fcc_change_offset(program_view(), entry_of(cell), fcc_band_of_image(g_image), cmd == CMD_F2); }
-
-int cell_of(int e, int field) { return e * 2 + field; }
 int other_block(int e) { return (e + kBlockRows) % kTestEntries; }
 
 void next_entry(PickList& at) { at.row = cell_of((entry_of(at.row) + 1) % kTestEntries, field_of(at.row)); }
@@ -137,27 +121,15 @@ constexpr PickMove kMoves[] = {{CMD_DOWN, next_entry}, {CMD_UP, previous_entry},
 
 void fcc_test_screen() {
     const int w = header_width();
+    const RecordList& table = fcc_test_list();
     FormRow rows[kCells];
     for (int cell = 0; cell < kCells; ++cell) {
-        FormRow& r = rows[cell];
         const int e = entry_of(cell);
-        r.y = kFirstY + e % kBlockRows;
-        r.help_chapter = kHelpChapter;
-        r.help_topic = kHelpTopic;
-        if (field_of(cell) == 0) {
-            r.kind = row_typed;
-            r.x = kChannelX + w * (e / kBlockRows);
-            r.type = field_whole;
-            r.width = 3;
-            r.text = cell_text;
-            r.store = store_channel;
-        } else {
-            r.kind = row_choice;
-            r.x = kOffsetX + w * (e / kBlockRows);
-            r.choose = change_offset;
-        }
+        const int x = (field_of(cell) == 0 ? kChannelX : kOffsetX) + w * (e / kBlockRows);
+        rows[cell] = row_of(table.settings[size_t(field_of(cell))], x, kFirstY + e % kBlockRows, uint16_t(table.base + table.size * e));
     }
     Form form = window_form(rows, win_edit_screen, draw, kMoves);
+    form.image = g_image.bytes;
     PickList at{kCells, cell_of(g_fcc_test_cursor.entry % kTestEntries, g_fcc_test_cursor.field % 2)};
     win_open(win_edit_save);
     run_form(form, at);

@@ -24,7 +24,7 @@ constexpr int kRows = 9;
 constexpr int kMsgTitle = 324;
 constexpr int kBoxX = 10, kBoxY = 5, kBoxHeight = 13;
 constexpr int kLabelX = 12, kFirstY = 8;
-constexpr int kScanTypeRow = 0, kResumeRow = 3, kRangeRow = 6, kIgnitionRow = 8;
+constexpr int kScanTypeRow = 0, kResumeRow = 3, kRangeRow = 6;
 constexpr uint8_t kScanNone = 0xFF;
 
 struct Layout {
@@ -66,9 +66,6 @@ void step_resume(const Form&, int, int16_t cmd) {
 // flag shares; F2 writes the other code.
 void range_text(const Form&, int, char* out) { std::snprintf(out, kValueTextSize, "%s", msg((g_image.byte(kHeaderRow6) & 1) ? 687 : 686)); }
 void step_range(const Form&, int, int16_t) { g_image.byte(kHeaderRow6) = (g_image.byte(kHeaderRow6) & 1) ? '0' : '1'; }
-
-// The portables have no ignition to scan on.
-Offer ignition_offer(const Form&, int) { return g_edit.mobile ? offer_yes : offer_no; }
 
 void legend(const Form& form, int row, int& set, int& variant) {
     const FormRow& r = form.rows[size_t(row)];
@@ -125,7 +122,6 @@ void header_options_screen() {
     rows[kResumeRow].choose = step_resume;
     rows[kRangeRow].text = range_text;
     rows[kRangeRow].choose = step_range;
-    rows[kIgnitionRow].offer = ignition_offer;
     Form form = window_form(rows, win_edit_screen, draw, kMoves, &l);
     form.image = g_image.bytes;
     PickList at{kRows, g_header_options_row % kRows};

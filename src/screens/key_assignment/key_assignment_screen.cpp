@@ -128,10 +128,6 @@ uint8_t pick_three_way(uint8_t value) {
 
 constexpr int kMaxRows = kMostKeyRows;
 
-// Help topics of the mobile rows; rows 8 and 9 differ on trunked radios.
-constexpr uint16_t kMobileTopics[] = {114, 104, 105, 106, 115, 107, 116, 117, 121, 122, 120, 111, 113};
-constexpr uint16_t kMobileTrunkedTopics[] = {118, 119};
-
 // A row of one of the three screens that holds a function byte: where it
 // lies, and the row numbers its rules are asked with (stepping and the
 // letter search differ on the keypad).
@@ -325,13 +321,13 @@ void two_key_screen() {
 // last two. Stepping asks the rules with the row, the letter search and
 // the pick list with the byte's index.
 void keypad_screen() {
-    static const char* const kKeyLabels[kKeypadKeys] = {" 0 ", " 1 ", " 2 ", " 3 ", " 4 ", " 5 ",
-                                                        " 6 ", " 7 ", " 8 ", " 9 ", " * ", " # "};
+    char labels[kKeypadRows][4];
     FunctionScreen s;
-    s.count = kKeypadKeys;
-    for (int r = 0; r < kKeypadKeys; ++r) {
-        const int index = r < 10 ? r : r - 10 + kKeypadStarIndex;
-        s.labels[r] = kKeyLabels[r];
+    s.count = kKeypadRows;
+    for (int r = 0; r < kKeypadRows; ++r) {
+        const int index = keypad_byte(r);
+        std::snprintf(labels[r], sizeof labels[r], " %s ", kKeypadKeyNames[r]);
+        s.labels[r] = labels[r];
         s.cells[r] = {uint16_t(kKeypadList + index), r, index, list_keypad, false};
     }
     s.label_x = 9;
@@ -359,15 +355,11 @@ void open_keypad(const Form&, int) {
 
 void open_two_keys(const Form&, int) { two_key_screen(); }
 
-uint16_t help_topic_of(int row) {
-    if (!g_edit.mobile) return uint16_t(row + 103);
-    if ((row == 8 || row == 9) && g_edit.trunked) return kMobileTrunkedTopics[row - 8];
-    return kMobileTopics[row];
-}
+uint16_t help_topic_of(const KeyRow& k) { return k.trunked_topic && g_edit.trunked ? k.trunked_topic : k.help_topic; }
 
 FormRow key_row(const FunctionScreen& s, const KeyRow& k, int r) {
     FormRow row = function_row(s, r);
-    row.help_topic = help_topic_of(r);
+    row.help_topic = help_topic_of(k);
     switch (k.kind) {
     case key_keypad_bit:
         row.kind = row_toggle;

@@ -38,7 +38,7 @@ constexpr const char* kRowSettings[kRows] = {
     "alert_time",     "pre_alert_time", "alert_output",  "caller_display", "display_name", "auto_acknowledge",
     "signaling_mode", "dtmf_id",        "fleet_number",  "id_number",
 };
-constexpr int kSendDelayRow = 1, kAlertRow = 6, kPreAlertRow = 7, kModeRow = 12;
+constexpr int kAlertRow = 6, kPreAlertRow = 7, kModeRow = 12;
 
 const Setting& setting_of_row(int row) {
     const char* name = kRowSettings[row];
@@ -78,19 +78,6 @@ void step_reference(const Form&, int cell, int16_t cmd) {
 
 int store_reference(const Form&, int cell, char* text, int) {
     reference_byte(cell) = empty_text(text) ? kUnset : uint8_t(number_in_range(text, kMaxGroups, 1));
-    return 0;
-}
-
-// Typed seconds keep their milliseconds: the steps of 100 are the change
-// keys' alone.
-int store_send_delay(const Form& form, int cell, char* text, int) {
-    const Rules& r = *form.rows[size_t(cell)].setting->rules;
-    double seconds = std::atof(text);
-    if (seconds * r.scale > r.max) {
-        seconds = double(r.max) / r.scale;
-        beep(1);
-    }
-    g_image.set_word(kModeRow1, uint16_t(seconds * r.scale + 0.5));
     return 0;
 }
 
@@ -241,7 +228,6 @@ void mode_screen() {
     FormRow rows[kCells] = {reference_row(0, x), reference_row(1, x)};
     for (int row = 1; row < kRows; ++row) rows[cell_of(row, 0)] = row_of(setting_of_row(row), x, kFirstY + row);
     for (FormRow& r : rows) r.legend = legend;
-    rows[cell_of(kSendDelayRow, 0)].store = store_send_delay;
     rows[cell_of(kAlertRow, 0)].store = store_alert;
     rows[cell_of(kPreAlertRow, 0)].choose = step_pre_alert;
     rows[cell_of(kPreAlertRow, 0)].store = store_pre_alert;

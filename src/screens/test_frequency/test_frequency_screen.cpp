@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "data/catalogue.h"
 #include "data/defaults.h"
 #include "data/image.h"
 #include "radio/frequency.h"
@@ -16,6 +17,7 @@
 #include "ui/form.h"
 #include "ui/keyboard.h"
 #include "ui/legend.h"
+#include "ui/setting_row.h"
 #include "ui/window.h"
 #include "ui/window_table.h"
 
@@ -23,12 +25,9 @@ namespace vrd {
 
 namespace {
 
-constexpr int kMsgTitle = 856;
 constexpr int kMsgReceive = 557;
 constexpr int kMsgTransmit = 558;
 constexpr int kLeaveMessages[] = {454, 455, 456, 722};
-constexpr uint16_t kHelpTopic = 258;
-constexpr uint16_t kHelpChapter = 12;
 
 constexpr int kBoxX = 21;
 constexpr int kBoxY = 2;
@@ -72,36 +71,6 @@ Layout layout_of() {
 
 int column_x(int column, int w) { return column == 0 ? kReceiveX : w + 41; }
 
-const uint8_t* entry_pair(int entry) { return g_image.bytes + kTestTable + kPairSize * entry; }
-
-// The text of a frequency of an entry, empty when it is unset.
-void frequency_text(int entry, int column, char out[kFrequencyText + 1]) {
-    out[0] = 0;
-    format_frequency(entry_pair(entry) + (column == 0 ? pair_rx : pair_tx), out);
-}
-
-void draw_screen(const Layout& l, const TestFrequencyCursor& at) {
-    const int n = win_test_screen;
-    const int w = l.w;
-    win_open(n);
-    box_titled(n, kBoxX, kBoxY, l.box_width, kBoxHeight, msg(kMsgTitle));
-    win_text(n, kReceiveX, kTitleRow, l.titles[0]);
-    win_text(n, w + 42, kTitleRow, l.titles[1]);
-    char line[80];
-    for (int entry = 0; entry < kTestEntries; ++entry) {
-        std::snprintf(line, sizeof line, "%2d : [         ]%*s[         ]", entry + 1, w, "");
-        win_text(n, kNumberX, kFirstRow + entry, line);
-        for (int column = 0; column < 2; ++column) {
-            char text[kFrequencyText + 1];
-            frequency_text(entry, column, text);
-            win_text(n, column_x(column, w), kFirstRow + entry, text);
-        }
-    }
-    win_attr_run(n, kNumberX, kFirstRow + at.entry, colour_field, 2);
-    show_legend(n, legend_store, shift_none);
-    win_close(n);
-}
-
 // The form's rows are the cells, receive and transmit of each entry in
 // turn, so that Enter goes from receive to transmit to the next receive.
 int entry_of(int row) { return row / 2; }
@@ -117,17 +86,33 @@ constexpr PickMove kMoves[] = {
     {CMD_DOWN, next_entry}, {CMD_UP, previous_entry}, {CMD_LEFT, other_column}, {CMD_RIGHT, other_column},
 };
 
-void cell_text(const Form&, int row, char* out) {
-    char text[kFrequencyText + 1];
-    frequency_text(entry_of(row), column_of(row), text);
-    std::snprintf(out, kFrequencyText + 1, "%s", text);
+void draw_screen(const Form& form, const Layout& l, const TestFrequencyCursor& at) {
+    const int n = win_test_screen;
+    const int w = l.w;
+    win_open(n);
+    box_titled(n, kBoxX, kBoxY, l.box_width, kBoxHeight, msg(form.rows[0].label));
+    win_text(n, kReceiveX, kTitleRow, l.titles[0]);
+    win_text(n, w + 42, kTitleRow, l.titles[1]);
+    char line[80];
+    for (int entry = 0; entry < kTestEntries; ++entry) {
+        std::snprintf(line, sizeof line, "%2d : [         ]%*s[         ]", entry + 1, w, "");
+        win_text(n, kNumberX, kFirstRow + entry, line);
+    }
+    for (int row = 0; row < kCells; ++row) {
+        ValueText text;
+        form.rows[size_t(row)].text(form, row, text);
+        win_text(n, form.rows[size_t(row)].x, form.rows[size_t(row)].y, text);
+    }
+    win_attr_run(n, kNumberX, kFirstRow + at.entry, colour_field, 2);
+    show_legend(n, legend_store, shift_none);
+    win_close(n);
 }
 
 // A store that left the table without any receive frequency brings back
 // the band's defaults; a refused one keeps the cursor where it is.
-int store_cell(const Form&, int row, char* text, int length) {
-    if (store_frequency(program_view(), text, 0, uint8_t(entry_of(row)), uint8_t(column_of(row)), int16_t(length), true) == 0)
-        return 0;
+int store_cell(const Form& form, int row, char* text, int length) {
+    const FormRow& r = form.rows[size_t(row)];
+    if (store_typed_setting(*r.setting, form.image + r.base, text, length) == 0) return 0;
     if (test_table_empty(g_image)) band_default_table(program_view());
     return 1;
 }
@@ -136,7 +121,7 @@ int store_cell(const Form&, int row, char* text, int length) {
 // screen is left.
 void draw_form(const Form& form, const PickList& at) {
     g_test_frequency_cursor = {uint8_t(entry_of(at.row)), uint8_t(column_of(at.row))};
-    draw_screen(*static_cast<const Layout*>(form.context), g_test_frequency_cursor);
+    draw_screen(form, *static_cast<const Layout*>(form.context), g_test_frequency_cursor);
 }
 
 void leaving_box() {
@@ -162,20 +147,15 @@ void leaving_box() {
 void test_frequency_screen() {
     const TestFrequencyCursor& at = g_test_frequency_cursor;
     Layout l = layout_of();
+    const RecordList& table = test_frequency_list();
     FormRow rows[kCells];
     for (int row = 0; row < kCells; ++row) {
-        FormRow& r = rows[row];
-        r.kind = row_typed;
-        r.x = column_x(column_of(row), l.w);
-        r.y = kFirstRow + entry_of(row);
-        r.type = field_decimal;
-        r.width = kFrequencyText;
-        r.help_chapter = kHelpChapter;
-        r.help_topic = kHelpTopic;
-        r.text = cell_text;
-        r.store = store_cell;
+        const uint16_t entry = uint16_t(table.base + table.size * entry_of(row));
+        rows[row] = row_of(table.settings[size_t(column_of(row))], column_x(column_of(row), l.w), kFirstRow + entry_of(row), entry);
+        rows[row].store = store_cell;
     }
     Form form = window_form(rows, win_test_screen, draw_form, kMoves, &l);
+    form.image = g_image.bytes;
     PickList cell{kCells, (at.entry % kTestEntries) * 2 + at.column % 2};
     win_open(win_test_save);
     run_form(form, cell);

@@ -75,7 +75,9 @@ TEST_F(ModeTest, TypedRows) {
     set_mode(0);
     g_image.set_word(kModeRow15, 1);
     const Case cases[] = {
-        {14, "150", 51, 0}, {14, "   ", 0xFF, 2}, {14, "50", 1, 1},  // blank: the leaving check beeps {1, "0.5", 500, 0}, {1, "7", 5000, 1},
+        {14, "150", 51, 0}, {14, "   ", 0xFF, 2}, {14, "50", 1, 1},  // blank: the leaving check beeps
+        // The point never comes first, so no typed delay lies off the step.
+        {1, "0.5", 500, 0}, {1, "7", 5000, 1}, {1, ".25", 5000, 1},
         {2, "99", 60, 1},   {3, "10", 30, 1},
     };
     for (const Case& c : cases) {
