@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "data/image.h"
+
 namespace vrd::tool {
 
 struct Finding {
@@ -12,7 +14,7 @@ struct Finding {
     std::string rule;
 };
 
-// The findings of g_image.
-std::vector<Finding> check_image();
+// The findings of an image.
+std::vector<Finding> check_image(const RadioView& r);
 
 }  // namespace vrd::tool

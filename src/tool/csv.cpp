@@ -22,7 +22,6 @@
 namespace vrd::tool {
 namespace {
 
-constexpr uint8_t kUnset = 0xFF;
 
 const char* const kListColumns[] = {"group", "channel", "receive", "transmit", "receive_tone", "transmit_tone", "name", "number", "flag"};
 const char* const kChirpColumns[] = {"Location", "Name",      "Frequency", "Duplex", "Offset",  "Tone",   "rToneFreq",
@@ -68,9 +67,9 @@ const Setting& channel_name_setting() { return *find_setting(channel_settings(),
 
 // The name as the list shows it; one no screen stored, up to its first
 // unset byte.
-std::string name_cell(const uint8_t* p) {
+std::string name_cell(const RadioView& radio, const uint8_t* p) {
     bool raw = false;
-    std::string s = setting_text(program_view(), channel_name_setting(), p, raw);
+    std::string s = setting_text(radio, channel_name_setting(), p, raw);
     if (!raw) return s;
     s.clear();
     for (int i = 0; i < kNameSize && p[i] != kUnset; ++i) s += char(p[i]);
@@ -88,13 +87,13 @@ struct ChannelRow {
     const uint8_t* rec;
 };
 
-std::vector<ChannelRow> channels(int only_group) {
+std::vector<ChannelRow> channels(const Image& image, int only_group) {
     std::vector<ChannelRow> rows;
     for (int g = 0; g < kMaxGroups; ++g) {
-        if ((only_group && g + 1 != only_group) || !group_exists(g_image, uint8_t(g))) continue;
+        if ((only_group && g + 1 != only_group) || !group_exists(image, uint8_t(g))) continue;
         for (int c = 0; c < kMaxChannels; ++c)
-            if (const uint16_t at = channel_record_offset(g_image, uint8_t(g), uint8_t(c)))
-                rows.push_back({g + 1, c + 1, g_image.bytes + at});
+            if (const uint16_t at = channel_record_offset(image, uint8_t(g), uint8_t(c)))
+                rows.push_back({g + 1, c + 1, image.bytes + at});
     }
     return rows;
 }
@@ -133,10 +132,10 @@ ChirpTones chirp_tones(const std::string& tx, const std::string& rx) {
     return t;
 }
 
-void export_chirp(int only_group) {
+void export_chirp(Image& image, const RadioView& radio, int only_group) {
     put_row({std::begin(kChirpColumns), std::end(kChirpColumns)});
     int location = 0;
-    for (const ChannelRow& r : channels(only_group)) {
+    for (const ChannelRow& r : channels(image, only_group)) {
         const std::string rx = frequency_text(r.rec + channel_rx_freq);
         if (rx.empty()) continue;
         const std::string tx = frequency_text(r.rec + channel_tx_freq);
@@ -156,19 +155,19 @@ void export_chirp(int only_group) {
         }
         const ChirpTones t = chirp_tones(tone_cell(r.rec + channel_tx_tone), tone_cell(r.rec + channel_rx_tone));
         const std::string where = "group " + std::to_string(r.g) + " channel " + std::to_string(r.c);
-        put_row({std::to_string(only_group ? r.c : location), name_cell(r.rec + channel_name), mhz6(std::strtod(rx.c_str(), nullptr)),
+        put_row({std::to_string(only_group ? r.c : location), name_cell(radio, r.rec + channel_name), mhz6(std::strtod(rx.c_str(), nullptr)),
                  duplex, offset, t.mode, t.r_tone, t.c_tone, t.code, t.polarity, t.rx_code, t.cross, "FM", "5.00", "", "",
                  only_group ? "" : where, "", "", "", ""});
     }
 }
 
-void export_list() {
+void export_list(Image& image, const RadioView& radio) {
     put_row({std::begin(kListColumns), std::end(kListColumns)});
-    for (const ChannelRow& r : channels(0)) {
+    for (const ChannelRow& r : channels(image, 0)) {
         const uint8_t n = r.rec[channel_number_byte];
         put_row({std::to_string(r.g), std::to_string(r.c), frequency_text(r.rec + channel_rx_freq), frequency_text(r.rec + channel_tx_freq),
-                 tone_cell(r.rec + channel_rx_tone), tone_cell(r.rec + channel_tx_tone), name_cell(r.rec + channel_name),
-                 n == kUnset ? "" : std::to_string(n), std::to_string(channel_flag(g_image, uint8_t(r.g - 1), uint8_t(r.c - 1)))});
+                 tone_cell(r.rec + channel_rx_tone), tone_cell(r.rec + channel_tx_tone), name_cell(radio, r.rec + channel_name),
+                 n == kUnset ? "" : std::to_string(n), std::to_string(channel_flag(image, uint8_t(r.g - 1), uint8_t(r.c - 1)))});
     }
 }
 
@@ -325,13 +324,13 @@ struct Prepared {
 };
 
 // The row checked against the radio's rules without touching the image.
-std::string prepare(const Wanted& w, Prepared& p) {
+std::string prepare(const RadioView& radio, const Wanted& w, Prepared& p) {
     std::memset(p.rx, kUnset, sizeof p.rx);
     std::memset(p.tx, kUnset, sizeof p.tx);
     if (w.rx.empty() || w.rx == "none") return "a channel needs a receive frequency";
-    if (std::string e = store_typed_frequency(w.rx, step_set_rx, p.rx, p.rx_step, g_edit.step_option != 0); !e.empty()) return "receive " + e;
+    if (std::string e = store_typed_frequency(radio, w.rx, step_set_rx, p.rx, p.rx_step, radio.step_option != 0); !e.empty()) return "receive " + e;
     if (w.tx != "none")
-        if (std::string e = store_typed_frequency(w.tx, step_set_tx, p.tx, p.tx_step, g_edit.step_option != 0); !e.empty()) return "transmit " + e;
+        if (std::string e = store_typed_frequency(radio, w.tx, step_set_tx, p.tx, p.tx_step, radio.step_option != 0); !e.empty()) return "transmit " + e;
     if (!w.rx_tone.empty())
         if (std::string e = tone_of_text(w.rx_tone, p.rx_tone); !e.empty()) return "receive tone " + e;
     if (!w.tx_tone.empty())
@@ -345,14 +344,14 @@ std::string prepare(const Wanted& w, Prepared& p) {
     return "";
 }
 
-std::string store(const Wanted& w, const Prepared& p) {
+std::string store(Image& image, const Wanted& w, const Prepared& p) {
     const uint8_t g = uint8_t(w.g - 1), c = uint8_t(w.c - 1);
-    if (!channel_exists(g_image, g, c) && add_channel(g_image, g, c) != 0 && channels_full(g_image))
+    if (!channel_exists(image, g, c) && add_channel(image, g, c) != 0 && channels_full(image))
         return "the radio holds no more channels (250 at most)";
     // A channel the damaged tables would not let be made, or found again.
-    const uint16_t at = channel_record_offset(g_image, g, c);
+    const uint16_t at = channel_record_offset(image, g, c);
     if (!at) return "the file's channel tables are damaged (see vrdtool check)";
-    uint8_t* r = g_image.bytes + at;
+    uint8_t* r = image.bytes + at;
     std::memcpy(r + channel_rx_freq, p.rx, kFrequencySize);
     std::memcpy(r + channel_tx_freq, p.tx, kFrequencySize);
     r[channel_rx_step] = p.rx_step;
@@ -363,24 +362,24 @@ std::string store(const Wanted& w, const Prepared& p) {
     r[channel_tx_tone + 1] = uint8_t(p.tx_tone >> 8);
     store_typed_text(channel_name_setting(), r + channel_name, w.name.c_str());
     if (p.number >= 0) r[channel_number_byte] = uint8_t(p.number);
-    if (p.flag >= 0) channel_flag(g_image, g, c, p.flag ? flag_set : flag_clear);
+    if (p.flag >= 0) channel_flag(image, g, c, p.flag ? flag_set : flag_clear);
     return "";
 }
 
 }  // namespace
 
 int csv_export_command(const std::string& data, const std::string& format) {
-    FileExtras extras;
-    if (const std::string e = read_data(data, extras); !e.empty()) return fail(data, e);
-    if (format == "chirp") export_chirp(0);
-    else export_list();
+    DataFile file;
+    if (const std::string e = read_data(data, file); !e.empty()) return fail(data, e);
+    if (format == "chirp") export_chirp(file.image, file.view(), 0);
+    else export_list(file.image, file.view());
     return 0;
 }
 
 int csv_import_command(const std::string& data, const std::string& csv_path, int group, bool skip_bad, bool finest_step) {
-    FileExtras extras;
-    if (const std::string e = read_data(data, extras); !e.empty()) return fail(data, e);
-    g_edit.step_option = finest_step ? 1 : 0;
+    DataFile file;
+    if (const std::string e = read_data(data, file); !e.empty()) return fail(data, e);
+    file.facts.step_option = finest_step ? 1 : 0;
     std::string text;
     if (!read_text(csv_path, text)) return fail(csv_path, "cannot be read");
     Rows parsed;
@@ -406,7 +405,7 @@ int csv_import_command(const std::string& data, const std::string& csv_path, int
         w.line = parsed.lines[i];
         Prepared p;
         std::string why = chirp ? chirp_row(col, row, group, shift, w) : list_row(col, row, w);
-        if (why.empty()) why = prepare(w, p);
+        if (why.empty()) why = prepare(file.view(), w, p);
         if (why.empty()) {
             auto [it, fresh] = seen.emplace(std::make_pair(w.g, w.c), w.line);
             if (!fresh) why = "group " + std::to_string(w.g) + " channel " + std::to_string(w.c) + " is also on line " + std::to_string(it->second);
@@ -425,7 +424,7 @@ int csv_import_command(const std::string& data, const std::string& csv_path, int
     }
     size_t stored = 0;
     for (const auto& [w, p] : good) {
-        if (const std::string why = store(w, p); why.empty()) {
+        if (const std::string why = store(file.image, w, p); why.empty()) {
             ++stored;
         } else {
             std::fprintf(stderr, "%s:%d: %s\n", csv_path.c_str(), w.line, why.c_str());
@@ -436,8 +435,8 @@ int csv_import_command(const std::string& data, const std::string& csv_path, int
             ++refused;
         }
     }
-    set_default_channel(g_image);
-    if (const std::string e = write_data(data, extras); !e.empty()) return fail(data, e);
+    set_default_channel(file.image);
+    if (const std::string e = write_data(data, file); !e.empty()) return fail(data, e);
     if (refused) std::fprintf(stderr, "vrdtool: %zu rows imported, %d left out\n", stored, refused);
     return 0;
 }

@@ -25,7 +25,6 @@
 namespace vrd::tool {
 namespace {
 
-constexpr uint8_t kUnset = 0xFF;
 
 std::string text_of(const uint8_t* p, int n) {
     std::string s;
@@ -55,28 +54,29 @@ bool load_names() {
     return memory_check() == 0 && load_language(dir.c_str(), false) == load_ok;
 }
 
-std::string function_text(uint8_t code, bool names) {
-    std::string s = names ? msg(function_name(program_view(), code)) : "";
+std::string function_text(const RadioView& radio, uint8_t code, bool names) {
+    std::string s = names ? msg(function_name(radio, code)) : "";
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s.empty() ? std::string("function ") + char(code) : s;
 }
 
-std::vector<std::string> plan_lines(const std::string& file) {
+std::vector<std::string> plan_lines(const RadioView& radio, const std::string& file) {
+    const Image& image = radio.image;
     const bool names = load_names();
     std::vector<std::string> lines;
     char line[160];
     char model[16] = "", band[32] = "";
-    model_name(program_view(), model);
-    band_text(program_view(), band);
+    model_name(radio, model);
+    band_text(radio, band);
     lines.push_back("Channel plan of " + file);
     // A model word this program does not know is shown as it is, so that
     // the owner can still have the plan and tell which radio it came from.
-    const std::string model_text = model[0] ? model : "unknown (model word " + hex_text(g_image.run(kModelCode), kModelCode.size) + ")";
+    const std::string model_text = model[0] ? model : "unknown (model word " + hex_text(image.run(kModelCode), kModelCode.size) + ")";
     std::snprintf(line, sizeof line, "Model %s, %s", model_text.c_str(), band[0] ? band : "unknown band");
     lines.emplace_back(line);
     lines.emplace_back("");
     lines.emplace_back("Key assignment");
-    derive_model_flags(program_view());
+    derive_model_flags(radio);
     // The rows as the key assignment screen shows them for the model, by
     // their labels; without the language file, by the slot they edit.
     auto key_line = [&](int label, const std::string& fallback, const std::string& value) {
@@ -85,36 +85,36 @@ std::vector<std::string> plan_lines(const std::string& file) {
         std::snprintf(line, sizeof line, "  %-18s %s", name.c_str(), value.c_str());
         lines.emplace_back(line);
     };
-    const bool keypad = !g_image.bit(kKeypadNotInUse);
-    for (const KeyRow& r : key_rows(g_edit.mobile != 0)) {
+    const bool keypad = !image.bit(kKeypadNotInUse);
+    for (const KeyRow& r : key_rows(mobile(radio))) {
         if (r.kind == key_slot) {
-            key_line(r.label, "slot " + std::to_string(r.slot), function_text(g_image.bytes[kKeyFunctions + r.slot], names));
+            key_line(r.label, "slot " + std::to_string(r.slot), function_text(radio, image.bytes[kKeyFunctions + r.slot], names));
         } else if (r.kind == key_three_way) {
-            const uint8_t v = g_image.byte(kThreeWaySetting);
+            const uint8_t v = image.byte(kThreeWaySetting);
             key_line(r.label, "three-way", names ? msg(three_way_name(v)) : std::string("function ") + char(v));
         } else if (r.kind == key_two_keys) {
-            const uint8_t two[2] = {g_image.byte(kTwoKeySlot0), g_image.byte(kTwoKeySlot1)};
+            const uint8_t two[2] = {image.byte(kTwoKeySlot0), image.byte(kTwoKeySlot1)};
             for (int k = 0; k < 2; ++k)
-                key_line(kTwoKeyLabels[k], "two keys " + std::to_string(k + 1), function_text(two[k], names));
+                key_line(kTwoKeyLabels[k], "two keys " + std::to_string(k + 1), function_text(radio, two[k], names));
         } else if (r.kind == key_keypad && keypad) {
             for (int k = 0; k < kKeypadRows; ++k)
                 key_line(-1, std::string("keypad ") + kKeypadKeyNames[k],
-                         function_text(g_image.bytes[kKeypadList + keypad_byte(k)], names));
+                         function_text(radio, image.bytes[kKeypadList + keypad_byte(k)], names));
         }
     }
     int total = 0;
     for (int g = 0; g < kMaxGroups; ++g) {
-        const uint16_t group_at = group_record_offset(g_image, uint8_t(g));
+        const uint16_t group_at = group_record_offset(image, uint8_t(g));
         if (!group_at) continue;
-        const uint8_t* gr = g_image.bytes + group_at;
+        const uint8_t* gr = image.bytes + group_at;
         lines.emplace_back("");
         std::snprintf(line, sizeof line, "Group %d  %s", g + 1, text_of(gr + group_name, kNameSize).c_str());
         lines.emplace_back(line);
         lines.emplace_back("   Ch  Name        Receive    Transmit   Rx tone  Tx tone");
         for (int c = 0; c < kMaxChannels; ++c) {
-            const uint16_t at = channel_record_offset(g_image, uint8_t(g), uint8_t(c));
+            const uint16_t at = channel_record_offset(image, uint8_t(g), uint8_t(c));
             if (!at) continue;
-            const uint8_t* r = g_image.bytes + at;
+            const uint8_t* r = image.bytes + at;
             std::snprintf(line, sizeof line, "  %3d  %-10s  %-9s  %-9s  %-7s  %-7s", c + 1, text_of(r + channel_name, kNameSize).c_str(),
                           frequency_cell(r + channel_rx_freq).c_str(), frequency_cell(r + channel_tx_freq).c_str(),
                           tone_cell(r + channel_rx_tone).c_str(), tone_cell(r + channel_tx_tone).c_str());
@@ -194,12 +194,12 @@ std::string write_pdf(const std::string& path, const std::vector<std::string>& l
 }  // namespace
 
 int print_command(const std::string& data, const std::string& pdf) {
-    FileExtras extras;
-    if (const std::string e = read_data(data, extras); !e.empty()) {
+    DataFile file;
+    if (const std::string e = read_data(data, file); !e.empty()) {
         std::fprintf(stderr, "vrdtool: %s: %s\n", data.c_str(), e.c_str());
         return 2;
     }
-    const std::vector<std::string> lines = plan_lines(data);
+    const std::vector<std::string> lines = plan_lines(file.view(), data);
     // With -o the plan goes to the file only.
     if (pdf.empty()) {
         for (const std::string& l : lines) std::printf("%s\n", l.c_str());

@@ -81,7 +81,7 @@ std::vector<Place> places() {
 
 // The model's defaults with channel 1 of group 1, whose record is the first.
 void fresh_image(uint8_t model) {
-    tool::new_image(model);
+    tool::new_image(program_view(), model);
     ASSERT_EQ(add_channel(g_image, 0, 0), 0);
     uint8_t* r = g_image.bytes + channel_record_offset(g_image, 0, 0);
     ASSERT_EQ(r, g_image.bytes + kChannelRecordAt);
@@ -205,8 +205,8 @@ TEST(ScreensAndTool, EverySettingShowsAndStoresAlikeOnMobileAndPortable) {
                 if (s.after) s.after(at);
                 const std::string label = std::string(p.where) + " " + s.name + " = " + hex_text(sample.data(), int(sample.size()));
                 tool::FileExtras extras;
-                tool::standard_header(extras.header);
-                const std::vector<tool::Item> items = tool::outline(extras);
+                tool::standard_header(g_image, extras.header);
+                const std::vector<tool::Item> items = tool::outline(program_view(), extras);
                 const tool::Item* item = dumped(items, p);
                 ASSERT_NE(item, nullptr) << label;
                 const int width = setting_width(s);
@@ -251,7 +251,7 @@ TEST(ScreensAndTool, EverySettingShowsAndStoresAlikeOnMobileAndPortable) {
                 Image screen = g_image;
                 as_the_screen_stores(s, screen.bytes + p.base, trimmed(shown) == "" ? "" : shown, width);
                 EXPECT_EQ(held(s, screen.bytes + p.base + s.at), expected) << label << ": the screen stores otherwise";
-                const std::vector<tool::TextError> errors = tool::apply_text(tool::yaml_of(items), extras);
+                const std::vector<tool::TextError> errors = tool::apply_text(program_view(), tool::yaml_of(items), extras);
                 ASSERT_TRUE(errors.empty()) << label << ": " << errors[0].message;
                 EXPECT_EQ(held(s, g_image.bytes + p.base + s.at), expected) << label << ": apply stores otherwise";
                 ++compared;
@@ -285,8 +285,8 @@ TEST(ScreensAndTool, TheBitmapFlagsShowAndStoreAlike) {
                 f.put(on);
                 const std::string label = std::string(f.where) + " " + f.setting.name + (on ? " set" : " clear");
                 tool::FileExtras extras;
-                tool::standard_header(extras.header);
-                const std::vector<tool::Item> items = tool::outline(extras);
+                tool::standard_header(g_image, extras.header);
+                const std::vector<tool::Item> items = tool::outline(program_view(), extras);
                 const Place p{&f.setting, 0, f.where};
                 const tool::Item* item = dumped(items, p);
                 ASSERT_NE(item, nullptr) << label;
@@ -299,7 +299,7 @@ TEST(ScreensAndTool, TheBitmapFlagsShowAndStoreAlike) {
                 EXPECT_EQ(item->value, c->name) << label;
                 EXPECT_EQ(text_name(shown), c->name) << label;
                 f.put(!on);
-                const std::vector<tool::TextError> errors = tool::apply_text(tool::yaml_of(items), extras);
+                const std::vector<tool::TextError> errors = tool::apply_text(program_view(), tool::yaml_of(items), extras);
                 ASSERT_TRUE(errors.empty()) << label << ": " << errors[0].message;
                 EXPECT_EQ(f.bit() != 0, on) << label << ": apply stores otherwise";
             }
@@ -311,7 +311,7 @@ TEST(ScreensAndTool, TheBitmapFlagsShowAndStoreAlike) {
 TEST(ScreensAndTool, KeyFunctionsAreNamedAsTheScreensNameThem) {
     EnglishTexts english;
     for (const uint8_t model : {uint8_t(2), uint8_t(4)}) {
-        tool::new_image(model);
+        tool::new_image(program_view(), model);
         for (const KeyFunction& f : kFunctions) {
             std::string name;
             ASSERT_TRUE(function_code_name(program_view(), f.code, name)) << f.code;

@@ -22,10 +22,10 @@ namespace {
 using tool_test::run_tool;
 
 std::string channel_text(const std::string& file, int g, int c) {
-    tool::FileExtras e;
-    EXPECT_EQ(tool::read_data(file, e), "");
+    tool::DataFile f;
+    EXPECT_EQ(tool::read_data(file, f), "");
     std::string s;
-    for (const tool::Item& it : tool::outline(e))
+    for (const tool::Item& it : tool::outline(f.view(), f.extras))
         if (it.where == "group " + std::to_string(g) + " channel " + std::to_string(c) && it.key != "record")
             s += it.key + "=" + it.value + " ";
     return s;
@@ -37,9 +37,9 @@ TEST(Csv, ThirtyChannelsImportAndExportedReimportToTheSame) {
     ASSERT_EQ(run_tool("new A.DAT", d).status, 0);
     const tool_test::ToolRun imported = run_tool("csv import A.DAT '" VRD_TOOL_FIXTURES "/chirp_vhf.csv' --group 3", d);
     ASSERT_EQ(imported.status, 0) << imported.err;
-    tool::FileExtras e;
-    ASSERT_EQ(tool::read_data(d + "/A.DAT", e), "");
-    EXPECT_EQ(total_channels(g_image), 30);
+    tool::DataFile file;
+    ASSERT_EQ(tool::read_data(d + "/A.DAT", file), "");
+    EXPECT_EQ(total_channels(file.image), 30);
 
     struct Case {
         int channel;
@@ -113,10 +113,10 @@ TEST(Csv, RowsTheRadioCannotHoldAreToldByLine) {
 
     const tool_test::ToolRun kept = run_tool("csv import A.DAT bad.csv --skip-bad", d);
     EXPECT_EQ(kept.status, 0) << kept.err;
-    tool::FileExtras e;
-    ASSERT_EQ(tool::read_data(d + "/A.DAT", e), "");
-    EXPECT_EQ(total_channels(g_image), 2);
-    EXPECT_TRUE(channel_exists(g_image, 0, 0) && channel_exists(g_image, 0, 6));
+    tool::DataFile f;
+    ASSERT_EQ(tool::read_data(d + "/A.DAT", f), "");
+    EXPECT_EQ(total_channels(f.image), 2);
+    EXPECT_TRUE(channel_exists(f.image, 0, 0) && channel_exists(f.image, 0, 6));
 }
 
 }  // namespace

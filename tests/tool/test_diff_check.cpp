@@ -22,8 +22,8 @@ using tool_test::run_tool;
 std::string base_text() {
     tool_test::image_with_channels(kDefaultModel);
     tool::FileExtras e;
-    tool::standard_header(e.header);
-    return tool::yaml_of(tool::outline(e));
+    tool::standard_header(g_image, e.header);
+    return tool::yaml_of(tool::outline(program_view(), e));
 }
 
 // text with the first from after the marker replaced by to.
@@ -123,13 +123,13 @@ TEST(Check, EachSeededFaultIsFoundWithItsPlace) {
     };
     for (uint8_t m : {kDefaultModel, kModelQm214}) {
         tool_test::image_with_channels(m);
-        ASSERT_TRUE(tool::check_image().empty()) << tool::check_image()[0].place << ": " << tool::check_image()[0].rule;
+        ASSERT_TRUE(tool::check_image(program_view()).empty()) << tool::check_image(program_view())[0].place << ": " << tool::check_image(program_view())[0].rule;
     }
     for (const Case& k : cases) {
         tool_test::image_with_channels(k.model);
         k.seed();
         std::string all;
-        for (const tool::Finding& f : tool::check_image()) all += f.place + ": " + f.rule + "\n";
+        for (const tool::Finding& f : tool::check_image(program_view())) all += f.place + ": " + f.rule + "\n";
         EXPECT_NE(all.find(k.finding), std::string::npos) << k.name << ":\n" << all;
     }
 }
