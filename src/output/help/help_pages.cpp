@@ -76,7 +76,7 @@ int candidates(Candidate* out) {
     for (int i = 0; i < 7; ++i) add(true, 574 + i, uint16_t(373 + i));
     add(vhf_uhf_model(m), 581, 380);
     add(true, 582, 381);
-    add(g_edit.mobile == 0, 583, 382);
+    add(!mobile(), 583, 382);
     add(true, 584, 383);
     return n;
 }
@@ -144,11 +144,11 @@ bool build_special(HelpPage& p) {
         return true;
     case 120:
         p.title = 876;
-        for (int i = 0; i < 31; ++i) add_message(p, g_edit.mobile == 0 && (i == 13 || i == 14) ? 162 + i : 144 + i);
+        for (int i = 0; i < 31; ++i) add_message(p, !mobile() && (i == 13 || i == 14) ? 162 + i : 144 + i);
         return true;
     case kKeyPage:
         p.title = 885;
-        if (g_edit.mobile)
+        if (mobile())
             for (const KeyEntry& k : kMobileKeys) add_message(p, k.message);
         else
             for (int n : kPortableKeyMessages) add_message(p, n);
@@ -193,7 +193,7 @@ HelpTarget topic(int n) { return {false, uint16_t(n)}; }
 HelpTarget page(int n) { return {true, uint16_t(n)}; }
 
 HelpTarget key_page_target(int a) {
-    if (g_edit.mobile) {
+    if (mobile()) {
         if (a == kMobileKeyPageEntry) return page(1212);
         const KeyEntry& k = kMobileKeys[std::clamp(a, 0, kMobileKeyPageEntry - 1)];
         return topic(g_edit.trunked ? k.trunked_topic : k.topic);
@@ -252,7 +252,7 @@ HelpTarget help_entry_target(uint16_t c, int a) {
     case 120:
         if (a >= kFirstSubEntry && a < kFirstSubEntry + int(std::size(kSubPages)))
             return page(kSubPages[a - kFirstSubEntry]);
-        if (g_edit.mobile == 0 && (a == 13 || a == 14)) return topic(a + 38);
+        if (!mobile() && (a == 13 || a == 14)) return topic(a + 38);
         return topic(a + 18);
     case kKeyPage: return key_page_target(a);
     case 123: return a == 17 ? page(1230) : topic(a + 181);

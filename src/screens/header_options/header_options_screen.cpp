@@ -25,7 +25,7 @@ constexpr int kMsgTitle = 324;
 constexpr int kBoxX = 10, kBoxY = 5, kBoxHeight = 13;
 constexpr int kLabelX = 12, kFirstY = 8;
 constexpr int kScanTypeRow = 0, kResumeRow = 3, kRangeRow = 6, kIgnitionRow = 8;
-constexpr uint8_t kScanNone = 0xFF;
+constexpr uint8_t kScanNone = kUnset;
 
 struct Layout {
     int label_width;
@@ -68,7 +68,7 @@ void range_text(const Form&, int, char* out) { std::snprintf(out, kValueTextSize
 void step_range(const Form&, int, int16_t) { g_image.byte(kHeaderRow6) = (g_image.byte(kHeaderRow6) & 1) ? '0' : '1'; }
 
 // The portables have no ignition to scan on.
-Offer ignition_offer(const Form&, int) { return g_edit.mobile ? offer_yes : offer_no; }
+Offer ignition_offer(const Form&, int) { return mobile() ? offer_yes : offer_no; }
 
 void legend(const Form& form, int row, int& set, int& variant) {
     const FormRow& r = form.rows[size_t(row)];

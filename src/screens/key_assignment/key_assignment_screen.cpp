@@ -155,7 +155,7 @@ struct FunctionScreen {
     uint8_t* cursor = nullptr;
 };
 
-std::span<const KeyRow> model_rows() { return key_rows(g_edit.mobile != 0); }
+std::span<const KeyRow> model_rows() { return key_rows(mobile()); }
 
 // The rows in use: the keypad row goes while the keypad is not in use.
 int rows_in_use() {
@@ -346,7 +346,7 @@ void keypad_screen() {
 
 bool function_somewhere(uint8_t code) {
     if (std::memchr(g_image.bytes + kKeyFunctions, code, kKeyFunctionsSize)) return true;
-    return !g_edit.mobile && std::memchr(g_image.bytes + kKeypadList, code, kKeypadListSize);
+    return !mobile() && std::memchr(g_image.bytes + kKeypadList, code, kKeypadListSize);
 }
 
 // The keypad works only once some key switches it to functions; the note
@@ -359,7 +359,7 @@ void open_keypad(const Form&, int) {
 void open_two_keys(const Form&, int) { two_key_screen(); }
 
 uint16_t help_topic_of(int row) {
-    if (!g_edit.mobile) return uint16_t(row + 103);
+    if (!mobile()) return uint16_t(row + 103);
     if ((row == 8 || row == 9) && g_edit.trunked) return kMobileTrunkedTopics[row - 8];
     return kMobileTopics[row];
 }
