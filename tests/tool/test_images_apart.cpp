@@ -54,6 +54,8 @@ TEST(ImagesApart, TheCommandsLeaveTheProgramsImageAndStateAlone) {
     EXPECT_EQ(tool::apply_command(d + "t.yaml", d + "T.DAT", false), 0);
     EXPECT_EQ(tool::new_command("QM-616", d + "N.DAT"), 0);
     EXPECT_EQ(tool::merge_command(d + "M.DAT", d + "T.DAT", {1}, 0, false), 2) << "no group 1 in M.DAT";
+    EXPECT_EQ(tool::csv_export_command(d + "P.DAT", "chirp"), 0);
+    EXPECT_EQ(tool::print_command(d + "P.DAT", ""), 0);
     testing::internal::GetCapturedStderr();
     testing::internal::GetCapturedStdout();
 
