@@ -247,7 +247,10 @@ void put_tone_set_copies(Out& out, const std::string& where) {
 void put_rest(Out& out) {
     bool opened = false;
     uint8_t loose_bytes[kImageSize];
-    for (int k = 0; k < kImageSize; ++k) loose_bytes[k] = uint8_t(out.radio.image.bytes[k] | g_covered[k]);
+    // Copied first, so that the loop runs over two arrays the compiler
+    // knows apart and takes whole words at a time.
+    std::memcpy(loose_bytes, out.radio.image.bytes, kImageSize);
+    for (int k = 0; k < kImageSize; ++k) loose_bytes[k] = uint8_t(loose_bytes[k] | g_covered[k]);
     for (int i = 0; i < kImageSize;) {
         const auto loose = [&](int k) { return loose_bytes[k] != kUnset; };
         if (!loose(i)) {
