@@ -30,7 +30,7 @@ constexpr int kFiles = 10000;
 
 // A radio of model m with n channels spread over a few groups.
 void fill(uint8_t m, int n, std::mt19937& rng) {
-    tool::new_image(m);
+    tool::new_image(program_view(), m);
     char f[kFrequencyText + 1];
     if (!format_frequency(g_image.bytes + kTestTable + pair_rx, f)) return;
     for (int i = 0; i < n; ++i) {
@@ -38,9 +38,9 @@ void fill(uint8_t m, int n, std::mt19937& rng) {
         if (add_channel(g_image, g, c) != 0) break;
         uint8_t* r = g_image.bytes + channel_record_offset(g_image, g, c);
         uint8_t code = 0;
-        (void)tool::store_typed_frequency(f, step_set_rx, r + channel_rx_freq, code, false);
+        (void)tool::store_typed_frequency(program_view(), f, step_set_rx, r + channel_rx_freq, code, false);
         r[channel_rx_step] = code;
-        (void)tool::store_typed_frequency(f, step_set_tx, r + channel_tx_freq, code, false);
+        (void)tool::store_typed_frequency(program_view(), f, step_set_tx, r + channel_tx_freq, code, false);
         r[channel_tx_step] = code;
         std::snprintf(reinterpret_cast<char*>(r + channel_name), kNameSize, "CH %u", unsigned(rng() % 1000));
         g_image.set_word(uint16_t(r - g_image.bytes + channel_tx_tone), uint16_t(670 + rng() % 1000));
@@ -67,9 +67,10 @@ int main() {
         name += std::to_string(i);
         name += ".DAT";
         files.push_back((dir / name).string());
-        tool::FileExtras e;
-        tool::standard_header(e.header);
-        if (!tool::write_data(files.back(), e).empty()) {
+        tool::DataFile file;
+        file.image = g_image;
+        tool::standard_header(file.image, file.extras.header);
+        if (!tool::write_data(files.back(), file).empty()) {
             std::fprintf(stderr, "cannot write %s\n", files.back().c_str());
             return 1;
         }
@@ -79,18 +80,18 @@ int main() {
     size_t text_bytes = 0;
     auto start = std::chrono::steady_clock::now();
     for (const std::string& f : files) {
-        tool::FileExtras e;
-        if (!tool::read_data(f, e).empty()) return 1;
-        text_bytes += tool::yaml_of(tool::outline(e)).size();
+        tool::DataFile file;
+        if (!tool::read_data(f, file).empty()) return 1;
+        text_bytes += tool::yaml_of(tool::outline(file.view(), file.extras)).size();
     }
     const double dump_rate = per_second(kFiles, std::chrono::steady_clock::now() - start);
 
     size_t findings = 0;
     start = std::chrono::steady_clock::now();
     for (const std::string& f : files) {
-        tool::FileExtras e;
-        if (!tool::read_data(f, e).empty()) return 1;
-        findings += tool::check_image().size();
+        tool::DataFile file;
+        if (!tool::read_data(f, file).empty()) return 1;
+        findings += tool::check_image(file.view()).size();
     }
     const double check_rate = per_second(kFiles, std::chrono::steady_clock::now() - start);
 

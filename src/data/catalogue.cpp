@@ -43,7 +43,7 @@ constexpr Offering kMobilesOnly4{item_offer<4>}, kMobilesOnly5{item_offer<5>}, k
 
 // ---- the named values, as the screens show them ------------------------------
 
-constexpr uint16_t kCodeUnset = 0xFF;
+constexpr uint16_t kCodeUnset = kUnset;
 constexpr Choice kOnOffSet[] = {{0, "on", 664}, {1, "off", kMsgOff}};  // a set bit switches it off
 constexpr Choice kOffOn[] = {{0, "off", 671}, {1, "on", 672}};
 constexpr Choice kOffOnAck[] = {{0, "off", 733}, {1, "on", 734}};

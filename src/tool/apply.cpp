@@ -27,11 +27,10 @@
 namespace vrd::tool {
 namespace {
 
-constexpr uint8_t kUnset = 0xFF;
-
 struct Ctx {
     std::vector<TextError>& errors;
     // A long value is told by its start, wherever the message echoes it.
+    const RadioView& r;  // the image being built
     void fail(const YAML::Node& at, const std::string& message) {
         const YAML::Mark m = at.Mark();
         errors.push_back({m.line + 1, m.column + 1, at.IsScalar() ? value_cut_in(message, at.Scalar()) : cut_text(message, kMessageShown)});
@@ -140,7 +139,7 @@ const Setting& channel_field(const char* name) { return *find_setting(channel_se
 void store(Ctx& ctx, const Setting& f, uint16_t base, const YAML::Node& n) {
     std::string s;
     if (!scalar(ctx, n, f.name, s)) return;
-    const std::string err = store_setting(program_view(), f, g_image.bytes + base + f.at, s, is_raw(n));
+    const std::string err = store_setting(ctx.r, f, ctx.r.image.bytes + base + f.at, s, is_raw(n));
     if (!err.empty()) ctx.fail(n, std::string(f.name) + ": " + err);
 }
 
@@ -191,9 +190,9 @@ void store_frequency_part(Ctx& ctx, const YAML::Node& map, const char* key, cons
         return;
     }
     // A step code of the finest step asks for it, as the step word would.
-    const bool finest = g_edit.step_option || (st && !is_raw(st) && step_text.size() == 1 && step_text[0] == kSteps[0].code);
+    const bool finest = ctx.r.step_option || (st && !is_raw(st) && step_text.size() == 1 && step_text[0] == kSteps[0].code);
     uint8_t code = 0;
-    const std::string err = store_typed_frequency(text, set, field, code, finest);
+    const std::string err = store_typed_frequency(ctx.r, text, set, field, code, finest);
     if (!err.empty()) {
         ctx.fail(f, std::string(key) + ": " + err);
         return;
@@ -237,7 +236,7 @@ void store_reference(Ctx& ctx, const YAML::Node& n, const std::string& key, uint
     if (slash == std::string::npos || !parse_number(s.substr(0, slash), gv) || gv < 1 || gv > kMaxGroups ||
         !parse_number(s.substr(slash + 1), cv) || cv < 1 || cv > kMaxChannels)
         return ctx.fail(n, key + ": \"" + s + "\" is no group/channel (\"2/5\", none)");
-    if (!channel_exists(g_image, uint8_t(gv - 1), uint8_t(cv - 1)))
+    if (!channel_exists(ctx.r.image, uint8_t(gv - 1), uint8_t(cv - 1)))
         return ctx.fail(n, key + ": group " + std::to_string(gv) + " channel " + std::to_string(cv) + " does not exist");
     const int shift = zero_based ? 1 : 0;
     *g = uint8_t(gv - shift);
@@ -259,7 +258,7 @@ bool flag_of(Ctx& ctx, const YAML::Node& map, const Setting& f, long& bit) {
     std::string s;
     if (!scalar(ctx, map[f.name], f.name, s)) return false;
     uint8_t byte = 0;
-    if (const std::string err = store_setting(program_view(), f, &byte, s, is_raw(map[f.name])); !err.empty()) {
+    if (const std::string err = store_setting(ctx.r, f, &byte, s, is_raw(map[f.name])); !err.empty()) {
         ctx.fail(map[f.name], std::string(f.name) + ": " + err);
         return false;
     }
@@ -294,9 +293,9 @@ Claims claims_of(const YAML::Node& groups) {
     return k;
 }
 
-int lowest_unclaimed(uint16_t table, int size, const std::map<long, int>& claimed) {
+int lowest_unclaimed(const Image& image, uint16_t table, int size, const std::map<long, int>& claimed) {
     for (int r = 0; r < kMaxChannels; ++r) {
-        const uint8_t* p = g_image.bytes + table + size * r;
+        const uint8_t* p = image.bytes + table + size * r;
         if (p[0] == kUnset && p[1] == kUnset && p[2] == kUnset && p[3] == kUnset && !claimed.count(r)) return r;
     }
     return -1;
@@ -323,16 +322,16 @@ void store_channel(Ctx& ctx, const YAML::Node& ch, int g, int group_rec, const C
     if (!number_in(ctx, ch["channel"], "channel", 1, kMaxChannels, c)) return;
     if (ch["record"] && !number_in(ctx, ch["record"], "record", 0, kMaxChannels - 1, rec)) return;
     const std::string here = "group " + std::to_string(g) + " channel " + std::to_string(c);
-    if (channel_exists(g_image, uint8_t(g - 1), uint8_t(c - 1))) return ctx.fail(ch["channel"], here + " is given twice");
-    if (total_channels(g_image) >= kMaxChannels) return ctx.fail(ch["channel"], here + ": the radio holds at most 250 channels");
+    if (channel_exists(ctx.r.image, uint8_t(g - 1), uint8_t(c - 1))) return ctx.fail(ch["channel"], here + " is given twice");
+    if (total_channels(ctx.r.image) >= kMaxChannels) return ctx.fail(ch["channel"], here + ": the radio holds at most 250 channels");
     if (rec >= 0 && record_claimed_elsewhere(ctx, ch, claims.channel_records, rec, here)) return;
-    if (rec < 0) rec = lowest_unclaimed(kChannelTable, kChannelRecordSize, claims.channel_records);
-    if (add_channel_in(g_image, uint8_t(g - 1), uint8_t(c - 1), group_rec, int(rec)) != 0)
+    if (rec < 0) rec = lowest_unclaimed(ctx.r.image, kChannelTable, kChannelRecordSize, claims.channel_records);
+    if (add_channel_in(ctx.r.image, uint8_t(g - 1), uint8_t(c - 1), group_rec, int(rec)) != 0)
         return ctx.fail(ch["record"] ? ch["record"] : ch["channel"], here + ": no free record is left for it");
-    uint8_t* r = g_image.bytes + channel_record_offset(g_image, uint8_t(g - 1), uint8_t(c - 1));
-    const uint16_t at = uint16_t(r - g_image.bytes);
+    uint8_t* r = ctx.r.image.bytes + channel_record_offset(ctx.r.image, uint8_t(g - 1), uint8_t(c - 1));
+    const uint16_t at = uint16_t(r - ctx.r.image.bytes);
     // The screens' names, which the text's own replace.
-    new_channel_defaults(g_image, uint8_t(g - 1), uint8_t(c - 1), true);
+    new_channel_defaults(ctx.r.image, uint8_t(g - 1), uint8_t(c - 1), true);
     if (ch["name"]) store(ctx, channel_field("name"), at, ch["name"]);
     store_pair(ctx, ch, r + channel_rx_freq, r + channel_tx_freq, r + channel_rx_step, r + channel_tx_step);
     if (ch["receive_tone"]) store(ctx, channel_field("receive_tone"), at, ch["receive_tone"]);
@@ -347,8 +346,8 @@ void store_channel(Ctx& ctx, const YAML::Node& ch, int g, int group_rec, const C
         // As the detail screen takes it, 0 is no number.
         if (typed && (number.Scalar() == "none" || number.Scalar() == "0")) r[channel_number_byte] = kUnset;
         else store(ctx, channel_field("number"), at, number);
-        if (const std::string why = number_not_offered(program_view(), r[channel_number_byte]); !why.empty() && !is_raw(number))
-            ctx.fail(number, "number: " + std::to_string(r[channel_number_byte]) + " is " + why + " (" + model_label(program_view()) + ")");
+        if (const std::string why = number_not_offered(ctx.r, r[channel_number_byte]); !why.empty() && !is_raw(number))
+            ctx.fail(number, "number: " + std::to_string(r[channel_number_byte]) + " is " + why + " (" + model_label(ctx.r) + ")");
     }
     // The whole bytes an earlier text gave, then the options by name.
     for (const Setting& f : earlier_channel_bytes())
@@ -357,7 +356,7 @@ void store_channel(Ctx& ctx, const YAML::Node& ch, int g, int group_rec, const C
         if (ch[f.name]) store(ctx, f, at, ch[f.name]);
     long flag = 1;  // a new channel's bit, as the screens set it
     flag_of(ctx, ch, scan_list_flag(), flag);
-    channel_flag(g_image, uint8_t(g - 1), uint8_t(c - 1), flag ? flag_set : flag_clear);
+    channel_flag(ctx.r.image, uint8_t(g - 1), uint8_t(c - 1), flag ? flag_set : flag_clear);
     const int a = 4;  // the bytes between the tones and the number byte
     if (ch["extra"])
         store_extra(ctx, ch["extra"], r + channel_tx_tone + 2, a, r + channel_sub_value + 1, kChannelRecordSize - channel_sub_value - 1);
@@ -379,7 +378,7 @@ void store_groups(Ctx& ctx, const YAML::Node& groups) {
         if (!number_in(ctx, gn["group"], "group", 1, kMaxGroups, g)) continue;
         if (gn["record"] && !number_in(ctx, gn["record"], "record", 0, kMaxGroups - 1, rec)) continue;
         const std::string where = "group " + std::to_string(g);
-        if (group_exists(g_image, uint8_t(g - 1))) {
+        if (group_exists(ctx.r.image, uint8_t(g - 1))) {
             ctx.fail(gn["group"], where + " is given twice");
             continue;
         }
@@ -389,22 +388,22 @@ void store_groups(Ctx& ctx, const YAML::Node& groups) {
             continue;
         }
         if (rec >= 0 && record_claimed_elsewhere(ctx, gn, claims.group_records, rec, where)) continue;
-        if (rec < 0) rec = lowest_unclaimed(kGroupTable, kGroupRecordSize, claims.group_records);
+        if (rec < 0) rec = lowest_unclaimed(ctx.r.image, kGroupTable, kGroupRecordSize, claims.group_records);
         for (const YAML::Node& ch : chans) store_channel(ctx, ch, int(g), int(rec), claims, where);
-        const uint16_t at = group_record_offset(g_image, uint8_t(g - 1));
+        const uint16_t at = group_record_offset(ctx.r.image, uint8_t(g - 1));
         if (at == 0) continue;
-        uint8_t* r = g_image.bytes + at;
+        uint8_t* r = ctx.r.image.bytes + at;
         if (gn["name"]) store(ctx, *find_setting(group_settings(), "name"), at, gn["name"]);
         long flag = 0;
-        if (flag_of(ctx, gn, group_scan_flag(), flag)) group_flag(g_image, uint8_t(g - 1), flag ? flag_set : flag_clear);
+        if (flag_of(ctx, gn, group_scan_flag(), flag)) group_flag(ctx.r.image, uint8_t(g - 1), flag ? flag_set : flag_clear);
         if (gn["reference"]) references.emplace_back(g, gn["reference"]);
         if (gn["extra"])
             store_extra(ctx, gn["extra"], r + group_ref_channel + 1, kGroupRecordSize - group_ref_channel - 1, nullptr, 0);
     }
     for (const auto& [g, node] : references) {
-        const uint16_t at = group_record_offset(g_image, uint8_t(g - 1));
+        const uint16_t at = group_record_offset(ctx.r.image, uint8_t(g - 1));
         if (at == 0) continue;
-        uint8_t* r = g_image.bytes + at;
+        uint8_t* r = ctx.r.image.bytes + at;
         store_reference(ctx, node, "reference", r + group_ref_group, r + group_ref_channel, false);
     }
 }
@@ -422,12 +421,12 @@ void store_record_list(Ctx& ctx, const RecordList& l, const YAML::Node& list) {
         store_fields(ctx, e, l.settings, uint16_t(l.base + l.size * (n - 1)), std::string(l.where) + " " + std::to_string(n),
                      {"entry"});
         // What the screens set along with these values, as they set it.
-        if (std::strcmp(l.key, "dial_memory") == 0 && !e["used"]) mark_dial_used(g_image, int(n - 1));
+        if (std::strcmp(l.key, "dial_memory") == 0 && !e["used"]) mark_dial_used(ctx.r.image, int(n - 1));
         if (std::strcmp(l.key, "tone_sets") == 0 && n == 1) {
             unsigned parts = 0;
             for (const Setting& f : l.settings)
                 if (e[f.name]) parts |= f.copies;
-            copy_first_tone_set(g_image, parts);
+            copy_first_tone_set(ctx.r.image, parts);
         }
     }
 }
@@ -443,9 +442,9 @@ void store_test_table(Ctx& ctx, const YAML::Node& list) {
             continue;
         }
         if (!number_in(ctx, e["entry"], "entry", 1, kTestEntries, n)) continue;
-        uint8_t* p = g_image.bytes + kTestTable + kPairSize * (n - 1);
-        store_pair(ctx, e, p + pair_rx, p + pair_tx, p + pair_rx_step, p + pair_tx_step, test_step_set(program_view(), step_set_rx),
-                   test_step_set(program_view(), step_set_tx));
+        uint8_t* p = ctx.r.image.bytes + kTestTable + kPairSize * (n - 1);
+        store_pair(ctx, e, p + pair_rx, p + pair_tx, p + pair_rx_step, p + pair_tx_step, test_step_set(ctx.r, step_set_rx),
+                   test_step_set(ctx.r, step_set_tx));
     }
 }
 
@@ -465,7 +464,7 @@ void store_rest(Ctx& ctx, const YAML::Node& list) {
             ctx.fail(e["bytes"], "bytes: expects hex bytes (!raw 41 42 ...) that end inside the image");
             continue;
         }
-        std::memcpy(g_image.bytes + at, bytes.data(), bytes.size());
+        std::memcpy(ctx.r.image.bytes + at, bytes.data(), bytes.size());
     }
 }
 
@@ -473,7 +472,8 @@ void store_base(Ctx& ctx, const YAML::Node& root) {
     std::string base = "defaults";
     if (root["base"] && !scalar(ctx, root["base"], "base", base)) return;
     if (base == "blank") {
-        reset_image_and_state();
+        std::memset(ctx.r.image.bytes, kUnset, kImageSize);
+        ctx.r.trunked = ctx.r.mobile = ctx.r.option1 = ctx.r.option2 = 0;
         return;
     }
     if (base != "defaults") return ctx.fail(root["base"], "base: \"" + base + "\" is neither blank nor defaults");
@@ -482,12 +482,12 @@ void store_base(Ctx& ctx, const YAML::Node& root) {
     if (m && m.IsMap() && m["model"] && m["model"].IsScalar())
         for (uint8_t i = 0; i < kModelCount; ++i)
             if (m["model"].Scalar() == kModels[i].name) model = i;
-    new_image(model);
+    new_image(ctx.r, model);
 }
 
 }  // namespace
 
-std::string store_typed_frequency(const std::string& text, uint8_t set, uint8_t* field, uint8_t& code, bool finest) {
+std::string store_typed_frequency(const RadioView& r, const std::string& text, uint8_t set, uint8_t* field, uint8_t& code, bool finest) {
     char* end = nullptr;
     const double v = std::strtod(text.c_str(), &end);
     if (text.empty() || *end != '\0' || text.find_first_not_of("0123456789.") != std::string::npos)
@@ -500,13 +500,13 @@ std::string store_typed_frequency(const std::string& text, uint8_t set, uint8_t*
     const size_t digits = point - lead + std::max(decimals, size_t(5));
     if (digits > size_t(2 * kFrequencySize))
         return text + " MHz has " + std::to_string(digits) + " digits: the radio stores eight, three before the point and five after (10 Hz)";
-    const BandBounds b = band_bounds(image_model_index(program_view()), band_type(g_image));
+    const BandBounds b = band_bounds(image_model_index(r), band_type(r.image));
     if (v < b.low || v > b.high) return text + " MHz is outside the band's bounds (" + mhz(b.low) + " to " + mhz(b.high) + " MHz)";
     uint8_t packed[kFrequencySize];
-    code = encode_frequency(g_image, text.c_str(), set, packed, finest);
+    code = encode_frequency(r.image, text.c_str(), set, packed, finest);
     char back[kFrequencyText + 1];
     if (code == 0 || !format_frequency(packed, back) || std::fabs(std::strtod(back, nullptr) - v) > 0.0000005) {
-        const BandEntry* band = band_entry(band_type(g_image));
+        const BandEntry* band = band_entry(band_type(r.image));
         const bool on_finest = band && band->kind == band_vhf && !finest && long(v * 1000000.0 + 0.1) % kSteps[0].hz == 0;
         return text + " MHz lies on no channel step of the band" +
                (on_finest ? std::string(" (the finest step needs --step, or its step code \"/\")") : "");
@@ -515,9 +515,9 @@ std::string store_typed_frequency(const std::string& text, uint8_t set, uint8_t*
     return "";
 }
 
-std::vector<TextError> apply_text(const std::string& text, FileExtras& extras, bool finest_step) {
+std::vector<TextError> apply_text(const RadioView& r, const std::string& text, FileExtras& extras, bool finest_step) {
     std::vector<TextError> errors;
-    Ctx ctx{errors};
+    Ctx ctx{errors, r};
     YAML::Node root;
     try {
         root = YAML::Load(text);
@@ -538,7 +538,7 @@ std::vector<TextError> apply_text(const std::string& text, FileExtras& extras, b
     known_keys(ctx, root, known, "the text");
 
     store_base(ctx, root);
-    g_edit.step_option = finest_step ? 1 : 0;
+    r.step_option = finest_step ? 1 : 0;
     if (root["rest"]) store_rest(ctx, root["rest"]);
     std::set<std::string> copy_keys;
     for (const Setting& f : tone_set_copies()) copy_keys.insert(f.name);
@@ -546,29 +546,28 @@ std::vector<TextError> apply_text(const std::string& text, FileExtras& extras, b
         if (std::strcmp(s.key, "mode_name") != 0 && root[s.key] && expect_map(ctx, root[s.key], s.key))
             store_fields(ctx, root[s.key], s.settings, 0, s.key,
                          std::strcmp(s.key, "header_options") == 0 ? copy_keys : std::set<std::string>{});
-    derive_flags(program_view());
-    derived_flags_after_change(false);
+    derive_model_flags(r);
     for (const RecordList& l : catalogue_record_lists())
         if (root[l.key]) store_record_list(ctx, l, root[l.key]);
     // A copy the text gives differs from tone set 1 and wins over it.
     if (const YAML::Node h = root["header_options"]; h && h.IsMap())
         for (const Setting& f : tone_set_copies())
             if (h[f.name]) store(ctx, f, 0, h[f.name]);
-    if (root["flag_bitmaps"]) store_raw(ctx, root["flag_bitmaps"], "flag_bitmaps", g_image.run(kFlagBitmaps), kFlagBitmaps.size);
+    if (root["flag_bitmaps"]) store_raw(ctx, root["flag_bitmaps"], "flag_bitmaps", r.image.run(kFlagBitmaps), kFlagBitmaps.size);
     if (root["groups"]) store_groups(ctx, root["groups"]);
     if (const YAML::Node marks = root["marks"]; marks && expect_map(ctx, marks, "marks")) {
         known_keys(ctx, marks, {"first_mark", "second_mark", "default_channel"}, "marks");
         if (marks["first_mark"])
-            store_reference(ctx, marks["first_mark"], "first_mark", &g_image.byte(kFirstMarkGroup), &g_image.byte(kFirstMarkChannel), true);
+            store_reference(ctx, marks["first_mark"], "first_mark", &r.image.byte(kFirstMarkGroup), &r.image.byte(kFirstMarkChannel), true);
         if (marks["second_mark"])
-            store_reference(ctx, marks["second_mark"], "second_mark", &g_image.byte(kSecondMarkGroup),
-                            &g_image.byte(kSecondMarkChannel), true);
+            store_reference(ctx, marks["second_mark"], "second_mark", &r.image.byte(kSecondMarkGroup),
+                            &r.image.byte(kSecondMarkChannel), true);
         if (marks["default_channel"])
-            store_reference(ctx, marks["default_channel"], "default_channel", &g_image.byte(kDefaultGroup),
-                            &g_image.byte(kDefaultChannel), false);
+            store_reference(ctx, marks["default_channel"], "default_channel", &r.image.byte(kDefaultGroup),
+                            &r.image.byte(kDefaultChannel), false);
     }
     // The screens name a default channel along with the first one.
-    if (!(root["marks"] && root["marks"].IsMap() && root["marks"]["default_channel"])) set_default_channel(g_image);
+    if (!(root["marks"] && root["marks"].IsMap() && root["marks"]["default_channel"])) set_default_channel(r.image);
     if (root["test_frequencies"]) store_test_table(ctx, root["test_frequencies"]);
     for (const Section& s : catalogue_sections())
         if (std::strcmp(s.key, "mode_name") == 0 && root[s.key] && expect_map(ctx, root[s.key], s.key))
@@ -581,11 +580,11 @@ std::vector<TextError> apply_text(const std::string& text, FileExtras& extras, b
         if (!section || !section.IsMap()) continue;
         for (const Setting& f : s.settings)
             if (const YAML::Node n = section[f.name]; n && !is_raw(n) && !f.offer.named_earlier)
-                if (const std::string why = not_offered(program_view(), f); !why.empty())
-                    ctx.fail(n, std::string(f.name) + ": " + why + " (" + model_label(program_view()) + ")");
+                if (const std::string why = not_offered(r, f); !why.empty())
+                    ctx.fail(n, std::string(f.name) + ": " + why + " (" + model_label(r) + ")");
     }
 
-    standard_header(extras.header);
+    standard_header(r.image, extras.header);
     if (root["header"]) {
         const YAML::Node h = root["header"];
         if (!(h.IsScalar() && !is_raw(h) && h.Scalar() == "standard")) store_raw(ctx, h, "header", extras.header, kHeaderSize);

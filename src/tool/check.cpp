@@ -19,8 +19,6 @@
 namespace vrd::tool {
 namespace {
 
-constexpr uint8_t kUnset = 0xFF;
-
 std::string mhz(double v) {
     char t[24];
     std::snprintf(t, sizeof t, "%.5f", v);
@@ -35,11 +33,11 @@ struct Band {
     std::string label;  // "QM-612 (146 to 174 MHz)"
 };
 
-Band image_band() {
-    const BandBounds b = band_bounds(image_model_index(program_view()), band_type(g_image));
+Band image_band(const RadioView& r) {
+    const BandBounds b = band_bounds(image_model_index(r), band_type(r.image));
     char range[64];
     std::snprintf(range, sizeof range, " (%g to %g MHz)", b.low_to, b.high_to);
-    return {b, model_label(program_view()) + range};
+    return {b, model_label(r) + range};
 }
 
 // A set frequency that is no frequency, lies outside the band's bounds,
@@ -70,12 +68,12 @@ bool name_of(const uint8_t* p, std::string& name) {
 std::string place_of(int g, int c) { return "group " + std::to_string(g) + " channel " + std::to_string(c); }
 
 // The place is only named when there is a finding: most channels have none.
-void check_channel(std::vector<Finding>& out, const Band& band, const uint8_t* r, int g, int c) {
+void check_channel(const RadioView& radio, std::vector<Finding>& out, const Band& band, const uint8_t* r, int g, int c) {
     const auto place = [g, c] { return place_of(g, c); };
     check_frequency_field(out, band, place, "receive", r + channel_rx_freq);
     check_frequency_field(out, band, place, "transmit", r + channel_tx_freq);
-    if (const std::string why = number_not_offered(program_view(), r[channel_number_byte]); !why.empty())
-        out.push_back({place(), "number " + std::to_string(r[channel_number_byte]) + " is " + why + " on " + model_label(program_view())});
+    if (const std::string why = number_not_offered(radio, r[channel_number_byte]); !why.empty())
+        out.push_back({place(), "number " + std::to_string(r[channel_number_byte]) + " is " + why + " on " + model_label(radio)});
     const uint16_t tx_tone = uint16_t(r[channel_tx_tone] | r[channel_tx_tone + 1] << 8);
     if (frequency_unset(r + channel_tx_freq) && tx_tone != kToneNone && tx_tone != kToneNoneAlt)
         out.push_back({place(), "transmit tone without transmit frequency"});
@@ -83,24 +81,24 @@ void check_channel(std::vector<Finding>& out, const Band& band, const uint8_t* r
 
 // The channels in entry order, once each: the tables are sound here, so
 // the entries are sorted by group and channel and name their records.
-void check_channels(std::vector<Finding>& out) {
-    const Band band = image_band();
+void check_channels(const RadioView& r, std::vector<Finding>& out) {
+    const Band band = image_band(r);
     std::bitset<kMaxGroups * kMaxChannels> exists;
     std::vector<std::pair<int, const uint8_t*>> groups;  // number (1-based) and record
     std::map<std::string, int> names;
-    const int n = total_channels(g_image);
+    const int n = total_channels(r.image);
     for (int i = 0; i < n; ++i) {
-        const uint8_t* e = g_image.bytes + kEntryTable + kEntrySize * i;
+        const uint8_t* e = r.image.bytes + kEntryTable + kEntrySize * i;
         const int g = e[entry_group], c = e[entry_channel];
         if (groups.empty() || groups.back().first != g) {
-            groups.emplace_back(g, g_image.bytes + kGroupTable + kGroupRecordSize * e[entry_group_record]);
+            groups.emplace_back(g, r.image.bytes + kGroupTable + kGroupRecordSize * e[entry_group_record]);
             names.clear();
         }
         exists.set(size_t((g - 1) * kMaxChannels + c - 1));
-        const uint8_t* r = g_image.bytes + kChannelTable + kChannelRecordSize * e[entry_channel_record];
-        check_channel(out, band, r, g, c);
+        const uint8_t* rec = r.image.bytes + kChannelTable + kChannelRecordSize * e[entry_channel_record];
+        check_channel(r, out, band, rec, g, c);
         std::string name;
-        if (!name_of(r + channel_name, name)) continue;
+        if (!name_of(rec + channel_name, name)) continue;
         auto [it, fresh] = names.emplace(name, c);
         if (!fresh) out.push_back({place_of(g, c), "name \"" + name + "\" is also the name of channel " + std::to_string(it->second)});
     }
@@ -114,7 +112,7 @@ void check_channels(std::vector<Finding>& out) {
     }
 }
 
-void check_marks(std::vector<Finding>& out) {
+void check_marks(const RadioView& r, std::vector<Finding>& out) {
     struct Mark {
         const char* name;
         ImageByte g, c;
@@ -123,22 +121,22 @@ void check_marks(std::vector<Finding>& out) {
     const Mark marks[] = {{"first mark", kFirstMarkGroup, kFirstMarkChannel, first_mark_counts},
                           {"second mark", kSecondMarkGroup, kSecondMarkChannel, second_mark_counts}};
     for (const Mark& m : marks) {
-        const uint8_t g = g_image.byte(m.g), c = g_image.byte(m.c);
+        const uint8_t g = r.image.byte(m.g), c = r.image.byte(m.c);
         if (g == kUnset && c == kUnset) continue;
-        if (!m.counts(g_image)) out.push_back({"marks", std::string(m.name) + " is set but does not count"});
-        else if (g >= kMaxGroups || c >= kMaxChannels || !channel_exists(g_image, g, c))
+        if (!m.counts(r.image)) out.push_back({"marks", std::string(m.name) + " is set but does not count"});
+        else if (g >= kMaxGroups || c >= kMaxChannels || !channel_exists(r.image, g, c))
             out.push_back({"marks", std::string(m.name) + " names group " + std::to_string(g + 1) + " channel " +
                                         std::to_string(c + 1) + ", which does not exist"});
     }
-    const uint8_t dg = g_image.byte(kDefaultGroup), dc = g_image.byte(kDefaultChannel);
+    const uint8_t dg = r.image.byte(kDefaultGroup), dc = r.image.byte(kDefaultChannel);
     if (dg != kUnset && dc != kUnset && (dg < 1 || dg > kMaxGroups || dc < 1 || dc > kMaxChannels ||
-                                         !channel_exists(g_image, uint8_t(dg - 1), uint8_t(dc - 1))))
+                                         !channel_exists(r.image, uint8_t(dg - 1), uint8_t(dc - 1))))
         out.push_back({"marks", "default channel group " + std::to_string(dg) + " channel " + std::to_string(dc) + " does not exist"});
 }
 
-void check_test_table(std::vector<Finding>& out) {
-    const Band band = image_band();
-    const bool name_in_use = g_image.bit(kModeRow9);
+void check_test_table(const RadioView& r, std::vector<Finding>& out) {
+    const Band band = image_band(r);
+    const bool name_in_use = r.image.bit(kModeRow9);
     for (int e = 0; e < kTestEntries; ++e) {
         const uint16_t at = uint16_t(kTestTable + kPairSize * e);
         const bool overlaps = at < kModeRow10.at + kModeRow10.size && kModeRow10.at < at + kPairSize;
@@ -149,7 +147,7 @@ void check_test_table(std::vector<Finding>& out) {
             for (int f : {int(pair_rx), int(pair_tx)}) {
                 const uint16_t fa = uint16_t(at + f);
                 const bool under_name = fa < kModeRow10.at + kModeRow10.size && kModeRow10.at < fa + kFrequencySize;
-                if (!under_name && !frequency_unset(g_image.bytes + fa)) {
+                if (!under_name && !frequency_unset(r.image.bytes + fa)) {
                     out.push_back({place, "is in use, but the mode sub-screen's name (row 10) lies over it"});
                     break;
                 }
@@ -157,17 +155,17 @@ void check_test_table(std::vector<Finding>& out) {
             continue;
         }
         const auto named = [&place] { return place; };
-        check_frequency_field(out, band, named, "receive", g_image.bytes + at + pair_rx);
-        check_frequency_field(out, band, named, "transmit", g_image.bytes + at + pair_tx);
+        check_frequency_field(out, band, named, "receive", r.image.bytes + at + pair_rx);
+        check_frequency_field(out, band, named, "transmit", r.image.bytes + at + pair_tx);
     }
 }
 
 // The radio reads tone set 1 from the header's copy, which the screens
 // keep in step with the set. The tone bits are left out: a first tone that
 // pushes the second one aside changes the set but not its copy.
-void check_tone_set_copy(std::vector<Finding>& out) {
+void check_tone_set_copy(const RadioView& r, std::vector<Finding>& out) {
     uint8_t derived[kToneCopyBytes];
-    first_tone_set_copy(g_image, derived);
+    first_tone_set_copy(r.image, derived);
     struct Part {
         const char* what;
         int at, size;
@@ -177,26 +175,26 @@ void check_tone_set_copy(std::vector<Finding>& out) {
     // The offset into the copy is taken first: derived + p.at alone
     // would point past the array.
     for (const Part& p : kParts)
-        if (std::memcmp(derived + (p.at - kToneCopyFirst), g_image.bytes + p.at, size_t(p.size)) != 0)
+        if (std::memcmp(derived + (p.at - kToneCopyFirst), r.image.bytes + p.at, size_t(p.size)) != 0)
             out.push_back({"header options", std::string("the header's copy of tone set 1 (") + p.what + ") differs from the set"});
 }
 
 }  // namespace
 
-std::vector<Finding> check_image() {
+std::vector<Finding> check_image(const RadioView& r) {
     std::vector<Finding> out;
-    derive_model_flags(program_view());
-    if (image_model_index(program_view()) == kNoModel) out.push_back({"model", "the model block names no model"});
-    const uint8_t channels = g_image.byte(kChannelCounter);
+    derive_model_flags(r);
+    if (image_model_index(r) == kNoModel) out.push_back({"model", "the model block names no model"});
+    const uint8_t channels = r.image.byte(kChannelCounter);
     if (channels != kUnset && channels > kMaxChannels)
         out.push_back({"tables", "the channel counter says " + std::to_string(channels) + ": the radio holds at most 250 channels"});
-    const std::vector<std::string> faults = table_faults(g_image);
+    const std::vector<std::string> faults = table_faults(r.image);
     for (const std::string& f : faults) out.push_back({"tables", "damaged: " + f});
-    if (faults.empty()) check_channels(out);
-    check_marks(out);
-    check_test_table(out);
-    check_tone_set_copy(out);
-    for (const OfferFinding& f : offer_findings(program_view())) out.push_back({f.where, f.what});
+    if (faults.empty()) check_channels(r, out);
+    check_marks(r, out);
+    check_test_table(r, out);
+    check_tone_set_copy(r, out);
+    for (const OfferFinding& f : offer_findings(r)) out.push_back({f.where, f.what});
     return out;
 }
 
@@ -240,13 +238,13 @@ int check_command(const std::vector<std::string>& files, bool json) {
     bool first = true;
     if (json) std::fputs("[", stdout);
     for (const std::string& f : files) {
-        FileExtras extras;
-        if (const std::string e = read_data(f, extras); !e.empty()) {
+        DataFile file;
+        if (const std::string e = read_data(f, file); !e.empty()) {
             print_finding(f, "error", "file", e, json, first);
             status = 2;
             continue;
         }
-        for (const Finding& x : check_image()) {
+        for (const Finding& x : check_image(file.view())) {
             print_finding(f, x.warning ? "warning" : "error", x.place, x.rule, json, first);
             if (status == 0 && !x.warning) status = 1;
         }

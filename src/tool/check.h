@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "data/image.h"
+
 namespace vrd::tool {
 
 struct Finding {
@@ -13,7 +15,7 @@ struct Finding {
     bool warning = false;  // the radio takes it, but it is likely a mistake
 };
 
-// The findings of g_image.
-std::vector<Finding> check_image();
+// The findings of an image.
+std::vector<Finding> check_image(const RadioView& r);
 
 }  // namespace vrd::tool

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <iostream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 
 #include "data/image.h"
@@ -66,6 +68,75 @@ std::string read_input(const std::string& path, std::string& text) {
     return "";
 }
 
+// One difference of two outlines: a field whose value differs (a side
+// without the field holds nothing), or a place only one of them has.
+struct Difference {
+    std::string place, field;  // field empty: the whole place
+    std::optional<std::string> from, to;
+};
+
+std::vector<Difference> differences(const Flat& fa, const Flat& fb) {
+    std::vector<Difference> out;
+    std::set<std::string> told;
+    const auto place_of = [](const std::string& path) { return path.substr(0, path.find(": ")); };
+    const auto field_of = [](const std::string& path) { return path.substr(path.find(": ") + 2); };
+    for (const std::string& p : fa.order) {
+        const std::string place = place_of(p);
+        if (!fb.places.count(place)) {
+            if (told.insert(place).second) out.push_back({place, "", "present", std::nullopt});
+            continue;
+        }
+        auto it = fb.values.find(p);
+        const std::optional<std::string> other = it == fb.values.end() ? std::nullopt : std::optional(it->second);
+        if (other != fa.values.at(p)) out.push_back({place, field_of(p), fa.values.at(p), other});
+    }
+    for (const std::string& p : fb.order) {
+        const std::string place = place_of(p);
+        if (fa.values.count(p)) continue;
+        if (!fa.places.count(place)) {
+            if (told.insert(place).second) out.push_back({place, "", std::nullopt, "present"});
+        } else {
+            out.push_back({place, field_of(p), std::nullopt, fb.values.at(p)});
+        }
+    }
+    return out;
+}
+
+// "group 2 channel 5: name TAC -> FIRE", "group 7: only in the first".
+std::string text_of(const Difference& d) {
+    if (d.field.empty()) return d.place + (d.from ? ": only in the first" : ": only in the second");
+    return d.place + ": " + d.field + " " + d.from.value_or("(none)") + " -> " + d.to.value_or("(none)");
+}
+
+std::string json_string(const std::string& s) {
+    std::string out = "\"";
+    for (const char ch : s) {
+        const auto u = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (u < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", u);
+            out += esc;
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
+}
+
+std::string json_value(const std::optional<std::string>& v) { return v ? json_string(*v) : "null"; }
+
+// {"place": ..., "field": ..., "from": ..., "to": ...}; a whole place has
+// a null field and "present" on the side that has it.
+std::string json_of(const Difference& d, const std::string* file) {
+    std::string s = "{";
+    if (file) s += "\"file\": " + json_string(*file) + ", ";
+    s += "\"place\": " + json_string(d.place) + ", \"field\": " + (d.field.empty() ? "null" : json_string(d.field));
+    return s + ", \"from\": " + json_value(d.from) + ", \"to\": " + json_value(d.to) + "}";
+}
+
 }  // namespace
 
 // One file's text as it is; several follow each other as documents of
@@ -73,13 +144,13 @@ std::string read_input(const std::string& path, std::string& text) {
 int dump_command(const std::vector<std::string>& files) {
     int status = 0;
     for (const std::string& f : files) {
-        FileExtras extras;
-        if (const std::string e = read_data(f, extras); !e.empty()) {
+        DataFile file;
+        if (const std::string e = read_data(f, file); !e.empty()) {
             status = fail(f, e);
             continue;
         }
         if (files.size() > 1) std::printf("--- # %s\n", f.c_str());
-        std::fputs(yaml_of(outline(extras)).c_str(), stdout);
+        std::fputs(yaml_of(outline(file.view(), file.extras)).c_str(), stdout);
     }
     return status;
 }
@@ -87,25 +158,25 @@ int dump_command(const std::vector<std::string>& files) {
 int apply_command(const std::string& text_path, const std::string& data, bool finest_step) {
     std::string text;
     if (const std::string e = read_input(text_path, text); !e.empty()) return fail(text_path, e);
-    FileExtras extras;
-    const std::vector<TextError> errors = apply_text(text, extras, finest_step);
+    DataFile file;
+    const std::vector<TextError> errors = apply_text(file.view(), text, file.extras, finest_step);
     for (const TextError& e : errors)
         std::fprintf(stderr, "%s:%d:%d: %s\n", text_path.c_str(), e.line, e.column, e.message.c_str());
     if (!errors.empty()) {
         std::fprintf(stderr, "vrdtool: %s not written: %zu error%s\n", data.c_str(), errors.size(), errors.size() == 1 ? "" : "s");
         return 2;
     }
-    if (const std::string e = write_data(data, extras); !e.empty()) return fail(data, e);
+    if (const std::string e = write_data(data, file); !e.empty()) return fail(data, e);
     return 0;
 }
 
 int new_command(const std::string& model, const std::string& data) {
     for (uint8_t m = 0; m < kModelCount; ++m) {
         if (model != kModels[m].name) continue;
-        new_image(m);
-        FileExtras extras;
-        standard_header(extras.header);
-        if (const std::string e = write_data(data, extras); !e.empty()) return fail(data, e);
+        DataFile file;
+        new_image(file.view(), m);
+        standard_header(file.image, file.extras.header);
+        if (const std::string e = write_data(data, file); !e.empty()) return fail(data, e);
         return 0;
     }
     return fail(model, "no such model (" + model_names() + ")");
@@ -117,40 +188,33 @@ std::string model_names() {
     return names;
 }
 
-int diff_command(const std::string& a, const std::string& b) {
-    FileExtras ea, eb;
-    if (const std::string e = read_data(a, ea); !e.empty()) return fail(a, e);
-    const Flat fa = flat_of(outline(ea));
-    if (const std::string e = read_data(b, eb); !e.empty()) return fail(b, e);
-    const Flat fb = flat_of(outline(eb));
-    int found = 0;
-    std::set<std::string> told;
-    const auto place_of = [](const std::string& path) { return path.substr(0, path.find(": ")); };
-    for (const std::string& p : fa.order) {
-        const std::string place = place_of(p);
-        if (!fb.places.count(place)) {
-            if (told.insert(place).second) std::printf("%s: only in the first\n", place.c_str());
-            ++found;
+int diff_command(const std::string& base, const std::vector<std::string>& files, bool json) {
+    // Both images are held at once, each with its own model facts, so
+    // that every field reads as its own model shows it.
+    const auto a = std::make_unique<DataFile>();
+    if (const std::string e = read_data(base, *a); !e.empty()) return fail(base, e);
+    const Flat fa = flat_of(outline(a->view(), a->extras));
+    const bool many = files.size() > 1;
+    int status = 0;
+    std::string listed;
+    for (const std::string& name : files) {
+        const auto b = std::make_unique<DataFile>();
+        if (const std::string e = read_data(name, *b); !e.empty()) {
+            fail(name, e);
+            status = 2;
             continue;
         }
-        auto it = fb.values.find(p);
-        const std::string other = it == fb.values.end() ? "(none)" : it->second;
-        if (other != fa.values.at(p)) {
-            std::printf("%s %s -> %s\n", p.c_str(), fa.values.at(p).c_str(), other.c_str());
-            ++found;
+        const std::vector<Difference> found = differences(fa, flat_of(outline(b->view(), b->extras)));
+        if (!found.empty() && status == 0) status = 1;
+        if (json) {
+            for (const Difference& d : found) listed += std::string(listed.empty() ? "\n" : ",\n") + "  " + json_of(d, many ? &name : nullptr);
+            continue;
         }
+        if (many) std::printf("%s== %s ==\n", &name == &files.front() ? "" : "\n", name.c_str());
+        for (const Difference& d : found) std::printf("%s\n", text_of(d).c_str());
     }
-    for (const std::string& p : fb.order) {
-        const std::string place = place_of(p);
-        if (fa.values.count(p)) continue;
-        if (!fa.places.count(place)) {
-            if (told.insert(place).second) std::printf("%s: only in the second\n", place.c_str());
-        } else {
-            std::printf("%s (none) -> %s\n", p.c_str(), fb.values.at(p).c_str());
-        }
-        ++found;
-    }
-    return found ? 1 : 0;
+    if (json) std::printf("[%s\n]\n", listed.c_str());
+    return status;
 }
 
 }  // namespace vrd::tool

@@ -23,7 +23,6 @@
 namespace vrd::tool {
 namespace {
 
-constexpr uint8_t kUnset = 0xFF;
 
 // The list screen's columns by the catalogue's names, then the detail
 // screen's number.
@@ -53,7 +52,7 @@ struct Watts {
 };
 constexpr Watts kMobileWatts{25, 5}, kPortableWatts{5, 1};
 
-Watts class_watts() { return model_is_mobile(image_model_index(program_view())) ? kMobileWatts : kPortableWatts; }
+Watts class_watts(const RadioView& radio) { return model_is_mobile(image_model_index(radio)) ? kMobileWatts : kPortableWatts; }
 
 // "50W", "5.0W", "5", " 5.0 W": the watts; false for anything else.
 bool watts_of(const std::string& text, double& out) {
@@ -73,8 +72,8 @@ std::string watts_text(double w) {
 }
 
 // --power-watts HIGH,LOW; empty on success.
-std::string parse_power_watts(const std::string& text, Watts& out) {
-    out = class_watts();
+std::string parse_power_watts(const RadioView& radio, const std::string& text, Watts& out) {
+    out = class_watts(radio);
     if (text.empty()) return "";
     const size_t comma = text.find(',');
     const std::string why = "--power-watts \"" + text + "\" is not HIGH,LOW in watts with high above low (as 25,5)";
@@ -193,9 +192,9 @@ std::string tone_cell(const uint8_t* p) {
 
 // The name as the list shows it, without the padding; one no screen
 // stored, up to its first unset byte.
-std::string name_cell(const uint8_t* p) {
+std::string name_cell(const RadioView& radio, const uint8_t* p) {
     bool raw = false;
-    std::string s = setting_text(program_view(), channel_setting("name"), p, raw);
+    std::string s = setting_text(radio, channel_setting("name"), p, raw);
     if (!raw) return s;
     s.clear();
     for (int i = 0; i < kNameSize && p[i] != kUnset; ++i) s += char(p[i]);
@@ -205,9 +204,9 @@ std::string name_cell(const uint8_t* p) {
 
 // An option's value by the catalogue's name for it; one no screen stored
 // tagged raw, so that it comes back as it was.
-std::string option_cell(const Setting& s, const uint8_t* at) {
+std::string option_cell(const RadioView& radio, const Setting& s, const uint8_t* at) {
     bool raw = false;
-    const std::string text = setting_text(program_view(), s, at, raw);
+    const std::string text = setting_text(radio, s, at, raw);
     return raw ? kRawTag + text : text;
 }
 
@@ -220,27 +219,26 @@ std::string mhz6(double v) {
 struct ChannelRow {
     int g, c;
     const uint8_t* rec;
+    uint8_t scan;  // its bit of the channel flag bitmap
 };
 
 // The channels with a receive frequency; the others, which the list shows
 // as empty rows, are told on standard error.
-std::vector<ChannelRow> channels(int only_group) {
+std::vector<ChannelRow> channels(Image& image, int only_group) {
     std::vector<ChannelRow> rows;
     for (int g = 0; g < kMaxGroups; ++g) {
-        if ((only_group && g + 1 != only_group) || !group_exists(g_image, uint8_t(g))) continue;
+        if ((only_group && g + 1 != only_group) || !group_exists(image, uint8_t(g))) continue;
         for (int c = 0; c < kMaxChannels; ++c) {
-            const uint16_t at = channel_record_offset(g_image, uint8_t(g), uint8_t(c));
+            const uint16_t at = channel_record_offset(image, uint8_t(g), uint8_t(c));
             if (!at) continue;
-            if (frequency_unset(g_image.bytes + at + channel_rx_freq))
+            if (frequency_unset(image.bytes + at + channel_rx_freq))
                 std::fprintf(stderr, "vrdtool: group %d channel %d has no receive frequency and is left out\n", g + 1, c + 1);
             else
-                rows.push_back({g + 1, c + 1, g_image.bytes + at});
+                rows.push_back({g + 1, c + 1, image.bytes + at, channel_flag(image, uint8_t(g), uint8_t(c))});
         }
     }
     return rows;
 }
-
-uint8_t scan_bit(const ChannelRow& r) { return channel_flag(g_image, uint8_t(r.g - 1), uint8_t(r.c - 1)); }
 
 // The tone pair in the other tools' terms: tone mode, the two CTCSS
 // values, the DCS codes and polarities, and the cross mode.
@@ -276,7 +274,7 @@ ChirpTones chirp_tones(const std::string& tx, const std::string& rx) {
     return t;
 }
 
-void export_chirp(const std::vector<ChannelRow>& rows, bool one_group, const Watts& watts) {
+void export_chirp(const RadioView& radio, const std::vector<ChannelRow>& rows, bool one_group, const Watts& watts) {
     put_row({std::begin(kChirpColumns), std::end(kChirpColumns)});
     const Setting& power = channel_setting("tx_power");
     const Setting& bandwidth = channel_setting("bandwidth");
@@ -300,29 +298,28 @@ void export_chirp(const std::vector<ChannelRow>& rows, bool one_group, const Wat
         }
         const ChirpTones t = chirp_tones(tone_cell(r.rec + channel_tx_tone), tone_cell(r.rec + channel_rx_tone));
         const bool low = setting_value(power, r.rec + power.at) != 0, narrow = setting_value(bandwidth, r.rec + bandwidth.at) != 0;
-        put_row({std::to_string(one_group ? r.c : location), name_cell(r.rec + channel_name), mhz6(std::strtod(rx.c_str(), nullptr)),
+        put_row({std::to_string(one_group ? r.c : location), name_cell(radio, r.rec + channel_name), mhz6(std::strtod(rx.c_str(), nullptr)),
                  duplex, offset, t.mode, t.r_tone, t.c_tone, t.code, t.polarity, t.rx_code, t.cross, narrow ? "NFM" : "FM", "5.00",
-                 scan_bit(r) ? "" : "S", watts_text(low ? watts.low : watts.high), "", "", "", "", "",
+                 r.scan ? "" : "S", watts_text(low ? watts.low : watts.high), "", "", "", "", "",
                  std::to_string(r.g) + "/" + std::to_string(r.c)});
     }
 }
 
-void export_list(const std::vector<ChannelRow>& rows) {
+void export_list(const RadioView& radio, const std::vector<ChannelRow>& rows) {
     put_row({std::begin(kListColumns), std::end(kListColumns)});
     for (const ChannelRow& r : rows) {
         const uint8_t n = r.rec[channel_number_byte];
-        const uint8_t scan = scan_bit(r);
         std::vector<std::string> cells = {std::to_string(r.g),
                                           std::to_string(r.c),
                                           frequency_text(r.rec + channel_rx_freq),
                                           frequency_text(r.rec + channel_tx_freq),
                                           tone_cell(r.rec + channel_rx_tone),
                                           tone_cell(r.rec + channel_tx_tone),
-                                          name_cell(r.rec + channel_name),
-                                          option_cell(channel_setting("tx_power"), r.rec + channel_setting("tx_power").at),
-                                          option_cell(channel_setting("bandwidth"), r.rec + channel_setting("bandwidth").at),
-                                          option_cell(scan_list_flag(), &scan),
-                                          option_cell(channel_setting("signaling"), r.rec + channel_setting("signaling").at),
+                                          name_cell(radio, r.rec + channel_name),
+                                          option_cell(radio, channel_setting("tx_power"), r.rec + channel_setting("tx_power").at),
+                                          option_cell(radio, channel_setting("bandwidth"), r.rec + channel_setting("bandwidth").at),
+                                          option_cell(radio, scan_list_flag(), &r.scan),
+                                          option_cell(radio, channel_setting("signaling"), r.rec + channel_setting("signaling").at),
                                           n == kUnset ? "" : std::to_string(n)};
         put_row(cells);
     }
@@ -556,20 +553,20 @@ struct Prepared {
 };
 
 // A value text as the catalogue stores it into `at`: empty on success.
-std::string store_option(const Setting& s, uint8_t* at, const std::string& text) {
+std::string store_option(const RadioView& radio, const Setting& s, uint8_t* at, const std::string& text) {
     const bool raw = text.rfind(kRawTag, 0) == 0;
-    const std::string err = store_setting(program_view(), s, at, raw ? text.substr(std::strlen(kRawTag)) : text, raw);
+    const std::string err = store_setting(radio, s, at, raw ? text.substr(std::strlen(kRawTag)) : text, raw);
     return err.empty() ? "" : std::string(s.name) + " " + err;
 }
 
 // The row checked against the radio's rules without touching the image.
-std::string prepare(const Wanted& w, Prepared& p) {
+std::string prepare(const RadioView& radio, const Wanted& w, Prepared& p) {
     std::memset(p.rx, kUnset, sizeof p.rx);
     std::memset(p.tx, kUnset, sizeof p.tx);
     if (w.rx.empty() || w.rx == "none") return "a channel needs a receive frequency";
-    if (std::string e = store_typed_frequency(w.rx, step_set_rx, p.rx, p.rx_step, g_edit.step_option != 0); !e.empty()) return "receive " + e;
+    if (std::string e = store_typed_frequency(radio, w.rx, step_set_rx, p.rx, p.rx_step, radio.step_option != 0); !e.empty()) return "receive " + e;
     if (w.tx != "none")
-        if (std::string e = store_typed_frequency(w.tx, step_set_tx, p.tx, p.tx_step, g_edit.step_option != 0); !e.empty()) return "transmit " + e;
+        if (std::string e = store_typed_frequency(radio, w.tx, step_set_tx, p.tx, p.tx_step, radio.step_option != 0); !e.empty()) return "transmit " + e;
     if (!w.rx_tone.empty())
         if (std::string e = tone_of_text(w.rx_tone, p.rx_tone); !e.empty()) return "receive tone " + e;
     if (!w.tx_tone.empty())
@@ -579,26 +576,27 @@ std::string prepare(const Wanted& w, Prepared& p) {
     uint8_t scratch[kChannelRecordSize];
     std::memset(scratch, kUnset, sizeof scratch);
     for (const OptionText& o : w.options)
-        if (std::string e = store_option(*o.setting, scratch + o.setting->at, o.text); !e.empty()) return e;
+        if (std::string e = store_option(radio, *o.setting, scratch + o.setting->at, o.text); !e.empty()) return e;
     if (!w.scan.empty()) {
         uint8_t bit = 0;
-        if (std::string e = store_option(scan_list_flag(), &bit, w.scan); !e.empty()) return e;
+        if (std::string e = store_option(radio, scan_list_flag(), &bit, w.scan); !e.empty()) return e;
         p.scan = bit & 1;
     }
     return "";
 }
 
-std::string store(const Wanted& w, const Prepared& p) {
+std::string store(const RadioView& radio, const Wanted& w, const Prepared& p) {
+    Image& image = radio.image;
     const uint8_t g = uint8_t(w.g - 1), c = uint8_t(w.c - 1);
-    const bool new_channel = !channel_exists(g_image, g, c), new_group = !group_exists(g_image, g);
-    if (new_channel && add_channel(g_image, g, c) != 0 && channels_full(g_image))
+    const bool new_channel = !channel_exists(image, g, c), new_group = !group_exists(image, g);
+    if (new_channel && add_channel(image, g, c) != 0 && channels_full(image))
         return "the radio holds no more channels (250 at most)";
     // A channel the damaged tables would not let be made, or found again.
-    const uint16_t at = channel_record_offset(g_image, g, c);
+    const uint16_t at = channel_record_offset(image, g, c);
     if (!at) return "the file's channel tables are damaged (see vrdtool check)";
     // The screens' names, which the row's own name replaces.
-    if (new_channel) new_channel_defaults(g_image, g, c, new_group);
-    uint8_t* r = g_image.bytes + at;
+    if (new_channel) new_channel_defaults(image, g, c, new_group);
+    uint8_t* r = image.bytes + at;
     std::memcpy(r + channel_rx_freq, p.rx, kFrequencySize);
     std::memcpy(r + channel_tx_freq, p.tx, kFrequencySize);
     r[channel_rx_step] = p.rx_step;
@@ -609,8 +607,8 @@ std::string store(const Wanted& w, const Prepared& p) {
     r[channel_tx_tone + 1] = uint8_t(p.tx_tone >> 8);
     store_typed_text(channel_setting("name"), r + channel_name, w.name.c_str());
     if (p.number >= 0) r[channel_number_byte] = uint8_t(p.number);
-    for (const OptionText& o : w.options) store_option(*o.setting, r + o.setting->at, o.text);
-    if (p.scan >= 0) channel_flag(g_image, g, c, p.scan ? flag_set : flag_clear);
+    for (const OptionText& o : w.options) store_option(radio, *o.setting, r + o.setting->at, o.text);
+    if (p.scan >= 0) channel_flag(image, g, c, p.scan ? flag_set : flag_clear);
     return "";
 }
 
@@ -619,24 +617,24 @@ void tell(const std::string& file, int line, const std::string& what) { std::fpr
 }  // namespace
 
 int csv_export_command(const std::string& data, const std::string& format, int group, const std::string& power_watts) {
-    FileExtras extras;
-    if (const std::string e = read_data(data, extras); !e.empty()) return fail(data, e);
+    DataFile file;
+    if (const std::string e = read_data(data, file); !e.empty()) return fail(data, e);
     Watts watts;
-    if (const std::string e = parse_power_watts(power_watts, watts); !e.empty()) return fail(data, e);
-    const std::vector<ChannelRow> rows = channels(group);
+    if (const std::string e = parse_power_watts(file.view(), power_watts, watts); !e.empty()) return fail(data, e);
+    const std::vector<ChannelRow> rows = channels(file.image, group);
     if (group && rows.empty()) return fail(data, "group " + std::to_string(group) + " has no channels to export");
-    if (format == "chirp") export_chirp(rows, group != 0, watts);
-    else export_list(rows);
+    if (format == "chirp") export_chirp(file.view(), rows, group != 0, watts);
+    else export_list(file.view(), rows);
     return 0;
 }
 
 int csv_import_command(const std::string& data, const std::string& csv_path, int group, bool skip_bad, bool finest_step,
                        const std::string& power_watts) {
-    FileExtras extras;
-    if (const std::string e = read_data(data, extras); !e.empty()) return fail(data, e);
+    DataFile file;
+    if (const std::string e = read_data(data, file); !e.empty()) return fail(data, e);
     Watts watts;
-    if (const std::string e = parse_power_watts(power_watts, watts); !e.empty()) return fail(data, e);
-    g_edit.step_option = finest_step ? 1 : 0;
+    if (const std::string e = parse_power_watts(file.view(), power_watts, watts); !e.empty()) return fail(data, e);
+    file.facts.step_option = finest_step ? 1 : 0;
     std::string text;
     if (!read_text(csv_path, text)) return fail(csv_path, "cannot be read");
     Rows parsed;
@@ -658,7 +656,7 @@ int csv_import_command(const std::string& data, const std::string& csv_path, int
         w.line = parsed.lines[i];
         Prepared p;
         std::string why = chirp ? chirp_row(col, row, at, watts, w) : list_row(col, row, w);
-        if (why.empty()) why = prepare(w, p);
+        if (why.empty()) why = prepare(file.view(), w, p);
         if (why.empty()) {
             auto [it, fresh] = seen.emplace(std::make_pair(w.g, w.c), w.line);
             if (!fresh) why = "group " + std::to_string(w.g) + " channel " + std::to_string(w.c) + " is also on line " + std::to_string(it->second);
@@ -677,7 +675,7 @@ int csv_import_command(const std::string& data, const std::string& csv_path, int
     }
     size_t stored = 0;
     for (const auto& [w, p] : good) {
-        if (const std::string why = store(w, p); why.empty()) {
+        if (const std::string why = store(file.view(), w, p); why.empty()) {
             ++stored;
             if (!w.warning.empty()) tell(csv_path, w.line, "warning: " + w.warning);
         } else {
@@ -689,8 +687,8 @@ int csv_import_command(const std::string& data, const std::string& csv_path, int
             ++refused;
         }
     }
-    set_default_channel(g_image);
-    if (const std::string e = write_data(data, extras); !e.empty()) return fail(data, e);
+    set_default_channel(file.image);
+    if (const std::string e = write_data(data, file); !e.empty()) return fail(data, e);
     if (refused) std::fprintf(stderr, "vrdtool: %zu rows imported, %d left out\n", stored, refused);
     return 0;
 }

@@ -10,6 +10,7 @@
 
 #include "data/data_file.h"
 #include "data/image.h"
+#include "data/catalogue.h"
 #include "data/model.h"
 #include "platform/files.h"
 
@@ -72,24 +73,23 @@ std::string not_a_data_file(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-std::string read_data(const std::string& path, FileExtras& extras) {
+std::string read_data(const std::string& path, DataFile& file) {
     std::vector<uint8_t> bytes;
     const plat::FileResult r = plat::read_file(path, bytes);
     if (!r.ok) return reason(r);
     if (bytes.size() > plat::kReadLimit) return "too large for a data file";
     if (bytes.size() < size_t(kDataFileSize) || !signature_accepted(bytes.data())) return not_a_data_file(bytes);
-    std::memcpy(extras.header, bytes.data(), kHeaderSize);
-    std::memcpy(g_image.bytes, bytes.data() + kHeaderSize, kImageSize);
-    extras.trailer.assign(bytes.begin() + kDataFileSize, bytes.end());
-    derive_flags(program_view());
-    derived_flags_after_change(false);
+    std::memcpy(file.extras.header, bytes.data(), kHeaderSize);
+    std::memcpy(file.image.bytes, bytes.data() + kHeaderSize, kImageSize);
+    file.extras.trailer.assign(bytes.begin() + kDataFileSize, bytes.end());
+    derive_model_flags(file.view());
     return "";
 }
 
-std::string write_data(const std::string& path, const FileExtras& extras) {
-    std::vector<uint8_t> out(extras.header, extras.header + kHeaderSize);
-    out.insert(out.end(), g_image.bytes, g_image.bytes + kImageSize);
-    out.insert(out.end(), extras.trailer.begin(), extras.trailer.end());
+std::string write_data(const std::string& path, const DataFile& file) {
+    std::vector<uint8_t> out(file.extras.header, file.extras.header + kHeaderSize);
+    out.insert(out.end(), file.image.bytes, file.image.bytes + kImageSize);
+    out.insert(out.end(), file.extras.trailer.begin(), file.extras.trailer.end());
     const plat::FileResult r = plat::write_file(path, out.data(), out.size());
     return r.ok ? "" : reason(r);
 }

@@ -1,5 +1,5 @@
 // Reading and writing data files as the tool takes them: the whole file
-// byte for byte, the image into g_image, nothing repaired or upgraded on
+// byte for byte, into a file of the caller's, nothing repaired or upgraded on
 // the way (the text shows the file as it is); written as the program
 // saves, through a temporary file renamed over the old one.
 #pragma once
@@ -11,8 +11,9 @@
 namespace vrd::tool {
 
 // Empty on success, else why the file cannot be read.
-std::string read_data(const std::string& path, FileExtras& extras);
-std::string write_data(const std::string& path, const FileExtras& extras);
+// The image's model facts are taken from its model block.
+std::string read_data(const std::string& path, DataFile& file);
+std::string write_data(const std::string& path, const DataFile& file);
 
 // The whole of a text file; false when it cannot be read.
 bool read_text(const std::string& path, std::string& out);

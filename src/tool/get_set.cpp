@@ -73,17 +73,17 @@ std::string no_such_field(const std::string& name) {
 // A channel's step code that the dump leaves out, being the one the
 // screens store: put in after its frequency with the record's code, so
 // that it can be told or set.
-int step_item(std::vector<Item>& items, std::vector<std::string>& names, std::vector<std::string>& given, const std::string& name) {
+int step_item(const Image& image, std::vector<Item>& items, std::vector<std::string>& names, std::vector<std::string>& given, const std::string& name) {
     int g = 0, c = 0;
     if (std::sscanf(name.c_str(), "%d.%d.", &g, &c) != 2 || g < 1 || g > kMaxGroups || c < 1 || c > kMaxChannels) return -1;
-    const uint16_t rec = channel_record_offset(g_image, uint8_t(g - 1), uint8_t(c - 1));
+    const uint16_t rec = channel_record_offset(image, uint8_t(g - 1), uint8_t(c - 1));
     for (const bool receive : {true, false}) {
         const std::string frequency = receive ? "receive" : "transmit";
         const std::string base = name.substr(0, name.rfind('.') + 1);
         if (!rec || name != base + frequency + "_step") continue;
         const int f = find_name(names, base + frequency);
         if (f < 0) return -1;
-        const uint8_t code = g_image.bytes[rec + (receive ? channel_rx_step : channel_tx_step)];
+        const uint8_t code = image.bytes[rec + (receive ? channel_rx_step : channel_tx_step)];
         Item it = items[size_t(f)];
         it.key = frequency + "_step";
         it.raw = it.quote = false;
@@ -99,14 +99,14 @@ int step_item(std::vector<Item>& items, std::vector<std::string>& names, std::ve
 }  // namespace
 
 int get_command(const std::string& data, const std::vector<std::string>& wanted) {
-    FileExtras extras;
-    if (const std::string e = read_data(data, extras); !e.empty()) return fail(data, e);
-    std::vector<Item> items = outline(extras);
+    DataFile file;
+    if (const std::string e = read_data(data, file); !e.empty()) return fail(data, e);
+    std::vector<Item> items = outline(file.view(), file.extras);
     std::vector<std::string> names = names_of(items), given(items.size());
     std::string out;
     for (const std::string& name : wanted) {
         int i = find_name(names, name);
-        if (i < 0) i = step_item(items, names, given, name);
+        if (i < 0) i = step_item(file.image, items, names, given, name);
         if (i < 0) return fail(data, no_such_field(name));
         out += written(items[size_t(i)]) + "\n";
     }
@@ -115,20 +115,19 @@ int get_command(const std::string& data, const std::vector<std::string>& wanted)
 }
 
 int set_command(const std::string& data, const std::vector<std::string>& assignments) {
-    FileExtras extras;
-    if (const std::string e = read_data(data, extras); !e.empty()) return fail(data, e);
-    std::vector<Item> items = outline(extras);
+    DataFile file;
+    if (const std::string e = read_data(data, file); !e.empty()) return fail(data, e);
+    std::vector<Item> items = outline(file.view(), file.extras);
     std::vector<std::string> names = names_of(items);
     std::vector<std::string> given(items.size());  // the assignment that set each item
-    const std::string before(reinterpret_cast<const char*>(g_image.bytes), kImageSize);
     {
         // set changes what it is told and nothing else: the file's own text
         // must give its bytes back first.
-        FileExtras again;
-        if (!apply_text(yaml_of(items), again).empty() || std::memcmp(before.data(), g_image.bytes, kImageSize) != 0 ||
-            std::memcmp(again.header, extras.header, kHeaderSize) != 0)
+        DataFile again;
+        if (!apply_text(again.view(), yaml_of(items), again.extras).empty() ||
+            std::memcmp(again.image.bytes, file.image.bytes, kImageSize) != 0 ||
+            std::memcmp(again.extras.header, file.extras.header, kHeaderSize) != 0)
             return fail(data, "its text does not give its bytes back whole; change it with dump and apply");
-        std::memcpy(g_image.bytes, before.data(), kImageSize);
     }
     const auto erase = [&](int at) {
         items.erase(items.begin() + at);
@@ -141,7 +140,7 @@ int set_command(const std::string& data, const std::vector<std::string>& assignm
         const std::string name = a.substr(0, eq), value = a.substr(eq + 1);
         if (value.find_first_of("\r\n") != std::string::npos) return fail(data, cut_text(name) + ": a value is one line");
         int i = find_name(names, name);
-        if (i < 0) i = step_item(items, names, given, name);
+        if (i < 0) i = step_item(file.image, items, names, given, name);
         if (i < 0) return fail(data, no_such_field(name));
         Item& it = items[size_t(i)];
         const bool raw = value.rfind("!raw ", 0) == 0;
@@ -160,8 +159,8 @@ int set_command(const std::string& data, const std::vector<std::string>& assignm
                 items[size_t(tone)].value = "none";
             }
     }
-    FileExtras changed;
-    const std::vector<TextError> errors = apply_text(yaml_of(items), changed);
+    DataFile changed;
+    const std::vector<TextError> errors = apply_text(changed.view(), yaml_of(items), changed.extras);
     if (errors.empty()) {
         if (const std::string e = write_data(data, changed); !e.empty()) return fail(data, e);
         return 0;

@@ -22,7 +22,6 @@
 namespace vrd::tool {
 namespace {
 
-constexpr uint8_t kUnset = 0xFF;
 constexpr uint8_t kSignature[10] = {'V', 'R', 'D', '7', '2', 'm', 0xFF, 0xFF, 0xFF, 0xFF};
 constexpr int kVersionAt = 10;
 constexpr int kModelFieldAt = 15;
@@ -42,6 +41,7 @@ void cover(int at, int size, uint8_t mask = 0xFF) {
 
 struct Out {
     std::vector<Item>& items;
+    const RadioView& radio;
     void section(int depth, const std::string& key, const std::string& where, bool item = false) {
         items.push_back({depth, item, true, false, false, key, "", where});
     }
@@ -56,12 +56,12 @@ const Setting& channel_field(const char* name) { return *find_setting(channel_se
 // A bit of the flag bitmaps by its screen name; the bitmaps are covered whole.
 void put_flag(Out& out, int depth, const Setting& f, uint8_t bit, const std::string& where) {
     bool raw = false;
-    out.value(depth, f.name, setting_text(program_view(), f, &bit, raw), where, raw);
+    out.value(depth, f.name, setting_text(out.radio, f, &bit, raw), where, raw);
 }
 
 void put_field(Out& out, int depth, const Setting& f, uint16_t base, const std::string& where, bool item = false) {
     bool raw = false;
-    const std::string text = setting_text(program_view(), f, g_image.bytes + base + f.at, raw);
+    const std::string text = setting_text(out.radio, f, out.radio.image.bytes + base + f.at, raw);
     out.value(depth, f.name, text, where, raw, item);
     out.items.back().quote = (f.kind == kind_text || f.kind == kind_keys || f.kind == kind_keypad || f.kind == kind_dial) && !raw;
     if (f.kind == kind_keypad) {
@@ -82,22 +82,22 @@ bool all_unset(const uint8_t* p, int n) {
 // "G/C" of two bytes (1-based numbers, or 0-based ones shown 1-based)
 // naming a channel that exists, or none for both unset; anything else,
 // which no screen would have stored, is raw.
-bool pair_readable(const uint8_t* g, const uint8_t* c, bool zero_based, std::string& text) {
+bool pair_readable(const Image& image, const uint8_t* g, const uint8_t* c, bool zero_based, std::string& text) {
     if (*g == kUnset && *c == kUnset) {
         text = "none";
         return true;
     }
     const int gi = zero_based ? *g : *g - 1, ci = zero_based ? *c : *c - 1;
-    if (gi < 0 || gi >= kMaxGroups || ci < 0 || ci >= kMaxChannels || !channel_exists(g_image, uint8_t(gi), uint8_t(ci))) return false;
+    if (gi < 0 || gi >= kMaxGroups || ci < 0 || ci >= kMaxChannels || !channel_exists(image, uint8_t(gi), uint8_t(ci))) return false;
     text = std::to_string(gi + 1) + "/" + std::to_string(ci + 1);
     return true;
 }
 
 void put_pair(Out& out, int depth, const char* key, uint16_t g_at, uint16_t c_at, bool zero_based, const std::string& where) {
     std::string text;
-    uint8_t* g = g_image.bytes + g_at;
-    uint8_t* c = g_image.bytes + c_at;
-    if (pair_readable(g, c, zero_based, text)) {
+    const uint8_t* g = out.radio.image.bytes + g_at;
+    const uint8_t* c = out.radio.image.bytes + c_at;
+    if (pair_readable(out.radio.image, g, c, zero_based, text)) {
         out.value(depth, key, text, where);
     } else {
         const uint8_t both[2] = {*g, *c};
@@ -130,7 +130,7 @@ void put_pair_frequencies(Out& out, int depth, uint8_t* pair_rx_at, uint8_t* pai
         // No screen stores a transmit frequency without a receive one.
         const bool alone = p.field == pair_tx_at && frequency_unset(pair_rx_at);
         const bool readable =
-            unset || (!alone && format_frequency(p.field, text) && frequency_as_screens_store(p.field, *p.step, p.set));
+            unset || (!alone && format_frequency(p.field, text) && frequency_as_screens_store(out.radio, p.field, *p.step, p.set));
         if (unset) out.value(depth, p.key, "none", where);
         else if (readable) out.value(depth, p.key, text, where);
         else out.value(depth, p.key, hex_text(p.field, kFrequencySize), where, true);
@@ -140,8 +140,8 @@ void put_pair_frequencies(Out& out, int depth, uint8_t* pair_rx_at, uint8_t* pai
             else if (readable && !unset) out.value(depth, p.step_key, std::string(1, char(*p.step)), where);
             else out.value(depth, p.step_key, hex_text(p.step, 1), where, true);
         }
-        cover(int(p.field - g_image.bytes), kFrequencySize);
-        cover(int(p.step - g_image.bytes), 1);
+        cover(int(p.field - out.radio.image.bytes), kFrequencySize);
+        cover(int(p.step - out.radio.image.bytes), 1);
     }
 }
 
@@ -153,8 +153,9 @@ void put_extra(Out& out, int depth, const uint8_t* p, int n, const std::string& 
 }
 
 void put_tables(Out& out) {
+    Image& image = out.radio.image;
     std::string reason;
-    if (!tables_sound(g_image, &reason)) {
+    if (!tables_sound(image, &reason)) {
         out.value(0, "tables_damaged", reason, "tables");
         return;
     }
@@ -170,37 +171,37 @@ void put_tables(Out& out) {
     // clear the bitmaps are carried whole, the records' own bits on top.
     bool free_bits_set = true;
     for (int r = 0; r < kMaxChannels; ++r) {
-        const bool group_free = all_unset(g_image.bytes + kGroupTable + kGroupRecordSize * r, 4);
-        const bool channel_free = all_unset(g_image.bytes + kChannelTable + kChannelRecordSize * r, 4);
-        const auto bit = [&](uint16_t bitmap) { return (g_image.bytes[bitmap + r / 8] >> (r % 8)) & 1; };
+        const bool group_free = all_unset(image.bytes + kGroupTable + kGroupRecordSize * r, 4);
+        const bool channel_free = all_unset(image.bytes + kChannelTable + kChannelRecordSize * r, 4);
+        const auto bit = [&](uint16_t bitmap) { return (image.bytes[bitmap + r / 8] >> (r % 8)) & 1; };
         if ((group_free && !bit(kGroupFlags)) || (channel_free && !bit(kChannelFlags))) free_bits_set = false;
     }
-    if (!free_bits_set) out.value(0, "flag_bitmaps", hex_text(g_image.run(kFlagBitmaps), kFlagBitmaps.size), "tables", true);
+    if (!free_bits_set) out.value(0, "flag_bitmaps", hex_text(image.run(kFlagBitmaps), kFlagBitmaps.size), "tables", true);
 
     out.section(0, "groups", "groups");
     int last_group = -1;
-    const int n = existence_scan_limit(g_image);
+    const int n = existence_scan_limit(image);
     for (int i = 0; i < n; ++i) {
-        const uint8_t* e = g_image.bytes + kEntryTable + kEntrySize * i;
+        const uint8_t* e = image.bytes + kEntryTable + kEntrySize * i;
         if (e[entry_group] == kUnset) break;
         const int g = e[entry_group];
         const int c = e[entry_channel];
         if (g != last_group) {
             last_group = g;
             const std::string where = group_where(g);
-            uint8_t* rec = g_image.bytes + kGroupTable + kGroupRecordSize * e[entry_group_record];
+            uint8_t* rec = image.bytes + kGroupTable + kGroupRecordSize * e[entry_group_record];
             out.value(1, "group", std::to_string(g), where, false, true);
             out.value(2, "record", std::to_string(e[entry_group_record]), where);
-            put_field(out, 2, *find_setting(group_settings(), "name"), uint16_t(rec - g_image.bytes), where);
-            put_flag(out, 2, group_scan_flag(), group_flag(g_image, uint8_t(g - 1)), where);
-            put_pair(out, 2, "reference", uint16_t(rec - g_image.bytes + group_ref_group),
-                     uint16_t(rec - g_image.bytes + group_ref_channel), false, where);
+            put_field(out, 2, *find_setting(group_settings(), "name"), uint16_t(rec - image.bytes), where);
+            put_flag(out, 2, group_scan_flag(), group_flag(image, uint8_t(g - 1)), where);
+            put_pair(out, 2, "reference", uint16_t(rec - image.bytes + group_ref_group),
+                     uint16_t(rec - image.bytes + group_ref_channel), false, where);
             put_extra(out, 2, rec + kGroupExtraAt, kGroupRecordSize - kGroupExtraAt, where);
             out.section(2, "channels", where);
         }
         const std::string where = channel_where(g, c);
-        uint8_t* rec = g_image.bytes + kChannelTable + kChannelRecordSize * e[entry_channel_record];
-        const uint16_t at = uint16_t(rec - g_image.bytes);
+        uint8_t* rec = image.bytes + kChannelTable + kChannelRecordSize * e[entry_channel_record];
+        const uint16_t at = uint16_t(rec - image.bytes);
         out.value(3, "channel", std::to_string(c), where, false, true);
         out.value(4, "record", std::to_string(e[entry_channel_record]), where);
         put_field(out, 4, channel_field("name"), at, where);
@@ -216,10 +217,10 @@ void put_tables(Out& out) {
         }
         const Setting& number = channel_field("number");
         if (rec[channel_number_byte] == kUnset) out.value(4, "number", "none", where);
-        else if (number_not_offered(program_view(), rec[channel_number_byte]).empty()) put_field(out, 4, number, at, where);
+        else if (number_not_offered(out.radio, rec[channel_number_byte]).empty()) put_field(out, 4, number, at, where);
         else out.value(4, "number", raw_setting_text(number, rec + channel_number_byte), where, true);
         for (const Setting& option : channel_options()) put_field(out, 4, option, at, where);
-        put_flag(out, 4, scan_list_flag(), channel_flag(g_image, uint8_t(g - 1), uint8_t(c - 1)), where);
+        put_flag(out, 4, scan_list_flag(), channel_flag(image, uint8_t(g - 1), uint8_t(c - 1)), where);
         uint8_t extra[kChannelRecordSize];
         const int a = kChannelExtraB - kChannelExtraA - 4;  // bytes 26..29
         std::memcpy(extra, rec + kChannelExtraA, size_t(a));
@@ -231,19 +232,19 @@ void put_tables(Out& out) {
 void put_test_table(Out& out) {
     out.section(0, "test_frequencies", "test frequencies");
     for (int e = 0; e < kTestEntries; ++e) {
-        uint8_t* p = g_image.bytes + kTestTable + kPairSize * e;
+        uint8_t* p = out.radio.image.bytes + kTestTable + kPairSize * e;
         const std::string where = "test frequency " + std::to_string(e + 1);
         out.value(1, "entry", std::to_string(e + 1), where, false, true);
-        put_pair_frequencies(out, 2, p + pair_rx, p + pair_tx, p + pair_rx_step, p + pair_tx_step, where, true, test_step_set(program_view(), step_set_rx),
-                             test_step_set(program_view(), step_set_tx));
+        put_pair_frequencies(out, 2, p + pair_rx, p + pair_tx, p + pair_rx_step, p + pair_tx_step, where, true, test_step_set(out.radio, step_set_rx),
+                             test_step_set(out.radio, step_set_tx));
     }
 }
 
 // The header's copies of tone set 1 that differ from what the set gives.
 void put_tone_set_copies(Out& out, const std::string& where) {
     uint8_t derived[kToneCopyBytes];
-    first_tone_set_copy(g_image, derived);
-    const uint8_t* held = g_image.bytes + kToneCopyFirst;
+    first_tone_set_copy(out.radio.image, derived);
+    const uint8_t* held = out.radio.image.bytes + kToneCopyFirst;
     for (const Setting& f : tone_set_copies()) {
         bool differs = false;
         for (int i = 0; i < f.size; ++i)
@@ -258,7 +259,10 @@ void put_tone_set_copies(Out& out, const std::string& where) {
 void put_rest(Out& out) {
     bool opened = false;
     uint8_t loose_bytes[kImageSize];
-    for (int k = 0; k < kImageSize; ++k) loose_bytes[k] = uint8_t(g_image.bytes[k] | g_covered[k]);
+    // Copied first, so that the loop runs over two arrays the compiler
+    // knows apart and takes whole words at a time.
+    std::memcpy(loose_bytes, out.radio.image.bytes, kImageSize);
+    for (int k = 0; k < kImageSize; ++k) loose_bytes[k] = uint8_t(loose_bytes[k] | g_covered[k]);
     for (int i = 0; i < kImageSize;) {
         const auto loose = [&](int k) { return loose_bytes[k] != kUnset; };
         if (!loose(i)) {
@@ -312,33 +316,33 @@ std::string value_cut_in(std::string message, const std::string& value) {
     return cut_text(message, kMessageShown);
 }
 
-void standard_header(uint8_t* out) {
+void standard_header(const Image& image, uint8_t* out) {
     std::memset(out, kUnset, kHeaderSize);
     std::memcpy(out, kSignature, sizeof kSignature);
     std::memcpy(out + kVersionAt, "V0301", 5);
-    std::memcpy(out + kModelFieldAt, g_image.run(kModelBlock), kModelBlockSize);
+    std::memcpy(out + kModelFieldAt, image.run(kModelBlock), kModelBlockSize);
 }
 
-bool frequency_as_screens_store(const uint8_t* field, uint8_t step, uint8_t step_set) {
+bool frequency_as_screens_store(const RadioView& r, const uint8_t* field, uint8_t step, uint8_t step_set) {
     char text[kFrequencyText + 1];
     if (!format_frequency(field, text)) return false;
     const double mhz = decimal_value(text);
-    const BandBounds b = band_bounds(image_model_index(program_view()), band_type(g_image));
+    const BandBounds b = band_bounds(image_model_index(r), band_type(r.image));
     if (mhz < b.low || mhz > b.high) return false;
     uint8_t again[kFrequencySize];
-    const uint8_t code = encode_frequency(g_image, text, step_set, again, step == kSteps[0].code);
+    const uint8_t code = encode_frequency(r.image, text, step_set, again, step == kSteps[0].code);
     return code != 0 && code == step && std::memcmp(again, field, kFrequencySize) == 0;
 }
 
-std::vector<Item> outline(const FileExtras& extras) {
+std::vector<Item> outline(const RadioView& r, const FileExtras& extras) {
     std::vector<Item> items;
     items.reserve(2048);
-    Out out{items};
-    derive_model_flags(program_view());
+    Out out{items, r};
+    derive_model_flags(r);
     std::memset(g_covered, 0, sizeof g_covered);
     out.value(0, "base", "blank", "file");
     uint8_t header[kHeaderSize];
-    standard_header(header);
+    standard_header(r.image, header);
     if (std::memcmp(header, extras.header, kHeaderSize) == 0) out.value(0, "header", "standard", "file");
     else out.value(0, "header", hex_text(extras.header, kHeaderSize), "file", true);
     if (!extras.trailer.empty()) out.value(0, "trailer", hex_text(extras.trailer.data(), int(extras.trailer.size())), "file", true);
@@ -350,10 +354,10 @@ std::vector<Item> outline(const FileExtras& extras) {
             put_field(out, 1, f, 0, s.where);
             // What the model does not offer goes out as it is stored.
             Item& it = out.items.back();
-            if (!it.raw && !not_offered(program_view(), f).empty()) {
+            if (!it.raw && !not_offered(r, f).empty()) {
                 it.raw = true;
                 it.quote = false;
-                it.value = raw_setting_text(f, g_image.bytes + f.at);
+                it.value = raw_setting_text(f, r.image.bytes + f.at);
             }
         }
         if (std::strcmp(s.key, "header_options") == 0) put_tone_set_copies(out, s.where);
@@ -367,7 +371,7 @@ std::vector<Item> outline(const FileExtras& extras) {
             out.value(1, "entry", std::to_string(n + 1), where, false, true);
             for (const Setting& f : l.settings) {
                 // The used byte follows the name and number unless damaged.
-                if (dial && f.at == dial_used && g_image.bytes[base + dial_used] == dial_used_value(g_image, n)) cover(base + f.at, 1);
+                if (dial && f.at == dial_used && r.image.bytes[base + dial_used] == dial_used_value(r.image, n)) cover(base + f.at, 1);
                 else put_field(out, 2, f, base, where);
             }
         }

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     app.set_version_flag("--version", "vrdtool 3.01");
     int status = 0;
-    std::string data, text, other, model = vrd::kModels[vrd::kDefaultModel].name, format = "list", csv, pdf;
+    std::string data, text, model = vrd::kModels[vrd::kDefaultModel].name, format = "list", csv, pdf;
     std::vector<std::string> files;
     bool skip_bad = false, finest_step = false;
     // As the program's "step" word: VHF frequencies may lie on the finest step.
@@ -98,13 +98,26 @@ int main(int argc, char** argv) {
     imp->add_option("--power-watts", power_watts, watts_help + std::string("; a power at or above the midpoint is high"));
     imp->callback([&] { status = csv_import_command(data, csv, csv_group, skip_bad, finest_step, power_watts); });
 
-    CLI::App* diff = app.add_subcommand("diff", "The differences of two data files by field; exit status 1 when they differ");
-    diff->add_option("A.DAT", data, "The first data file")->required();
-    diff->add_option("B.DAT", other, "The second data file")->required();
-    diff->callback([&] { status = diff_command(data, other); });
+    bool json = false;
+    CLI::App* diff = app.add_subcommand("diff", "The differences of data files by field, each FILE against BASE; exit status 1 when they differ");
+    diff->add_option("BASE.DAT", data, "The data file the others are compared with")->required();
+    diff->add_option("FILE.DAT", files, "The data files compared with it")->required();
+    diff->add_flag("--json", json, "Write the differences as a JSON array of {place, field, from, to}");
+    diff->callback([&] { status = diff_command(data, files, json); });
+
+    std::string target;
+    std::vector<int> groups;
+    int to = 0;
+    bool replace = false;
+    CLI::App* merge = app.add_subcommand("merge", "Copy groups of one data file into another; nothing is written on any error");
+    merge->add_option("SOURCE.DAT", data, "The data file the groups come from")->required();
+    merge->add_option("TARGET.DAT", target, "The data file they go into, re-checked against its model")->required();
+    merge->add_option("--groups", groups, "The groups to copy, as 1,3")->required()->delimiter(',')->check(CLI::Range(1, 250));
+    merge->add_option("--to", to, "Put the first group at this number, the next ones after it")->check(CLI::Range(1, 250));
+    merge->add_flag("--replace", replace, "Replace a group the target has already");
+    merge->callback([&] { status = merge_command(data, target, groups, to, replace); });
 
     CLI::App* check = app.add_subcommand("check", "Check data files; one line per finding, exit status 1 on any error (warnings alone give 0)");
-    bool json = false;
     check->add_option("FILE.DAT", files, "The data files")->required();
     check->add_flag("--json", json, "Write the findings as a JSON array of {file, severity, place, message}");
     check->callback([&] { status = check_command(files, json); });

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
+#include "data/image.h"
+
 namespace vrd::tool {
 
-void new_image(uint8_t model);
+void new_image(const RadioView& r, uint8_t model);
 
 }  // namespace vrd::tool

@@ -29,7 +29,6 @@
 namespace vrd::tool {
 namespace {
 
-constexpr uint8_t kUnset = 0xFF;
 
 std::string text_of(const uint8_t* p, int n) {
     std::string s;
@@ -59,8 +58,8 @@ bool load_names() {
     return memory_check() == 0 && load_language(dir.c_str(), false) == load_ok;
 }
 
-std::string function_text(uint8_t code, bool names) {
-    std::string s = names ? msg(function_name(program_view(), code)) : "";
+std::string function_text(const RadioView& radio, uint8_t code, bool names) {
+    std::string s = names ? msg(function_name(radio, code)) : "";
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s.empty() ? std::string("function ") + char(code) : s;
 }
@@ -78,17 +77,18 @@ struct Plan {
     std::string total;
 };
 
-std::string option_text(const char* name, const uint8_t* rec) {
+std::string option_text(const RadioView& radio, const char* name, const uint8_t* rec) {
     const Setting& s = *find_setting(channel_settings(), name);
     bool raw = false;
-    const std::string t = setting_text(program_view(), s, rec + s.at, raw);
+    const std::string t = setting_text(radio, s, rec + s.at, raw);
     return raw ? "?" : t;
 }
 
-Block key_block(bool names) {
+Block key_block(const RadioView& radio, bool names) {
+    const Image& image = radio.image;
     Block b{"Key assignment", {}, {}};
     char line[160];
-    derive_model_flags(program_view());
+    derive_model_flags(radio);
     // The rows as the key assignment screen shows them for the model, by
     // their labels; without the language file, by the slot they edit.
     auto key_line = [&](int label, const std::string& fallback, const std::string& value) {
@@ -97,54 +97,55 @@ Block key_block(bool names) {
         std::snprintf(line, sizeof line, "  %-18s %s", name.c_str(), value.c_str());
         b.rows.emplace_back(line);
     };
-    const bool keypad = !g_image.bit(kKeypadNotInUse);
-    for (const KeyRow& r : key_rows(g_edit.mobile != 0)) {
+    const bool keypad = !image.bit(kKeypadNotInUse);
+    for (const KeyRow& r : key_rows(mobile(radio))) {
         if (r.kind == key_slot) {
-            key_line(r.label, "slot " + std::to_string(r.slot), function_text(g_image.bytes[kKeyFunctions + r.slot], names));
+            key_line(r.label, "slot " + std::to_string(r.slot), function_text(radio, image.bytes[kKeyFunctions + r.slot], names));
         } else if (r.kind == key_three_way) {
-            const uint8_t v = g_image.byte(kThreeWaySetting);
+            const uint8_t v = image.byte(kThreeWaySetting);
             key_line(r.label, "three-way", names ? msg(three_way_name(v)) : std::string("function ") + char(v));
         } else if (r.kind == key_two_keys) {
-            const uint8_t two[2] = {g_image.byte(kTwoKeySlot0), g_image.byte(kTwoKeySlot1)};
+            const uint8_t two[2] = {image.byte(kTwoKeySlot0), image.byte(kTwoKeySlot1)};
             for (int k = 0; k < 2; ++k)
-                key_line(kTwoKeyLabels[k], "two keys " + std::to_string(k + 1), function_text(two[k], names));
+                key_line(kTwoKeyLabels[k], "two keys " + std::to_string(k + 1), function_text(radio, two[k], names));
         } else if (r.kind == key_keypad && keypad) {
             for (int k = 0; k < kKeypadRows; ++k)
                 key_line(-1, std::string("keypad ") + kKeypadKeyNames[k],
-                         function_text(g_image.bytes[kKeypadList + keypad_byte(k)], names));
+                         function_text(radio, image.bytes[kKeypadList + keypad_byte(k)], names));
         }
     }
     return b;
 }
 
-Plan make_plan(const std::string& file, bool names) {
+Plan make_plan(const RadioView& radio, const std::string& file, bool names) {
+    const Image& image = radio.image;
     Plan plan;
     plan.file = file;
     char line[160];
     char model[16] = "", band[32] = "";
-    model_name(program_view(), model);
-    band_text(program_view(), band);
+    model_name(radio, model);
+    band_text(radio, band);
     // A model word this program does not know is shown as it is, so that
     // the owner can still have the plan and tell which radio it came from.
-    const std::string model_text = model[0] ? model : "unknown (model word " + hex_text(g_image.run(kModelCode), kModelCode.size) + ")";
+    const std::string model_text = model[0] ? model : "unknown (model word " + hex_text(image.run(kModelCode), kModelCode.size) + ")";
     plan.model = "Model " + model_text + ", " + (band[0] ? band : "unknown band");
-    plan.blocks.push_back(key_block(names));
+    plan.blocks.push_back(key_block(radio, names));
     int total = 0;
     for (int g = 0; g < kMaxGroups; ++g) {
-        const uint16_t group_at = group_record_offset(g_image, uint8_t(g));
+        const uint16_t group_at = group_record_offset(image, uint8_t(g));
         if (!group_at) continue;
         Block b;
-        const std::string name = text_of(g_image.bytes + group_at + group_name, kNameSize);
+        const std::string name = text_of(image.bytes + group_at + group_name, kNameSize);
         b.title = "Group " + std::to_string(g + 1) + (name.empty() ? "" : "  " + name);
         b.heads = {"   Ch  Name        Receive    Transmit   Rx tone  Tx tone  Power  Bandwidth"};
         for (int c = 0; c < kMaxChannels; ++c) {
-            const uint16_t at = channel_record_offset(g_image, uint8_t(g), uint8_t(c));
+            const uint16_t at = channel_record_offset(image, uint8_t(g), uint8_t(c));
             if (!at) continue;
-            const uint8_t* r = g_image.bytes + at;
+            const uint8_t* r = image.bytes + at;
             std::snprintf(line, sizeof line, "  %3d  %-10s  %-9s  %-9s  %-7s  %-7s  %-5s  %s", c + 1, text_of(r + channel_name, kNameSize).c_str(),
                           frequency_cell(r + channel_rx_freq).c_str(), frequency_cell(r + channel_tx_freq).c_str(),
-                          tone_cell(r + channel_rx_tone).c_str(), tone_cell(r + channel_tx_tone).c_str(), option_text("tx_power", r).c_str(),
-                          option_text("bandwidth", r).c_str());
+                          tone_cell(r + channel_rx_tone).c_str(), tone_cell(r + channel_tx_tone).c_str(), option_text(radio, "tx_power", r).c_str(),
+                          option_text(radio, "bandwidth", r).c_str());
             b.rows.emplace_back(line);
             ++total;
         }
@@ -311,13 +312,13 @@ int print_command(const std::vector<std::string>& files, const std::string& pdf_
     bool open = false, first = true;
     int status = 0;
     for (const std::string& data : files) {
-        FileExtras extras;
-        if (const std::string e = read_data(data, extras); !e.empty()) {
+        DataFile file;
+        if (const std::string e = read_data(data, file); !e.empty()) {
             std::fprintf(stderr, "vrdtool: %s: %s\n", data.c_str(), e.c_str());
             status = 2;
             continue;
         }
-        const std::vector<std::vector<std::string>> pages = plan_pages(make_plan(data, names), date);
+        const std::vector<std::vector<std::string>> pages = plan_pages(make_plan(file.view(), data, names), date);
         if (pdf_path.empty()) {
             for (const std::vector<std::string>& page : pages) {
                 // A form feed starts every page after the first.

@@ -83,7 +83,7 @@ std::vector<Place> places() {
 
 // The model's defaults with channel 1 of group 1, whose record is the first.
 void fresh_image(uint8_t model) {
-    tool::new_image(model);
+    tool::new_image(program_view(), model);
     ASSERT_EQ(add_channel(g_image, 0, 0), 0);
     uint8_t* r = g_image.bytes + channel_record_offset(g_image, 0, 0);
     ASSERT_EQ(r, g_image.bytes + kChannelRecordAt);
@@ -207,8 +207,8 @@ TEST(ScreensAndTool, EverySettingShowsAndStoresAlikeOnMobileAndPortable) {
                 if (s.after) s.after(at);
                 const std::string label = std::string(p.where) + " " + s.name + " = " + hex_text(sample.data(), int(sample.size()));
                 tool::FileExtras extras;
-                tool::standard_header(extras.header);
-                const std::vector<tool::Item> items = tool::outline(extras);
+                tool::standard_header(g_image, extras.header);
+                const std::vector<tool::Item> items = tool::outline(program_view(), extras);
                 const tool::Item* item = dumped(items, p);
                 ASSERT_NE(item, nullptr) << label;
                 const int width = setting_width(s);
@@ -253,7 +253,7 @@ TEST(ScreensAndTool, EverySettingShowsAndStoresAlikeOnMobileAndPortable) {
                 Image screen = g_image;
                 as_the_screen_stores(s, screen.bytes + p.base, trimmed(shown) == "" ? "" : shown, width);
                 EXPECT_EQ(held(s, screen.bytes + p.base + s.at), expected) << label << ": the screen stores otherwise";
-                const std::vector<tool::TextError> errors = tool::apply_text(tool::yaml_of(items), extras);
+                const std::vector<tool::TextError> errors = tool::apply_text(program_view(), tool::yaml_of(items), extras);
                 ASSERT_TRUE(errors.empty()) << label << ": " << errors[0].message;
                 EXPECT_EQ(held(s, g_image.bytes + p.base + s.at), expected) << label << ": apply stores otherwise";
                 ++compared;
@@ -287,8 +287,8 @@ TEST(ScreensAndTool, TheBitmapFlagsShowAndStoreAlike) {
                 f.put(on);
                 const std::string label = std::string(f.where) + " " + f.setting.name + (on ? " set" : " clear");
                 tool::FileExtras extras;
-                tool::standard_header(extras.header);
-                const std::vector<tool::Item> items = tool::outline(extras);
+                tool::standard_header(g_image, extras.header);
+                const std::vector<tool::Item> items = tool::outline(program_view(), extras);
                 const Place p{&f.setting, 0, f.where};
                 const tool::Item* item = dumped(items, p);
                 ASSERT_NE(item, nullptr) << label;
@@ -301,7 +301,7 @@ TEST(ScreensAndTool, TheBitmapFlagsShowAndStoreAlike) {
                 EXPECT_EQ(item->value, c->name) << label;
                 EXPECT_EQ(text_name(shown), c->name) << label;
                 f.put(!on);
-                const std::vector<tool::TextError> errors = tool::apply_text(tool::yaml_of(items), extras);
+                const std::vector<tool::TextError> errors = tool::apply_text(program_view(), tool::yaml_of(items), extras);
                 ASSERT_TRUE(errors.empty()) << label << ": " << errors[0].message;
                 EXPECT_EQ(f.bit() != 0, on) << label << ": apply stores otherwise";
             }
@@ -328,7 +328,7 @@ TEST(ScreensAndTool, TheTestTableCellsShowAndStoreAlike) {
         {1, {"399", "0"}, {"399", "0"}},
     };
     for (const Case& c : cases) {
-        tool::new_image(c.model);
+        tool::new_image(program_view(), c.model);
         const bool fcc = c.model < 2;
         const RecordList& list = fcc ? fcc_test_list() : test_frequency_list();
         uint8_t* entry = g_image.bytes + list.base + list.size * 2;
@@ -349,8 +349,8 @@ TEST(ScreensAndTool, TheTestTableCellsShowAndStoreAlike) {
         }
         // vrdtool's own dump of the table gives the same frequencies.
         tool::FileExtras extras;
-        tool::standard_header(extras.header);
-        const std::vector<tool::Item> items = tool::outline(extras);
+        tool::standard_header(g_image, extras.header);
+        const std::vector<tool::Item> items = tool::outline(program_view(), extras);
         const Place receive{&test_frequency_list().settings[0], 0, "test frequency 3"};
         const tool::Item* item = dumped(items, receive);
         ASSERT_NE(item, nullptr) << label;
@@ -364,7 +364,7 @@ TEST(ScreensAndTool, TheTestTableCellsShowAndStoreAlike) {
         EXPECT_EQ(hex_text(entry, kPairSize), hex_text(screen, kPairSize)) << label;
     }
     // Beyond the VHF band: the screen limits it, the tool says why.
-    tool::new_image(2);
+    tool::new_image(program_view(), 2);
     const Setting& receive = test_frequency_list().settings[0];
     uint8_t* entry = g_image.bytes + kTestTable;
     bool clamped = false;
@@ -391,13 +391,13 @@ TEST(ScreensAndTool, ScanOnIgnitionIsOfferedByOneRule) {
         form.rows = std::span<const FormRow>(&row, 1);
         EXPECT_EQ(row_offer(form, 0), mobile ? offer_yes : offer_no) << int(model);
         tool::FileExtras extras;
-        tool::standard_header(extras.header);
-        const std::vector<tool::Item> items = tool::outline(extras);
+        tool::standard_header(g_image, extras.header);
+        const std::vector<tool::Item> items = tool::outline(program_view(), extras);
         const tool::Item* item = dumped(items, Place{&s, 0, "header options"});
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->raw, !mobile) << int(model);
         const std::string text = "model:\n  model: " + std::string(kModels[model].name) + "\nheader_options:\n  scan_on_ignition: enable\n";
-        const std::vector<tool::TextError> errors = tool::apply_text(text, extras);
+        const std::vector<tool::TextError> errors = tool::apply_text(program_view(), text, extras);
         EXPECT_TRUE(errors.empty()) << int(model) << ": " << (errors.empty() ? "" : errors[0].message);
     }
 }
@@ -406,7 +406,7 @@ TEST(ScreensAndTool, ScanOnIgnitionIsOfferedByOneRule) {
 TEST(ScreensAndTool, KeyFunctionsAreNamedAsTheScreensNameThem) {
     EnglishTexts english;
     for (const uint8_t model : {uint8_t(2), uint8_t(4)}) {
-        tool::new_image(model);
+        tool::new_image(program_view(), model);
         for (const KeyFunction& f : kFunctions) {
             std::string name;
             ASSERT_TRUE(function_code_name(program_view(), f.code, name)) << f.code;

@@ -21,13 +21,13 @@ const std::string kHead = "base: defaults\nmodel:\n  model: QM-612\n";
 
 std::vector<tool::TextError> applied(const std::string& text) {
     tool::FileExtras extras;
-    return tool::apply_text(text, extras);
+    return tool::apply_text(program_view(), text, extras);
 }
 
 std::string dumped() {
     tool::FileExtras e;
-    tool::standard_header(e.header);
-    return tool::yaml_of(tool::outline(e));
+    tool::standard_header(g_image, e.header);
+    return tool::yaml_of(tool::outline(program_view(), e));
 }
 
 // Each text has one fault; lines count from the first of kHead.

@@ -26,7 +26,7 @@ TEST(ToolCommandLine, VersionAndCommandsThatDoNotExist) {
         const char* words;
         const char* err;
     } cases[] = {
-        {"frob", "vrdtool: no command \"frob\"; the commands are dump, apply, get, set, new, csv, diff, check, print (see --help)\n"},
+        {"frob", "vrdtool: no command \"frob\"; the commands are dump, apply, get, set, new, csv, diff, merge, check, print (see --help)\n"},
         {"csv frob x", "vrdtool: no command \"frob\" of csv; the commands are export, import (see --help)\n"},
     };
     for (const auto& c : cases) {

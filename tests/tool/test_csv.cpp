@@ -140,18 +140,18 @@ std::string faults_text(const ReadBack& r) {
 
 // The channel record of (g, c) of a data file, 1-based.
 std::vector<uint8_t> record_of(const std::string& file, int g, int c) {
-    tool::FileExtras e;
-    EXPECT_EQ(tool::read_data(file, e), "");
-    const uint16_t at = channel_record_offset(g_image, uint8_t(g - 1), uint8_t(c - 1));
+    tool::DataFile f;
+    EXPECT_EQ(tool::read_data(file, f), "");
+    const uint16_t at = channel_record_offset(f.image, uint8_t(g - 1), uint8_t(c - 1));
     if (!at) return {};
-    return {g_image.bytes + at, g_image.bytes + at + kChannelRecordSize};
+    return {f.image.bytes + at, f.image.bytes + at + kChannelRecordSize};
 }
 
 std::string channel_text(const std::string& file, int g, int c) {
-    tool::FileExtras e;
-    EXPECT_EQ(tool::read_data(file, e), "");
+    tool::DataFile f;
+    EXPECT_EQ(tool::read_data(file, f), "");
     std::string s;
-    for (const tool::Item& it : tool::outline(e))
+    for (const tool::Item& it : tool::outline(f.view(), f.extras))
         if (it.where == "group " + std::to_string(g) + " channel " + std::to_string(c) && it.key != "record")
             s += it.key + "=" + it.value + " ";
     return s;
@@ -163,9 +163,9 @@ TEST(Csv, ThirtyChannelsImportAndExportedReimportToTheSame) {
     ASSERT_EQ(run_tool("new A.DAT", d).status, 0);
     const tool_test::ToolRun imported = run_tool("csv import A.DAT '" VRD_TOOL_FIXTURES "/chirp_vhf.csv' --group 3", d);
     ASSERT_EQ(imported.status, 0) << imported.err;
-    tool::FileExtras e;
-    ASSERT_EQ(tool::read_data(d + "/A.DAT", e), "");
-    EXPECT_EQ(total_channels(g_image), 30);
+    tool::DataFile file;
+    ASSERT_EQ(tool::read_data(d + "/A.DAT", file), "");
+    EXPECT_EQ(total_channels(file.image), 30);
 
     struct Case {
         int channel;
@@ -239,10 +239,10 @@ TEST(Csv, RowsTheRadioCannotHoldAreToldByLine) {
 
     const tool_test::ToolRun kept = run_tool("csv import A.DAT bad.csv --skip-bad", d);
     EXPECT_EQ(kept.status, 0) << kept.err;
-    tool::FileExtras e;
-    ASSERT_EQ(tool::read_data(d + "/A.DAT", e), "");
-    EXPECT_EQ(total_channels(g_image), 2);
-    EXPECT_TRUE(channel_exists(g_image, 0, 0) && channel_exists(g_image, 0, 6));
+    tool::DataFile f;
+    ASSERT_EQ(tool::read_data(d + "/A.DAT", f), "");
+    EXPECT_EQ(total_channels(f.image), 2);
+    EXPECT_TRUE(channel_exists(f.image, 0, 0) && channel_exists(f.image, 0, 6));
 }
 
 // An image of model `model` from the groups and channels of a text, saved to path.
@@ -250,7 +250,7 @@ void save_channels(const std::string& path, const char* model, const std::string
     const std::string text = std::string("base: defaults\nmodel:\n  model: ") + model + "\nmarks:\n  default_channel: " + default_channel +
                              "\ngroups:\n" + groups;
     tool::FileExtras extras;
-    const std::vector<tool::TextError> errors = tool::apply_text(text, extras);
+    const std::vector<tool::TextError> errors = tool::apply_text(program_view(), text, extras);
     ASSERT_TRUE(errors.empty()) << errors[0].line << ": " << errors[0].message;
     tool_test::save(path);
 }
@@ -282,9 +282,9 @@ TEST(Csv, RealListsImportIntoAModelOfTheirBandAndTheirExportsComeBackTheSame) {
         const tool_test::ToolRun in = run_tool("csv import A.DAT '" + kChirpDir + k.file + "' --group 4 --skip-bad", d);
         ASSERT_EQ(in.status, 0) << in.err;
         EXPECT_EQ(told_lines(in.err), k.refused) << in.err;
-        tool::FileExtras e;
+        tool::DataFile e;
         ASSERT_EQ(tool::read_data(d + "/A.DAT", e), "");
-        EXPECT_EQ(total_channels(g_image), k.channels);
+        EXPECT_EQ(total_channels(e.image), k.channels);
 
         // One group, its channels by Location; and every group, by the
         // Group column.

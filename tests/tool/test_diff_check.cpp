@@ -23,8 +23,8 @@ using tool_test::run_tool;
 std::string base_text() {
     tool_test::image_with_channels(kDefaultModel);
     tool::FileExtras e;
-    tool::standard_header(e.header);
-    return tool::yaml_of(tool::outline(e));
+    tool::standard_header(g_image, e.header);
+    return tool::yaml_of(tool::outline(program_view(), e));
 }
 
 // text with the first from after the marker replaced by to.
@@ -128,13 +128,13 @@ TEST(Check, EachSeededFaultIsFoundWithItsPlace) {
     };
     for (uint8_t m = 0; m < kModelCount; ++m) {
         tool_test::image_with_channels(m);
-        ASSERT_TRUE(tool::check_image().empty()) << kModels[m].name << ": " << tool::check_image()[0].place << ": " << tool::check_image()[0].rule;
+        ASSERT_TRUE(tool::check_image(program_view()).empty()) << kModels[m].name << ": " << tool::check_image(program_view())[0].place << ": " << tool::check_image(program_view())[0].rule;
     }
     for (const Case& k : cases) {
         tool_test::image_with_channels(k.model);
         k.seed();
         std::string all;
-        for (const tool::Finding& f : tool::check_image()) all += f.place + ": " + f.rule + "\n";
+        for (const tool::Finding& f : tool::check_image(program_view())) all += f.place + ": " + f.rule + "\n";
         EXPECT_NE(all.find(k.finding), std::string::npos) << k.name << ":\n" << all;
     }
 }
@@ -159,7 +159,7 @@ TEST(Check, ExitStatusAndOneLinePerFindingWithTheFile) {
 TEST(Check, AFleetOfFullFilesInOneRun) {
     TempDir dir;
     const std::string d = dir.path.string();
-    tool::new_image(kDefaultModel);
+    tool::new_image(program_view(), kDefaultModel);
     for (int g = 0; g < kMaxGroups; ++g) {
         ASSERT_EQ(add_channel(g_image, uint8_t(g), uint8_t(g)), 0);
         uint8_t* r = g_image.bytes + channel_record_offset(g_image, uint8_t(g), uint8_t(g));

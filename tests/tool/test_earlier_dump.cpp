@@ -27,7 +27,7 @@ TEST(EarlierDump, AppliesWithItsRawFormsAndTheScreensPadding) {
     const std::string text = fixture("earlier_dump.yaml");
     ASSERT_FALSE(text.empty());
     tool::FileExtras extras;
-    const auto errors = tool::apply_text(text, extras);
+    const auto errors = tool::apply_text(program_view(), text, extras);
     ASSERT_TRUE(errors.empty()) << errors[0].line << ": " << errors[0].message;
     EXPECT_EQ(std::memcmp(g_image.bytes + 0x0110, "O78:O@OOOOO", 11), 0);
     EXPECT_EQ(std::memcmp(g_image.bytes + 0x0130, "OOOOOOOOOOOOOOOO", 16), 0);
@@ -40,12 +40,12 @@ TEST(EarlierDump, AppliesWithItsRawFormsAndTheScreensPadding) {
     EXPECT_EQ(std::memcmp(g_image.bytes + 0x0704, "LIST A    ", 10), 0);
 
     // Dumped again, the names and functions are written by name.
-    const std::string again = tool::yaml_of(tool::outline(extras));
+    const std::string again = tool::yaml_of(tool::outline(program_view(), extras));
     for (const char* line : {"  radio_name: \"PATROL\"\n", "    name: \"FIRE\"\n",
                              "  key_functions: \"no_function, scan, nuisance_delete, backlight, no_function, monitor, no_function, "
                              "no_function, no_function, no_function, no_function\"\n"})
         EXPECT_NE(again.find(line), std::string::npos) << line;
-    EXPECT_EQ(tool_test::round_trip_fault(extras), "");
+    EXPECT_EQ(tool_test::round_trip_fault(program_view(), extras), "");
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ void save_groups(const std::string& path, const std::vector<int>& counts) {
             text += "      - channel: " + std::to_string(c) + "\n        receive: 146.52000\n        tx_power: high\n        bandwidth: wide\n";
     }
     tool::FileExtras extras;
-    const std::vector<tool::TextError> errors = tool::apply_text(text, extras);
+    const std::vector<tool::TextError> errors = tool::apply_text(program_view(), text, extras);
     ASSERT_TRUE(errors.empty()) << errors[0].line << ": " << errors[0].message;
     tool_test::save(path);
 }

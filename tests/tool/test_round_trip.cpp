@@ -28,17 +28,17 @@ using tool_test::round_trip_fault;
 
 tool::FileExtras standard() {
     tool::FileExtras e;
-    tool::standard_header(e.header);
+    tool::standard_header(g_image, e.header);
     return e;
 }
 
 TEST(RoundTrip, EveryModelsDefaultsAndChannels) {
     for (uint8_t m = 0; m < kModelCount; ++m) {
-        tool::new_image(m);
-        EXPECT_EQ(round_trip_fault(standard()), "") << kModels[m].name << " defaults";
+        tool::new_image(program_view(), m);
+        EXPECT_EQ(round_trip_fault(program_view(), standard()), "") << kModels[m].name << " defaults";
         tool_test::image_with_channels(m);
         EXPECT_EQ(total_channels(g_image), 3) << kModels[m].name;
-        EXPECT_EQ(round_trip_fault(standard()), "") << kModels[m].name << " with channels";
+        EXPECT_EQ(round_trip_fault(program_view(), standard()), "") << kModels[m].name << " with channels";
     }
 }
 
@@ -55,8 +55,8 @@ TEST(RoundTrip, FinestStepFrequenciesAsTheStepWordStoresThem) {
         t[pair_rx_step] = encode_frequency(program_view(), "151.00125", step_set_rx, t + pair_rx);
         g_edit.step_option = 0;
         ASSERT_EQ(r[channel_rx_step], '/');
-        EXPECT_EQ(round_trip_fault(standard()), "") << kModels[m].name;
-        const std::string text = tool::yaml_of(tool::outline(standard()));
+        EXPECT_EQ(round_trip_fault(program_view(), standard()), "") << kModels[m].name;
+        const std::string text = tool::yaml_of(tool::outline(program_view(), standard()));
         for (const char* line : {"        receive: 146.50125\n        receive_step: /\n", "        transmit: 146.50375\n        transmit_step: /\n",
                                  "    receive: 151.00125\n    receive_step: /\n"})
             EXPECT_NE(text.find(line), std::string::npos) << kModels[m].name << ": " << line;
@@ -65,11 +65,11 @@ TEST(RoundTrip, FinestStepFrequenciesAsTheStepWordStoresThem) {
     const std::string typed = "base: defaults\nmodel:\n  model: QM-612\ngroups:\n  - group: 1\n    channels:\n"
                               "      - channel: 1\n        receive: 146.50125\n";
     tool::FileExtras extras;
-    const std::vector<tool::TextError> without = tool::apply_text(typed, extras);
+    const std::vector<tool::TextError> without = tool::apply_text(program_view(), typed, extras);
     ASSERT_EQ(without.size(), 1u);
     EXPECT_EQ(without[0].line, 8);
     EXPECT_EQ(without[0].message, "receive: 146.50125 MHz lies on no channel step of the band (the finest step needs --step, or its step code \"/\")");
-    ASSERT_TRUE(tool::apply_text(typed, extras, true).empty());
+    ASSERT_TRUE(tool::apply_text(program_view(), typed, extras, true).empty());
     EXPECT_EQ(g_image.bytes[channel_record_offset(g_image, 0, 0) + channel_rx_step], '/');
 }
 
@@ -79,7 +79,7 @@ TEST(RoundTrip, FinestStepFrequenciesAsTheStepWordStoresThem) {
 // the others.
 TEST(RoundTrip, TestEntriesAsTheirScreenStoresThem) {
     for (uint8_t m = 0; m < kModelCount; ++m) {
-        tool::new_image(m);
+        tool::new_image(program_view(), m);
         std::memset(g_image.bytes + kTestTable, 0xFF, kPairSize * kTestEntries);
         const bool fcc = kModels[m].test_screen == test_by_fcc_channel;
         if (fcc) {
@@ -100,7 +100,7 @@ TEST(RoundTrip, TestEntriesAsTheirScreenStoresThem) {
                     if (*text) store_frequency(program_view(), text, 0, uint8_t(e), which, int(std::strlen(text)), true);
                 }
         }
-        const std::string text = tool::yaml_of(tool::outline(standard()));
+        const std::string text = tool::yaml_of(tool::outline(program_view(), standard()));
         std::string table = text.substr(text.find("test_frequencies:"));
         for (size_t at = table.find('\n'); at != std::string::npos && at + 1 < table.size(); at = table.find('\n', at + 1))
             if (table[at + 1] != ' ') {
@@ -113,7 +113,7 @@ TEST(RoundTrip, TestEntriesAsTheirScreenStoresThem) {
                       std::string::npos)
                 << table.substr(0, 300);
         }
-        EXPECT_EQ(round_trip_fault(standard()), "") << kModels[m].name;
+        EXPECT_EQ(round_trip_fault(program_view(), standard()), "") << kModels[m].name;
     }
 }
 
@@ -123,11 +123,11 @@ TEST(RoundTrip, ChannelNumbersTheModelDoesNotOfferAsTheyAreStored) {
         tool_test::image_with_channels(m);
         g_image.bytes[channel_record_offset(g_image, 1, 0) + channel_number_byte] = 5;
         g_image.bytes[channel_record_offset(g_image, 1, 2) + channel_number_byte] = 17;
-        const std::string text = tool::yaml_of(tool::outline(standard()));
+        const std::string text = tool::yaml_of(tool::outline(program_view(), standard()));
         const bool mobile = kModels[m].mobile;
         EXPECT_NE(text.find(mobile ? "        number: 5\n" : "        number: !raw 05\n"), std::string::npos) << kModels[m].name;
         EXPECT_NE(text.find("        number: !raw 11\n"), std::string::npos) << kModels[m].name;
-        EXPECT_EQ(round_trip_fault(standard()), "") << kModels[m].name;
+        EXPECT_EQ(round_trip_fault(program_view(), standard()), "") << kModels[m].name;
     }
 }
 
@@ -143,10 +143,10 @@ TEST(RoundTrip, ATransmitFrequencyWithoutItsReceiveFrequencyAsItIsStored) {
     std::memset(t + pair_rx, 0xFF, kFrequencySize);
     t[pair_rx_step] = '5';
     t[pair_tx_step] = encode_frequency(program_view(), "160.0", step_set_tx, t + pair_tx);
-    const std::string text = tool::yaml_of(tool::outline(standard()));
+    const std::string text = tool::yaml_of(tool::outline(program_view(), standard()));
     EXPECT_NE(text.find("        receive: none\n        transmit: !raw"), std::string::npos);
     EXPECT_NE(text.find("    receive: none\n    receive_step: !raw 35\n    transmit: !raw"), std::string::npos);
-    EXPECT_EQ(round_trip_fault(standard()), "");
+    EXPECT_EQ(round_trip_fault(program_view(), standard()), "");
 }
 
 // Each damage leaves the tables unreadable as groups and channels; the
@@ -189,7 +189,7 @@ TEST(RoundTrip, EachTableDamagedInTurn) {
         for (uint8_t m : {uint8_t(kDefaultModel), kModelQm214}) {
             tool_test::image_with_channels(m);
             d.apply(rng);
-            EXPECT_EQ(round_trip_fault(standard()), "") << d.name << ", " << kModels[m].name;
+            EXPECT_EQ(round_trip_fault(program_view(), standard()), "") << d.name << ", " << kModels[m].name;
         }
     }
 }
@@ -204,7 +204,7 @@ TEST(RoundTrip, RandomImagesHeadersAndTrailers) {
         if (n % 3 == 0)
             for (uint8_t& b : e.header) b = uint8_t(rng());
         if (n % 4 == 0) e.trailer.assign(size_t(rng() % 300), uint8_t(n));
-        EXPECT_EQ(round_trip_fault(e), "") << "random image " << n << " with " << share << "% random bytes";
+        EXPECT_EQ(round_trip_fault(program_view(), e), "") << "random image " << n << " with " << share << "% random bytes";
     }
 }
 
@@ -232,10 +232,10 @@ TEST(RoundTrip, FilesTheProgramSavedAfterRandomKeyScripts) {
         const std::string file = (dir.path / "VRD72M.DAT").string();
         if (!std::filesystem::exists(file)) continue;
         ++saved;
-        tool::FileExtras e;
-        ASSERT_EQ(tool::read_data(file, e), "") << "seed " << seed;
-        if (total_channels(g_image) > 0 && tables_sound(g_image, nullptr)) ++with_channels;
-        EXPECT_EQ(round_trip_fault(e), "") << "seed " << seed;
+        tool::DataFile f;
+        ASSERT_EQ(tool::read_data(file, f), "") << "seed " << seed;
+        if (total_channels(f.image) > 0 && tables_sound(f.image, nullptr)) ++with_channels;
+        EXPECT_EQ(round_trip_fault(f.view(), f.extras), "") << "seed " << seed;
     }
     EXPECT_GE(saved, 6) << "most scripts end in a saved file";
     EXPECT_GE(with_channels, 6) << "and most files hold channels";

@@ -20,7 +20,7 @@ std::string settings_text(const std::string& section, const std::string& line, c
 
 std::vector<tool::TextError> apply(const std::string& text) {
     tool::FileExtras extras;
-    return tool::apply_text(text, extras);
+    return tool::apply_text(program_view(), text, extras);
 }
 
 TEST(Settings, HandWrittenValuesGiveTheScreensBytes) {
@@ -148,7 +148,7 @@ TEST(Settings, ValuesTheScreensRefuseAreToldWithLineAndColumn) {
 }
 
 TEST(Settings, DumpShowsTheScreensTextsAndRawWhatTheyCouldNotStore) {
-    tool::new_image(0);
+    tool::new_image(program_view(), 0);
     g_image.set_word(0x0010, 45);    // time-out timer
     g_image.set_word(0x008E, 1500);  // alarm time off the whole seconds
     g_image.bytes[0x01EB] = '3';     // option port 1
@@ -163,8 +163,8 @@ TEST(Settings, DumpShowsTheScreensTextsAndRawWhatTheyCouldNotStore) {
     g_image.bytes[0x002F] = 0x1A;    // the tone bits, and loose bits beside them
     g_image.bytes[0x5080] = 7;       // dial memory 5 empty, yet marked used
     tool::FileExtras extras;
-    tool::standard_header(extras.header);
-    const std::string text = tool::yaml_of(tool::outline(extras));
+    tool::standard_header(g_image, extras.header);
+    const std::string text = tool::yaml_of(tool::outline(program_view(), extras));
     for (const char* line : {"  time_out_timer: 45 s\n", "  ext_alarm_time: !raw DC 05\n", "  option_port_1: emergency\n",
                              "  option_port_2: !raw 78\n", "  send_delay: 2.5 s\n", "  dial_speed: !raw 07 00\n",
                              "  top_knob: !raw 50\n", "  individual_mode: !raw 1\n", "  group_mode: off\n", "    tone_a: !raw E8 03\n",
@@ -174,7 +174,7 @@ TEST(Settings, DumpShowsTheScreensTextsAndRawWhatTheyCouldNotStore) {
     // Copies and used bytes that agree with what they follow are not told.
     for (const char* line : {"\n  tone_a_nominal", "\n  tone_a_upper", "\n  tone_time", "    used: 1\n", "    used: 255\n"})
         EXPECT_EQ(text.find(line), std::string::npos) << line;
-    EXPECT_EQ(tool_test::round_trip_fault(extras), "");
+    EXPECT_EQ(tool_test::round_trip_fault(program_view(), extras), "");
 }
 
 // A typed tone sets its limits 2 % around it, and a dial number is packed
@@ -192,8 +192,8 @@ TEST(Settings, ToneSetsAndDialNumbersAsTheScreensStoreThem) {
     EXPECT_EQ(g_image.bytes[0x5001], packed[0]);
     for (int i = 1; i < 9; ++i) EXPECT_EQ(g_image.bytes[0x500F + i], packed[i]) << i;
     tool::FileExtras extras;
-    tool::standard_header(extras.header);
-    EXPECT_NE(tool::yaml_of(tool::outline(extras)).find("    number: \"12A*#\"\n"), std::string::npos);
+    tool::standard_header(g_image, extras.header);
+    EXPECT_NE(tool::yaml_of(tool::outline(program_view(), extras)).find("    number: \"12A*#\"\n"), std::string::npos);
 
     struct Bad {
         const char* lines;
@@ -253,13 +253,13 @@ TEST(Settings, ChannelOptionsByTheirNames) {
                                  "      - channel: 1\n        receive: 146.52000\n        " +
                                  std::string(c.line) + "\n";
         tool::FileExtras extras;
-        const auto errors = tool::apply_text(text, extras);
+        const auto errors = tool::apply_text(program_view(), text, extras);
         ASSERT_TRUE(errors.empty()) << c.line << ": " << errors[0].message;
         EXPECT_EQ(g_image.bytes[channel_record_offset(g_image, 0, 0) + c.byte] & c.mask, c.expected) << c.line;
-        EXPECT_EQ(tool_test::round_trip_fault(extras), "") << c.line;
+        EXPECT_EQ(tool_test::round_trip_fault(program_view(), extras), "") << c.line;
     }
     tool::FileExtras extras;
-    const auto errors = tool::apply_text("base: defaults\ngroups:\n  - group: 1\n    channels:\n      - channel: 1\n"
+    const auto errors = tool::apply_text(program_view(), "base: defaults\ngroups:\n  - group: 1\n    channels:\n      - channel: 1\n"
                                          "        receive: 146.52000\n        tx_power: medium\n",
                                          extras);
     ASSERT_EQ(errors.size(), 1u);
@@ -269,11 +269,11 @@ TEST(Settings, ChannelOptionsByTheirNames) {
     // names too; an earlier text's "flag: 0" still reads.
     for (const char* lines : {"    group_scan: on\n    channels:\n      - channel: 1\n        receive: 146.52000\n        scan_list: off\n",
                               "    flag: 1\n    channels:\n      - channel: 1\n        receive: 146.52000\n        flag: 0\n"}) {
-        ASSERT_TRUE(tool::apply_text("base: defaults\ngroups:\n  - group: 1\n" + std::string(lines), extras).empty()) << lines;
+        ASSERT_TRUE(tool::apply_text(program_view(), "base: defaults\ngroups:\n  - group: 1\n" + std::string(lines), extras).empty()) << lines;
         EXPECT_EQ(group_flag(g_image, 0), 1) << lines;
         EXPECT_EQ(channel_flag(g_image, 0, 0), 0) << lines;
     }
-    const std::string dumped = tool::yaml_of(tool::outline(extras));
+    const std::string dumped = tool::yaml_of(tool::outline(program_view(), extras));
     EXPECT_NE(dumped.find("    group_scan: on\n"), std::string::npos);
     EXPECT_NE(dumped.find("        scan_list: off\n"), std::string::npos);
 }

@@ -14,12 +14,12 @@ namespace vrd::tool_test {
 // New data of model m with a few groups and channels, as the text makes them.
 void image_with_channels(uint8_t m);
 
-// The whole data file of g_image and the extras.
-std::string file_bytes(const tool::FileExtras& extras);
+// The whole data file of an image and the extras.
+std::string file_bytes(const Image& image, const tool::FileExtras& extras);
 
-// dump, then apply of the dump: empty when the bytes and the second dump
-// are the same, else what went wrong.
-std::string round_trip_fault(const tool::FileExtras& extras);
+// dump, then apply of the dump into a file of its own: empty when the
+// bytes and the second dump are the same, else what went wrong.
+std::string round_trip_fault(const RadioView& r, const tool::FileExtras& extras);
 
 // Writes g_image with a standard header to path.
 void save(const std::string& path);

@@ -25,7 +25,7 @@ constexpr int kMsgTitle = 324;
 constexpr int kBoxX = 10, kBoxY = 5, kBoxHeight = 13;
 constexpr int kLabelX = 12, kFirstY = 8;
 constexpr int kScanTypeRow = 0, kResumeRow = 3, kRangeRow = 6;
-constexpr uint8_t kScanNone = 0xFF;
+constexpr uint8_t kScanNone = kUnset;
 
 struct Layout {
     int label_width;

@@ -152,7 +152,7 @@ struct FunctionScreen {
     uint8_t* cursor = nullptr;
 };
 
-std::span<const KeyRow> model_rows() { return key_rows(g_edit.mobile != 0); }
+std::span<const KeyRow> model_rows() { return key_rows(mobile()); }
 
 // The rows in use: the keypad row goes while the keypad is not in use.
 int rows_in_use() {
@@ -343,7 +343,7 @@ void keypad_screen() {
 
 bool function_somewhere(uint8_t code) {
     if (std::memchr(g_image.bytes + kKeyFunctions, code, kKeyFunctionsSize)) return true;
-    return !g_edit.mobile && std::memchr(g_image.bytes + kKeypadList, code, kKeypadListSize);
+    return !mobile() && std::memchr(g_image.bytes + kKeypadList, code, kKeypadListSize);
 }
 
 // The keypad works only once some key switches it to functions; the note

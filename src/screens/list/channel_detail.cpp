@@ -150,11 +150,11 @@ void number_text(const Form&, int, char* out) {
     if (rec[channel_number_byte] == 0xFF)
         std::snprintf(out, kCellText, "%s", msg(kNumberNone));
     else
-        std::snprintf(out, kCellText, "%*d", g_edit.mobile ? 2 : 1, rec[channel_number_byte]);
+        std::snprintf(out, kCellText, "%*d", mobile() ? 2 : 1, rec[channel_number_byte]);
 }
 
 uint8_t step_number(uint8_t v, int16_t cmd) {
-    const uint8_t most = channel_number_most(g_edit.mobile != 0);
+    const uint8_t most = channel_number_most(mobile());
     if (cmd == CMD_F2) {
         if (v == 0xFF || v == 0) return 1;
         return v >= most ? 0xFF : uint8_t(v + 1);

@@ -164,7 +164,7 @@ int store_name(char* text, uint8_t g, uint8_t c, int) {
 }
 
 int store_number(char* text, uint8_t g, uint8_t c, int) {
-    const unsigned most = channel_number_most(g_edit.mobile != 0);
+    const unsigned most = channel_number_most(mobile());
     const unsigned value = text[0] ? number_in_range(text, most, 0) : 0;
     uint8_t* rec = record(g, c);
     if (!rec) return 1;

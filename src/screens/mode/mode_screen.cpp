@@ -146,7 +146,7 @@ void legend(const Form&, int cell, int& set, int& variant) {
     else if (row == 10)
         use(19, 0);
     else if (row == 8)
-        !g_edit.mobile && row6_open() ? use(16, 5) : use(17, 0);
+        !mobile() && row6_open() ? use(16, 5) : use(17, 0);
     else
         use(16, 5);
 }

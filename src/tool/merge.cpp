@@ -1,0 +1,216 @@
+// Groups of one data file copied into another: every channel through the
+// table operations, so that the entries, counters, directory and flags
+// stay as the screens leave them, and every value re-checked against the
+// target's model as its screens would take it. Everything is checked on a
+// copy of the target; the file is written only when nothing was refused.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <set>
+
+#include "data/catalogue.h"
+#include "data/model.h"
+#include "data/tables.h"
+#include "radio/frequency.h"
+#include "tool/commands.h"
+#include "tool/data_io.h"
+#include "tool/image_text.h"
+
+namespace vrd::tool {
+namespace {
+
+std::string group_place(int g) { return "group " + std::to_string(g); }
+std::string channel_place(int g, int c) { return group_place(g) + " channel " + std::to_string(c); }
+
+// The frequency field of a source channel as the target's screens would
+// store it: within the target's band bounds and on one of its steps. The
+// step code is the one the target gives it; empty, or the rule broken.
+std::string refit_frequency(const RadioView& target, const char* what, const uint8_t* field, uint8_t sourcestep, uint8_t set,
+                            uint8_t& step) {
+    step = sourcestep;
+    if (frequency_unset(field)) return "";
+    char text[kFrequencyText + 1];
+    if (!format_frequency(field, text)) return std::string(what) + " is no frequency (its digits are damaged)";
+    std::string typed = text;
+    typed.erase(0, typed.find_first_not_of(' '));
+    uint8_t packed[kFrequencySize];
+    const bool finest = target.step_option || sourcestep == uint8_t(kSteps[0].code);
+    if (std::string why = store_typed_frequency(target, typed, set, packed, step, finest); !why.empty())
+        return std::string(what) + " " + why + " on " + model_label(target);
+    return "";
+}
+
+struct Move {
+    int from, to;  // 1-based group numbers
+};
+
+// Refusals are collected, not stopped at, so that one run tells all.
+struct Merge {
+    DataFile& source;
+    DataFile& target;
+    std::vector<std::string> refusals;
+    std::vector<std::string> notes;
+
+    void refuse(const std::string& line) { refusals.push_back(line); }
+};
+
+void copy_group(Merge& mg, const Move& m);
+void copy_reference(Merge& mg, const Move& m, const std::vector<Move>& moves);
+
+void run_merge(Merge& mg, const std::vector<Move>& moves, bool replace) {
+    const DataFile& source = mg.source;
+    Image& target = mg.target.image;
+    const auto refuse = [&](const std::string& line) { mg.refuse(line); };
+    std::string reason;
+    if (!tables_sound(source.image, &reason)) return refuse("the source's tables are damaged: " + reason + " (see vrdtool check)");
+    if (!tables_sound(target, &reason)) return refuse("the target's tables are damaged: " + reason + " (see vrdtool check)");
+    std::set<int> targets;
+    int adding = 0, removing = 0;
+    for (const Move& m : moves) {
+        const std::string place = group_place(m.from);
+        if (m.to < 1 || m.to > kMaxGroups) {
+            refuse(place + ": would become group " + std::to_string(m.to) + ", beyond group " + std::to_string(kMaxGroups));
+            continue;
+        }
+        if (!group_exists(source.image, uint8_t(m.from - 1))) {
+            refuse(place + ": the source has no such group");
+            continue;
+        }
+        if (!targets.insert(m.to).second) {
+            refuse(place + ": group " + std::to_string(m.to) + " of the target is named twice");
+            continue;
+        }
+        if (group_exists(target, uint8_t(m.to - 1))) {
+            if (!replace) {
+                refuse(place + ": the target has a group " + std::to_string(m.to) + " already (--replace replaces it)");
+                continue;
+            }
+            removing += channel_count(target, uint8_t(m.to - 1));
+        }
+        adding += channel_count(source.image, uint8_t(m.from - 1));
+    }
+    const int held = total_channels(target) - removing + adding;
+    if (held > kMaxChannels)
+        refuse("the target would hold " + std::to_string(held) + " channels, and a radio holds at most " + std::to_string(kMaxChannels) +
+               " (" + std::to_string(kMaxChannels - total_channels(target) + removing) + " left)");
+    if (!mg.refusals.empty()) return;
+
+    for (const Move& m : moves) {
+        if (!replace) continue;
+        for (int c = kMaxChannels - 1; c >= 0; --c)
+            if (channel_exists(target, uint8_t(m.to - 1), uint8_t(c))) delete_channel(target, uint8_t(m.to - 1), uint8_t(c));
+    }
+    for (const Move& m : moves) copy_group(mg, m);
+    for (const Move& m : moves) copy_reference(mg, m, moves);
+
+    // A default channel or a reference of another group that named a
+    // replaced channel no longer holds.
+    const uint8_t dg = target.byte(kDefaultGroup), dc = target.byte(kDefaultChannel);
+    if (dg != kUnset && !(dg >= 1 && dg <= kMaxGroups && dc >= 1 && dc <= kMaxChannels && channel_exists(target, uint8_t(dg - 1), uint8_t(dc - 1)))) {
+        mg.notes.push_back("the default channel (group " + std::to_string(dg) + " channel " + std::to_string(dc) +
+                        ") is gone; it becomes the first channel held");
+        target.byte(kDefaultGroup) = target.byte(kDefaultChannel) = kUnset;
+    }
+    set_default_channel(target);
+    for (int g = 0; g < kMaxGroups; ++g)
+        if (group_reference(target, uint8_t(g)) == reference_missing && !targets.count(g + 1))
+            mg.notes.push_back(group_place(g + 1) + ": its reference names a channel the merge replaced");
+    if (!tables_sound(target, &reason)) refuse("the merged tables would be damaged: " + reason);
+}
+
+void copy_group(Merge& mg, const Move& m) {
+    DataFile& source = mg.source;
+    Image& target = mg.target.image;
+    const RadioView to = mg.target.view();
+    const uint8_t gs = uint8_t(m.from - 1), gt = uint8_t(m.to - 1);
+    for (int c = 0; c < kMaxChannels; ++c) {
+        const uint16_t from_at = channel_record_offset(source.image, gs, uint8_t(c));
+        if (!from_at) continue;
+        const uint8_t* src = source.image.bytes + from_at;
+        const std::string place = channel_place(m.from, c + 1) + (m.to != m.from ? " (to group " + std::to_string(m.to) + ")" : "");
+        uint8_t rx_step = 0, tx_step = 0;
+        std::string why = refit_frequency(to, "receive", src + channel_rx_freq, src[channel_rx_step], step_set_rx, rx_step);
+        if (why.empty()) why = refit_frequency(to, "transmit", src + channel_tx_freq, src[channel_tx_step], step_set_tx, tx_step);
+        if (why.empty()) {
+            if (std::string n = number_not_offered(to, src[channel_number_byte]); !n.empty())
+                why = "number " + std::to_string(src[channel_number_byte]) + " is " + n + " (" + model_label(to) + ")";
+        }
+        if (!why.empty()) {
+            mg.refuse(place + ": " + why);
+            continue;
+        }
+        if (add_channel(target, gt, uint8_t(c)) != 0) {
+            mg.refuse(place + ": no record of the target is left for it");
+            continue;
+        }
+        uint8_t* dst = target.bytes + channel_record_offset(target, gt, uint8_t(c));
+        // Everything but the record's own numbers, which the table gives.
+        for (int i = 0; i < kChannelRecordSize; ++i)
+            if (i != channel_number && i != channel_group) dst[i] = src[i];
+        dst[channel_rx_step] = rx_step;
+        dst[channel_tx_step] = tx_step;
+        channel_flag(target, gt, uint8_t(c), channel_flag(source.image, gs, uint8_t(c)) ? flag_set : flag_clear);
+    }
+    const uint16_t from_group = group_record_offset(source.image, gs), to_group = group_record_offset(target, gt);
+    if (!from_group || !to_group) return;
+    std::memcpy(target.bytes + to_group + group_name, source.image.bytes + from_group + group_name, kNameSize);
+    std::memcpy(target.bytes + to_group + group_ref_channel + 1, source.image.bytes + from_group + group_ref_channel + 1,
+                size_t(kGroupRecordSize - group_ref_channel - 1));
+    group_flag(target, gt, group_flag(source.image, gs) ? flag_set : flag_clear);
+}
+
+// A reference to a channel of a group merged with it follows that group;
+// one to any other channel does not hold in the target and is left unset.
+void copy_reference(Merge& mg, const Move& m, const std::vector<Move>& moves) {
+    DataFile& source = mg.source;
+    Image& target = mg.target.image;
+    const uint16_t from_group = group_record_offset(source.image, uint8_t(m.from - 1));
+    const uint16_t to_group = group_record_offset(target, uint8_t(m.to - 1));
+    if (!from_group || !to_group) return;
+    uint8_t* ref = target.bytes + to_group + group_ref_group;
+    ref[0] = ref[1] = kUnset;
+    if (group_reference(source.image, uint8_t(m.from - 1)) != reference_valid) return;
+    const uint8_t rg = source.image.bytes[from_group + group_ref_group], rc = source.image.bytes[from_group + group_ref_channel];
+    for (const Move& other : moves)
+        if (other.from == rg && channel_exists(target, uint8_t(other.to - 1), uint8_t(rc - 1))) {
+            ref[0] = uint8_t(other.to);
+            ref[1] = rc;
+            return;
+        }
+    mg.notes.push_back(group_place(m.from) + ": its reference to group " + std::to_string(rg) + " channel " + std::to_string(rc) +
+                    " is not merged with it and is left unset");
+}
+
+}  // namespace
+
+int merge_command(const std::string& source_path, const std::string& target_path, const std::vector<int>& groups, int to,
+                  bool replace) {
+    const auto source = std::make_unique<DataFile>();
+    const auto target = std::make_unique<DataFile>();
+    if (const std::string e = read_data(source_path, *source); !e.empty()) {
+        std::fprintf(stderr, "vrdtool: %s: %s\n", source_path.c_str(), e.c_str());
+        return 2;
+    }
+    if (const std::string e = read_data(target_path, *target); !e.empty()) {
+        std::fprintf(stderr, "vrdtool: %s: %s\n", target_path.c_str(), e.c_str());
+        return 2;
+    }
+    std::vector<Move> moves;
+    for (size_t i = 0; i < groups.size(); ++i) moves.push_back({groups[i], to ? to + int(i) : groups[i]});
+    Merge merge{*source, *target, {}, {}};
+    run_merge(merge, moves, replace);
+    for (const std::string& r : merge.refusals) std::fprintf(stderr, "%s: %s\n", source_path.c_str(), r.c_str());
+    if (!merge.refusals.empty()) {
+        std::fprintf(stderr, "vrdtool: %s not written: %zu refusal%s\n", target_path.c_str(), merge.refusals.size(),
+                     merge.refusals.size() == 1 ? "" : "s");
+        return 2;
+    }
+    for (const std::string& n : merge.notes) std::fprintf(stderr, "%s: %s\n", target_path.c_str(), n.c_str());
+    if (const std::string e = write_data(target_path, *target); !e.empty()) {
+        std::fprintf(stderr, "vrdtool: %s: %s\n", target_path.c_str(), e.c_str());
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace vrd::tool
