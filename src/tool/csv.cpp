@@ -612,6 +612,23 @@ std::string store(const RadioView& radio, const Wanted& w, const Prepared& p) {
     return "";
 }
 
+// A frequency within the band's bounds but outside the model's own band
+// (a list of another band) is taken, as the screens take it, and told.
+void outside_band_warning(const RadioView& radio, const Prepared& p, Wanted& w) {
+    const BandBounds b = band_bounds(image_model_index(radio), band_type(radio.image));
+    const bool simplex = std::memcmp(p.rx, p.tx, kFrequencySize) == 0;
+    for (const uint8_t* field : {p.rx, p.tx}) {
+        const long units = frequency_units(field);
+        if (frequency_unset(field) || units < 0 || (field == p.tx && simplex)) continue;
+        const double mhz = double(units) / 100000.0;
+        if (mhz >= b.low_to && mhz <= b.high_to) continue;
+        char text[160];
+        std::snprintf(text, sizeof text, "%s %.5f MHz lies outside the band of %s (%g to %g MHz)", field == p.rx ? "receive" : "transmit", mhz,
+                      model_label(radio).c_str(), b.low_to, b.high_to);
+        w.warning += (w.warning.empty() ? "" : "; ") + std::string(text);
+    }
+}
+
 void tell(const std::string& file, int line, const std::string& what) { std::fprintf(stderr, "%s:%d: %s\n", file.c_str(), line, what.c_str()); }
 
 }  // namespace
@@ -657,6 +674,7 @@ int csv_import_command(const std::string& data, const std::string& csv_path, int
         Prepared p;
         std::string why = chirp ? chirp_row(col, row, at, watts, w) : list_row(col, row, w);
         if (why.empty()) why = prepare(file.view(), w, p);
+        if (why.empty()) outside_band_warning(file.view(), p, w);
         if (why.empty()) {
             auto [it, fresh] = seen.emplace(std::make_pair(w.g, w.c), w.line);
             if (!fresh) why = "group " + std::to_string(w.g) + " channel " + std::to_string(w.c) + " is also on line " + std::to_string(it->second);

@@ -255,9 +255,14 @@ void save_channels(const std::string& path, const char* model, const std::string
     tool_test::save(path);
 }
 
-size_t told_lines(const std::string& err) {
+// The rows an import told of: refused ones, or with warnings the ones it
+// took but warned of.
+size_t told_lines(const std::string& err, bool warnings = false) {
     size_t n = 0;
-    for (size_t at = err.find(".csv:"); at != std::string::npos; at = err.find(".csv:", at + 1)) ++n;
+    for (size_t at = err.find(".csv:"); at != std::string::npos; at = err.find(".csv:", at + 1)) {
+        const size_t text = err.find(": ", at + 5);
+        n += (text != std::string::npos && err.compare(text + 2, 8, "warning:") == 0) == warnings;
+    }
     return n;
 }
 
@@ -267,12 +272,13 @@ TEST(Csv, RealListsImportIntoAModelOfTheirBandAndTheirExportsComeBackTheSame) {
         const char* model;
         int channels;
         size_t refused;  // rows of other bands, and AM
+        size_t warned;   // rows the band's bounds let in but outside the model's band
     };
     const Case cases[] = {
-        {"stock_US_Marine_VHF_Channels.csv", "QM-612", 50, 0},
-        {"stock_DE_Freenet_Frequencies.csv", "QM-212", 6, 0},
-        {"stock_US_Calling_Frequencies.csv", "QM-612", 2, 2},
-        {"img_Generic_CSV.csv", "QM-616", 30, 65},
+        {"stock_US_Marine_VHF_Channels.csv", "QM-612", 50, 0, 0},
+        {"stock_DE_Freenet_Frequencies.csv", "QM-212", 6, 0, 0},
+        {"stock_US_Calling_Frequencies.csv", "QM-612", 2, 2, 1},  // 223.5 MHz
+        {"img_Generic_CSV.csv", "QM-616", 30, 65, 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.file);
@@ -282,6 +288,7 @@ TEST(Csv, RealListsImportIntoAModelOfTheirBandAndTheirExportsComeBackTheSame) {
         const tool_test::ToolRun in = run_tool("csv import A.DAT '" + kChirpDir + k.file + "' --group 4 --skip-bad", d);
         ASSERT_EQ(in.status, 0) << in.err;
         EXPECT_EQ(told_lines(in.err), k.refused) << in.err;
+        EXPECT_EQ(told_lines(in.err, true), k.warned) << in.err;
         tool::DataFile e;
         ASSERT_EQ(tool::read_data(d + "/A.DAT", e), "");
         EXPECT_EQ(total_channels(e.image), k.channels);
@@ -299,7 +306,8 @@ TEST(Csv, RealListsImportIntoAModelOfTheirBandAndTheirExportsComeBackTheSame) {
             ASSERT_EQ(run_tool(std::string("new --model ") + k.model + " B.DAT", d).status, 0);
             const tool_test::ToolRun again = run_tool(std::string("csv import B.DAT again.csv") + group, d);
             EXPECT_EQ(again.status, 0) << again.err;
-            EXPECT_EQ(again.err, "");
+            EXPECT_EQ(told_lines(again.err), 0u) << again.err;
+            EXPECT_EQ(told_lines(again.err, true), k.warned) << again.err;
             const tool_test::ToolRun diff = run_tool("diff A.DAT B.DAT", d);
             EXPECT_EQ(diff.status, 0) << diff.out;
         }
@@ -405,6 +413,23 @@ TEST(Csv, ReadsByteOrderMarkCommentsOneToneColumnAndNamesOutsideTheCharacterSet)
         EXPECT_NE(channel_text(d + "/A.DAT", 1, 3).find("name=Munchen "), std::string::npos);
         EXPECT_NE(channel_text(d + "/A.DAT", 1, 4).find("receive_tone=131.8 transmit_tone=131.8 "), std::string::npos);
     }
+}
+
+// A list of another band that the bounds still let in goes in as the
+// screens take it, each such frequency told by its line.
+TEST(Csv, AFrequencyOutsideTheModelsBandIsImportedWithAWarning) {
+    TempDir dir;
+    const std::string d = dir.path.string();
+    std::ofstream(dir.path / "o.csv") << "Location,Name,Frequency,Duplex,Offset,Mode\n"
+                                         "1,LOW,140.000000,,0,FM\n"
+                                         "2,INSIDE,150.000000,,0,FM\n"
+                                         "3,SPLIT,150.000000,split,140.000000,FM\n";
+    ASSERT_EQ(run_tool("new A.DAT", d).status, 0);
+    const tool_test::ToolRun r = run_tool("csv import A.DAT o.csv --group 1", d);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "o.csv:2: warning: receive 140.00000 MHz lies outside the band of QM-612 (146 to 174 MHz)\n"
+                     "o.csv:4: warning: transmit 140.00000 MHz lies outside the band of QM-612 (146 to 174 MHz)\n");
+    EXPECT_NE(channel_text(d + "/A.DAT", 1, 1).find("receive=140.00000 "), std::string::npos);
 }
 
 // Group 2 with channels 1, 3 and 250, group 7 with channel 5.
