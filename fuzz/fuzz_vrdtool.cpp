@@ -1,7 +1,8 @@
 // vrdtool's commands in-process on fuzzed files. The first byte chooses
 // what the rest is and the options:
-//   byte % 3 == 0  a data file: dump and apply, check, print, CSV export,
-//                  and diff against a file with a few channels;
+//   byte % 3 == 0  a data file: dump and apply, check, get, print, CSV
+//                  export, diff against a file with a few channels, and
+//                  merge of groups both ways;
 //   byte % 3 == 1  a YAML text, applied; a text that applies is then
 //                  handled as a data file;
 //   byte % 3 == 2  a CSV list imported into a data file with a few
@@ -43,21 +44,21 @@ void put(const char* name, const uint8_t* data, size_t size) {
     std::fclose(f);
 }
 
-std::string file_bytes(const vrd::tool::FileExtras& extras) {
-    std::string s(reinterpret_cast<const char*>(extras.header), vrd::kHeaderSize);
-    s.append(reinterpret_cast<const char*>(vrd::g_image.bytes), vrd::kImageSize);
-    s.append(extras.trailer.begin(), extras.trailer.end());
+std::string file_bytes(const vrd::tool::DataFile& file) {
+    std::string s(reinterpret_cast<const char*>(file.extras.header), vrd::kHeaderSize);
+    s.append(reinterpret_cast<const char*>(file.image.bytes), vrd::kImageSize);
+    s.append(file.extras.trailer.begin(), file.extras.trailer.end());
     return s;
 }
 
-// g_image and extras through dump and apply: the same bytes come back, and
-// their dump is the same text.
-void round_trip(const vrd::tool::FileExtras& extras) {
+// A file through dump and apply: the same bytes come back, and their dump
+// is the same text.
+void round_trip(vrd::tool::DataFile& file) {
     using namespace vrd::tool;
-    const std::string before = file_bytes(extras);
-    const std::string text = yaml_of(outline(extras));
-    FileExtras back;
-    if (!apply_text(text, back).empty()) {
+    const std::string before = file_bytes(file);
+    const std::string text = yaml_of(outline(file.view(), file.extras));
+    DataFile back;
+    if (!apply_text(back.view(), text, back.extras).empty()) {
         std::fprintf(stderr, "apply refused the dump\n");
         std::abort();
     }
@@ -65,7 +66,7 @@ void round_trip(const vrd::tool::FileExtras& extras) {
         std::fprintf(stderr, "the image after apply of the dump differs from the image dumped\n");
         std::abort();
     }
-    if (yaml_of(outline(back)) != text) {
+    if (yaml_of(outline(back.view(), back.extras)) != text) {
         std::fprintf(stderr, "the dump of the applied dump differs from the dump\n");
         std::abort();
     }
@@ -74,15 +75,21 @@ void round_trip(const vrd::tool::FileExtras& extras) {
 // Every command that reads a data file, on one that reads.
 void on_data_file(const char* name) {
     using namespace vrd::tool;
-    FileExtras extras;
-    if (!read_data(at(name), extras).empty()) return;
+    DataFile file;
+    if (!read_data(at(name), file).empty()) return;
     // The round trip is the dump command's own text.
-    round_trip(extras);
-    check_command({at(name)});
-    print_command(at(name), "");
-    csv_export_command(at(name), "list");
-    csv_export_command(at(name), "chirp");
-    diff_command(at("BASE.DAT"), at(name));
+    round_trip(file);
+    check_command({at(name)}, false);
+    get_command(at(name), {"1.1.receive", "common_options.operation_mode"});
+    print_command({at(name)}, "");
+    csv_export_command(at(name), "list", 0, "");
+    csv_export_command(at(name), "chirp", 0, "");
+    csv_export_command(at(name), "chirp", 2, "");
+    diff_command(at("BASE.DAT"), {at(name)}, false);
+    // Groups of the fuzzed file into a copy of the base, and back.
+    fs::copy_file(at("BASE.DAT"), at("MERGED.DAT"), fs::copy_options::overwrite_existing);
+    merge_command(at(name), at("MERGED.DAT"), {1, 2}, 9, false);
+    merge_command(at("BASE.DAT"), at(name), {2}, 0, true);
 }
 
 // The data file that CSV lists go into and the others are compared with:
@@ -107,9 +114,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // What the commands print is not looked at.
     if (!std::freopen("/dev/null", "w", stdout)) std::abort();
     vrd::reset_image_and_state();
-    vrd::tool::FileExtras extras;
-    if (!vrd::tool::apply_text(kBase, extras).empty()) std::abort();
-    if (!vrd::tool::write_data(at("BASE.DAT"), extras).empty()) std::abort();
+    vrd::tool::DataFile base;
+    if (!vrd::tool::apply_text(base.view(), kBase, base.extras).empty()) std::abort();
+    if (!vrd::tool::write_data(at("BASE.DAT"), base).empty()) std::abort();
     return 0;
 }
 
@@ -130,17 +137,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         on_data_file("IN.DAT");
         break;
     case 1: {
-        tool::FileExtras extras;
+        tool::DataFile file;
         const std::string text(reinterpret_cast<const char*>(data), size);
-        if (!tool::apply_text(text, extras, finest).empty()) break;
-        if (!tool::write_data(at("IN.DAT"), extras).empty()) std::abort();
+        if (!tool::apply_text(file.view(), text, file.extras, finest).empty()) break;
+        if (!tool::write_data(at("IN.DAT"), file).empty()) std::abort();
         on_data_file("IN.DAT");
         break;
     }
     default:
         put("IN.CSV", data, size);
         fs::copy_file(at("BASE.DAT"), at("IN.DAT"), fs::copy_options::overwrite_existing);
-        if (tool::csv_import_command(at("IN.DAT"), at("IN.CSV"), group, skip_bad, finest) != 0) break;
+        if (tool::csv_import_command(at("IN.DAT"), at("IN.CSV"), group, skip_bad, finest, "") != 0) break;
         on_data_file("IN.DAT");
         break;
     }
