@@ -109,13 +109,12 @@ std::vector<uint8_t> runs_of(const uint8_t* before, const uint8_t* after) {
 
 // Writes one side of a step's runs into the image.
 void apply_runs(const Step& s, bool after, uint8_t* image) {
-    const uint8_t* p = s.runs.data();
-    const uint8_t* end = p + s.runs.size();
-    while (p + kRunHead <= end) {
+    // By index: an empty step's runs have no storage to point into.
+    for (size_t i = 0; i + kRunHead <= s.runs.size();) {
+        const uint8_t* p = s.runs.data() + i;
         const unsigned at = get16(p), n = get16(p + 2);
-        p += kRunHead;
-        std::memcpy(image + at, p + (after ? n : 0), n);
-        p += 2 * n;
+        std::memcpy(image + at, p + kRunHead + (after ? n : 0), n);
+        i += kRunHead + 2 * size_t(n);
     }
 }
 
