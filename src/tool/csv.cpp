@@ -653,7 +653,7 @@ int csv_import_command(const std::string& data, const std::string& csv_path, int
     if (const std::string e = parse_power_watts(file.view(), power_watts, watts); !e.empty()) return fail(data, e);
     file.facts.step_option = finest_step ? 1 : 0;
     std::string text;
-    if (!read_text(csv_path, text)) return fail(csv_path, "cannot be read");
+    if (const std::string e = read_text(csv_path, text); !e.empty()) return fail(csv_path == "-" ? "standard input" : csv_path, e);
     Rows parsed;
     if (!parse_csv(text, parsed) || parsed.rows.empty()) return fail(csv_path, "is no CSV file with a header row");
     Columns col;

@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     exp->callback([&] { status = csv_export_command(data, format, csv_group, power_watts); });
     CLI::App* imp = csv_cmd->add_subcommand("import", "Read channels from CSV (list or chirp columns) into the data file");
     imp->add_option("FILE.DAT", data, "The data file to change")->required();
-    imp->add_option("CHANNELS.csv", csv, "The channel list")->required();
+    imp->add_option("CHANNELS.csv", csv, "The channel list (- for standard input)")->required();
     imp->add_option("--group", csv_group, "The group that chirp rows go into (1 to 250), channels by Location; "
                                           "without it, the group and channel of each row's Group cell, else group 1")
         ->check(CLI::Range(1, 250));

@@ -2,7 +2,9 @@
 // reason a file is refused.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -14,6 +16,12 @@ namespace {
 using tool_test::run_tool;
 
 void put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::string slurp(const std::string& path) {
+    std::ostringstream s;
+    s << std::ifstream(path, std::ios::binary).rdbuf();
+    return s.str();
+}
 
 TEST(ToolCommandLine, VersionAndCommandsThatDoNotExist) {
     TempDir dir;
@@ -59,6 +67,38 @@ TEST(ToolCommandLine, AFileThatIsNoDataFileIsToldWhatADataFileIs) {
         const tool_test::ToolRun r = run_tool(std::string("dump ") + c.file, d);
         EXPECT_EQ(r.status, 2) << c.file;
         EXPECT_EQ(r.err, std::string("vrdtool: ") + c.file + ": " + c.told + "\n");
+    }
+}
+
+
+TEST(ToolCommandLine, ATextThatCannotBeReadIsToldWhyAndNothingIsWritten) {
+    TempDir dir;
+    const std::string d = dir.path.string();
+    ASSERT_EQ(run_tool("new A.DAT", d).status, 0);
+    std::filesystem::create_directory(dir.path / "adir");
+    {
+        std::ofstream big(dir.path / "big.csv", std::ios::binary);
+        big << "Location,Name,Frequency,Mode,Power\n";
+        const std::string row = "1,A,146.52,FM,5W\n";
+        for (size_t n = 0; n <= (size_t(8) << 20) / row.size(); ++n) big << row;
+    }
+    const std::string before = slurp(d + "/A.DAT");
+    const struct {
+        const char* words;
+        const char* err;
+    } cases[] = {
+        {"apply missing.yaml A.DAT", "vrdtool: missing.yaml: no such file\n"},
+        {"apply adir A.DAT", "vrdtool: adir: is a directory\n"},
+        {"csv import A.DAT missing.csv", "vrdtool: missing.csv: no such file\n"},
+        {"csv import A.DAT adir", "vrdtool: adir: is a directory\n"},
+        {"csv import A.DAT big.csv", "vrdtool: big.csv: is larger than the 8 MiB a text may have\n"},
+        {"csv import A.DAT - < big.csv", "vrdtool: standard input: is larger than the 8 MiB a text may have\n"},
+    };
+    for (const auto& c : cases) {
+        const tool_test::ToolRun r = run_tool(c.words, d);
+        EXPECT_EQ(r.status, 2) << c.words;
+        EXPECT_EQ(r.err, c.err) << c.words;
+        EXPECT_EQ(slurp(d + "/A.DAT"), before) << c.words;
     }
 }
 
