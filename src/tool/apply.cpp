@@ -210,8 +210,12 @@ void store_frequency_part(Ctx& ctx, const YAML::Node& map, const char* key, cons
 // The step sets are the channel's own, or those of the test table.
 void store_pair(Ctx& ctx, const YAML::Node& map, uint8_t* rx, uint8_t* tx, uint8_t* rx_step, uint8_t* tx_step, uint8_t rx_set = step_set_rx,
                 uint8_t tx_set = step_set_tx) {
+    const size_t told = ctx.errors.size();
     store_frequency_part(ctx, map, "receive", "receive_step", rx, rx_step, rx_set, true);
-    store_frequency_part(ctx, map, "transmit", "transmit_step", tx, tx_step, tx_set, !frequency_unset(rx));
+    // A refused receive frequency is told once; its transmit frequency is
+    // not also refused for the want of it.
+    const bool rx_refused = ctx.errors.size() > told && map["receive"];
+    store_frequency_part(ctx, map, "transmit", "transmit_step", tx, tx_step, tx_set, rx_refused || !frequency_unset(rx));
 }
 
 // "G/C" or none into two bytes; zero_based marks hold 0-based numbers.
