@@ -90,8 +90,8 @@ int main(int argc, char** argv) {
     CLI::App* imp = csv_cmd->add_subcommand("import", "Read channels from CSV (list or chirp columns) into the data file");
     imp->add_option("FILE.DAT", data, "The data file to change")->required();
     imp->add_option("CHANNELS.csv", csv, "The channel list (- for standard input)")->required();
-    imp->add_option("--group", csv_group, "The group that chirp rows go into (1 to 250), channels by Location; "
-                                          "without it, the group and channel of each row's Group cell, else group 1")
+    imp->add_option("--group", csv_group, "The group the rows go into (1 to 250): list rows at their channel numbers, chirp rows by Location; "
+                                          "without it, the group and channel each row names (chirp: its Group cell, else group 1)")
         ->check(CLI::Range(1, 250));
     imp->add_flag("--skip-bad", skip_bad, "Import the rows the radio can hold, leave out the others");
     imp->add_flag("--step", finest_step, step_help);
