@@ -501,8 +501,9 @@ std::string store_typed_frequency(const RadioView& r, const std::string& text, u
     const size_t lead = std::min(text.find_first_not_of('0'), point);
     const size_t last = text.find_last_not_of('0');
     const size_t decimals = point < text.size() && last > point ? last - point : 0;  // trailing zeros are no digits
-    const size_t digits = point - lead + std::max(decimals, size_t(5));
-    if (digits > size_t(2 * kFrequencySize))
+    // Too many before the point is a frequency outside the band, told so below.
+    const size_t digits = point - lead + decimals;
+    if (decimals > 5)
         return text + " MHz has " + std::to_string(digits) + " digits: the radio stores eight, three before the point and five after (10 Hz)";
     const BandBounds b = band_bounds(image_model_index(r), band_type(r.image));
     if (v < b.low || v > b.high) return text + " MHz is outside the band's bounds (" + mhz(b.low) + " to " + mhz(b.high) + " MHz)";
