@@ -151,6 +151,8 @@ int set_command(const std::string& data, const std::vector<std::string>& assignm
         int i = find_name(names, name);
         if (i < 0) i = step_item(file.image, items, names, given, name);
         if (i < 0) return fail(data, no_such_field(file.image, name));
+        // As a key given twice in a text: which value was meant is unknown.
+        if (!given[size_t(i)].empty()) return fail(data, cut_text(name) + " is given twice (" + given[size_t(i)] + ", " + cut_text(a) + ")");
         Item& it = items[size_t(i)];
         const bool raw = value.rfind("!raw ", 0) == 0;
         it.raw = raw;

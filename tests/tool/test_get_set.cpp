@@ -77,6 +77,9 @@ TEST_F(GetSet, AnyRefusalWritesNothing) {
     EXPECT_NE(w.err.find("2.1.transmit_tone=D023N: transmit_tone: a transmit tone needs"), std::string::npos) << w.err;
     for (const char* words : {"set R.DAT 2.1.frob=1", "set R.DAT novalue", "set R.DAT 2.1.channel=5"})
         EXPECT_EQ(run_tool(words, d).status, 2) << words;
+    const tool_test::ToolRun twice = run_tool("set R.DAT 2.3.name=A 2.3.name=B", d);
+    EXPECT_EQ(twice.status, 2);
+    EXPECT_EQ(twice.err, "vrdtool: R.DAT: 2.3.name is given twice (2.3.name=A, 2.3.name=B)\n");
     EXPECT_EQ(bytes_of(d + "/R.DAT"), before);
 }
 
