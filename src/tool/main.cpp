@@ -40,6 +40,8 @@ int main(int argc, char** argv) {
     using namespace vrd::tool;
     CLI::App app{"vrdtool: the radio data of vrd72m data files as text, CSV, differences, checks and a printed plan"};
     app.require_subcommand(1);
+    app.footer("Exit status: 0 done (diff: the files are equal; check: nothing found or warnings only); 1 diff: the files "
+               "differ, check: errors found; 2 an error stopped the command, told on standard error. See vrdtool(1).");
     app.set_version_flag("--version", "vrdtool 3.01");
     int status = 0;
     std::string data, text, model = vrd::kModels[vrd::kDefaultModel].name, format = "list", csv, pdf;
