@@ -210,8 +210,12 @@ void store_frequency_part(Ctx& ctx, const YAML::Node& map, const char* key, cons
 // The step sets are the channel's own, or those of the test table.
 void store_pair(Ctx& ctx, const YAML::Node& map, uint8_t* rx, uint8_t* tx, uint8_t* rx_step, uint8_t* tx_step, uint8_t rx_set = step_set_rx,
                 uint8_t tx_set = step_set_tx) {
+    const size_t told = ctx.errors.size();
     store_frequency_part(ctx, map, "receive", "receive_step", rx, rx_step, rx_set, true);
-    store_frequency_part(ctx, map, "transmit", "transmit_step", tx, tx_step, tx_set, !frequency_unset(rx));
+    // A refused receive frequency is told once; its transmit frequency is
+    // not also refused for the want of it.
+    const bool rx_refused = ctx.errors.size() > told && map["receive"];
+    store_frequency_part(ctx, map, "transmit", "transmit_step", tx, tx_step, tx_set, rx_refused || !frequency_unset(rx));
 }
 
 // "G/C" or none into two bytes; zero_based marks hold 0-based numbers.
@@ -497,8 +501,9 @@ std::string store_typed_frequency(const RadioView& r, const std::string& text, u
     const size_t lead = std::min(text.find_first_not_of('0'), point);
     const size_t last = text.find_last_not_of('0');
     const size_t decimals = point < text.size() && last > point ? last - point : 0;  // trailing zeros are no digits
-    const size_t digits = point - lead + std::max(decimals, size_t(5));
-    if (digits > size_t(2 * kFrequencySize))
+    // Too many before the point is a frequency outside the band, told so below.
+    const size_t digits = point - lead + decimals;
+    if (decimals > 5)
         return text + " MHz has " + std::to_string(digits) + " digits: the radio stores eight, three before the point and five after (10 Hz)";
     const BandBounds b = band_bounds(image_model_index(r), band_type(r.image));
     if (v < b.low || v > b.high) return text + " MHz is outside the band's bounds (" + mhz(b.low) + " to " + mhz(b.high) + " MHz)";

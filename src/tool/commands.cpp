@@ -1,9 +1,6 @@
 #include "tool/commands.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -47,25 +44,6 @@ Flat flat_of(const std::vector<Item>& items) {
         if (f.values.emplace(path, told_as_bytes ? "bytes " + it.value : it.value).second) f.order.push_back(path);
     }
     return f;
-}
-
-constexpr size_t kTextLimit = size_t(8) << 20;
-
-// A text read whole up to the limit; empty on success, else why not.
-std::string read_input(const std::string& path, std::string& text) {
-    std::ifstream file;
-    std::istream* in = &std::cin;
-    if (path != "-") {
-        file.open(path, std::ios::binary);
-        if (!file) return "cannot be read";
-        in = &file;
-    }
-    text.resize(kTextLimit + 1);
-    in->read(text.data(), std::streamsize(text.size()));
-    if (in->bad()) return "cannot be read";
-    text.resize(size_t(in->gcount()));
-    if (text.size() > kTextLimit) return "is larger than the 8 MiB a text may have";
-    return "";
 }
 
 // One difference of two outlines: a field whose value differs (a side
@@ -157,11 +135,12 @@ int dump_command(const std::vector<std::string>& files) {
 
 int apply_command(const std::string& text_path, const std::string& data, bool finest_step) {
     std::string text;
-    if (const std::string e = read_input(text_path, text); !e.empty()) return fail(text_path, e);
+    const std::string shown = text_path == "-" ? "standard input" : text_path;
+    if (const std::string e = read_text(text_path, text); !e.empty()) return fail(shown, e);
     DataFile file;
     const std::vector<TextError> errors = apply_text(file.view(), text, file.extras, finest_step);
     for (const TextError& e : errors)
-        std::fprintf(stderr, "%s:%d:%d: %s\n", text_path.c_str(), e.line, e.column, e.message.c_str());
+        std::fprintf(stderr, "%s:%d:%d: %s\n", shown.c_str(), e.line, e.column, e.message.c_str());
     if (!errors.empty()) {
         std::fprintf(stderr, "vrdtool: %s not written: %zu error%s\n", data.c_str(), errors.size(), errors.size() == 1 ? "" : "s");
         return 2;

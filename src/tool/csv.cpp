@@ -522,9 +522,12 @@ std::string chirp_row(const Columns& col, const std::vector<std::string>& row, c
     return chirp_row_tones(col, row, w);
 }
 
-std::string list_row(const Columns& col, const std::vector<std::string>& row, Wanted& w) {
-    long g = 0, c = 0;
-    if (!whole(trim(col.get(row, "group")), 1, kMaxGroups, g)) return "group \"" + col.get(row, "group") + "\" is no number from 1 to 250";
+// With a group given, every row goes into it at its own channel number,
+// whatever group it came from.
+std::string list_row(const Columns& col, const std::vector<std::string>& row, int group, Wanted& w) {
+    long g = group, c = 0;
+    if (!group && !whole(trim(col.get(row, "group")), 1, kMaxGroups, g))
+        return "group \"" + col.get(row, "group") + "\" is no number from 1 to 250";
     if (!whole(trim(col.get(row, "channel")), 1, kMaxChannels, c))
         return "channel \"" + col.get(row, "channel") + "\" is no number from 1 to 250";
     w.g = int(g);
@@ -653,13 +656,13 @@ int csv_import_command(const std::string& data, const std::string& csv_path, int
     if (const std::string e = parse_power_watts(file.view(), power_watts, watts); !e.empty()) return fail(data, e);
     file.facts.step_option = finest_step ? 1 : 0;
     std::string text;
-    if (!read_text(csv_path, text)) return fail(csv_path, "cannot be read");
+    if (const std::string e = read_text(csv_path, text); !e.empty()) return fail(csv_path == "-" ? "standard input" : csv_path, e);
     Rows parsed;
     if (!parse_csv(text, parsed) || parsed.rows.empty()) return fail(csv_path, "is no CSV file with a header row");
     Columns col;
     for (size_t i = 0; i < parsed.rows[0].size(); ++i) col.at[trim(parsed.rows[0][i])] = i;
     const bool chirp = col.has("Location") && col.has("Frequency");
-    if (!chirp && !(col.has("group") && col.has("channel") && col.has("receive")))
+    if (!chirp && !((group || col.has("group")) && col.has("channel") && col.has("receive")))
         return fail(csv_path, "its header names neither the list columns (group, channel, receive, ...) nor Location and Frequency");
     const Placement at = placement(col, parsed, group);
 
@@ -672,7 +675,7 @@ int csv_import_command(const std::string& data, const std::string& csv_path, int
         Wanted w;
         w.line = parsed.lines[i];
         Prepared p;
-        std::string why = chirp ? chirp_row(col, row, at, watts, w) : list_row(col, row, w);
+        std::string why = chirp ? chirp_row(col, row, at, watts, w) : list_row(col, row, group, w);
         if (why.empty()) why = prepare(file.view(), w, p);
         if (why.empty()) outside_band_warning(file.view(), p, w);
         if (why.empty()) {

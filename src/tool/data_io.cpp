@@ -1,11 +1,9 @@
 #include "tool/data_io.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <vector>
 
 #include "data/data_file.h"
@@ -94,13 +92,22 @@ std::string write_data(const std::string& path, const DataFile& file) {
     return r.ok ? "" : reason(r);
 }
 
-bool read_text(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return !in.bad();
+std::string read_text(const std::string& path, std::string& out) {
+    std::FILE* in = stdin;
+    if (path != "-") {
+        errno = 0;
+        in = std::fopen(path.c_str(), "rb");
+        if (!in) return errno == ENOENT ? "no such file" : errno ? std::strerror(errno) : "cannot be read";
+    }
+    // One byte past the limit tells a text that goes on beyond it.
+    out.resize(kTextLimit + 1);
+    const size_t got = std::fread(out.data(), 1, out.size(), in);
+    const int err = std::ferror(in) ? errno : 0;
+    if (in != stdin) std::fclose(in);
+    out.resize(got);
+    if (err) return err == EISDIR ? "is a directory" : std::strerror(err);
+    if (got > kTextLimit) return "is larger than the 8 MiB a text may have";
+    return "";
 }
 
 }  // namespace vrd::tool

@@ -15,7 +15,9 @@ namespace vrd::tool {
 std::string read_data(const std::string& path, DataFile& file);
 std::string write_data(const std::string& path, const DataFile& file);
 
-// The whole of a text file; false when it cannot be read.
-bool read_text(const std::string& path, std::string& out);
+// A text of up to kTextLimit bytes read whole, from the file or, for "-",
+// from standard input: empty on success, else why not ("no such file").
+constexpr size_t kTextLimit = size_t(8) << 20;
+std::string read_text(const std::string& path, std::string& out);
 
 }  // namespace vrd::tool

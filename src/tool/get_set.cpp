@@ -65,7 +65,16 @@ int find_name(const std::vector<std::string>& names, const std::string& name) {
     return -1;
 }
 
-std::string no_such_field(const std::string& name) {
+// A name of a group or channel that the file does not have is told so:
+// get and set reach the fields of what is there, and add nothing.
+std::string no_such_field(const Image& image, const std::string& name) {
+    int g = 0, c = 0, used = 0;
+    if (std::sscanf(name.c_str(), "%d.%d.%n", &g, &c, &used) == 2 && used > 0 && g >= 1 && g <= kMaxGroups && c >= 1 &&
+        c <= kMaxChannels && !channel_exists(image, uint8_t(g - 1), uint8_t(c - 1)))
+        return "no field \"" + cut_text(name) + "\": group " + std::to_string(g) + " has no channel " + std::to_string(c) +
+               " (channels are added with apply or csv import)";
+    if (std::sscanf(name.c_str(), "%d.%n", &g, &used) == 1 && used > 0 && g >= 1 && g <= kMaxGroups && !group_exists(image, uint8_t(g - 1)))
+        return "no field \"" + cut_text(name) + "\": there is no group " + std::to_string(g) + " (groups are added with apply or csv import)";
     return "no field \"" + cut_text(name) + "\" (names as dump writes them: common_options.operation_mode, "
            "dial_memory.3.number, 2.name for group 2, 2.5.receive for its channel 5)";
 }
@@ -107,7 +116,7 @@ int get_command(const std::string& data, const std::vector<std::string>& wanted)
     for (const std::string& name : wanted) {
         int i = find_name(names, name);
         if (i < 0) i = step_item(file.image, items, names, given, name);
-        if (i < 0) return fail(data, no_such_field(name));
+        if (i < 0) return fail(data, no_such_field(file.image, name));
         out += written(items[size_t(i)]) + "\n";
     }
     std::fputs(out.c_str(), stdout);
@@ -141,7 +150,9 @@ int set_command(const std::string& data, const std::vector<std::string>& assignm
         if (value.find_first_of("\r\n") != std::string::npos) return fail(data, cut_text(name) + ": a value is one line");
         int i = find_name(names, name);
         if (i < 0) i = step_item(file.image, items, names, given, name);
-        if (i < 0) return fail(data, no_such_field(name));
+        if (i < 0) return fail(data, no_such_field(file.image, name));
+        // As a key given twice in a text: which value was meant is unknown.
+        if (!given[size_t(i)].empty()) return fail(data, cut_text(name) + " is given twice (" + given[size_t(i)] + ", " + cut_text(a) + ")");
         Item& it = items[size_t(i)];
         const bool raw = value.rfind("!raw ", 0) == 0;
         it.raw = raw;

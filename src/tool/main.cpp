@@ -40,6 +40,8 @@ int main(int argc, char** argv) {
     using namespace vrd::tool;
     CLI::App app{"vrdtool: the radio data of vrd72m data files as text, CSV, differences, checks and a printed plan"};
     app.require_subcommand(1);
+    app.footer("Exit status: 0 done (diff: the files are equal; check: nothing found or warnings only); 1 diff: the files "
+               "differ, check: errors found; 2 an error stopped the command, told on standard error. See vrdtool(1).");
     app.set_version_flag("--version", "vrdtool 3.01");
     int status = 0;
     std::string data, text, model = vrd::kModels[vrd::kDefaultModel].name, format = "list", csv, pdf;
@@ -89,9 +91,9 @@ int main(int argc, char** argv) {
     exp->callback([&] { status = csv_export_command(data, format, csv_group, power_watts); });
     CLI::App* imp = csv_cmd->add_subcommand("import", "Read channels from CSV (list or chirp columns) into the data file");
     imp->add_option("FILE.DAT", data, "The data file to change")->required();
-    imp->add_option("CHANNELS.csv", csv, "The channel list")->required();
-    imp->add_option("--group", csv_group, "The group that chirp rows go into (1 to 250), channels by Location; "
-                                          "without it, the group and channel of each row's Group cell, else group 1")
+    imp->add_option("CHANNELS.csv", csv, "The channel list (- for standard input)")->required();
+    imp->add_option("--group", csv_group, "The group the rows go into (1 to 250): list rows at their channel numbers, chirp rows by Location; "
+                                          "without it, the group and channel each row names (chirp: its Group cell, else group 1)")
         ->check(CLI::Range(1, 250));
     imp->add_flag("--skip-bad", skip_bad, "Import the rows the radio can hold, leave out the others");
     imp->add_flag("--step", finest_step, step_help);

@@ -85,5 +85,15 @@ TEST(ApplyErrors, BrokenYamlAndAnOldFileLeftAsItWas) {
     EXPECT_EQ(old, "old");
 }
 
+TEST(ApplyErrors, ARefusedReceiveFrequencyIsToldOnceNotAgainByItsTransmit) {
+    TempDir dir;
+    std::ofstream(dir.path / "plan.yaml") << "base: defaults\ngroups:\n  - group: 1\n    channels:\n      - channel: 1\n"
+                                             "        receive: 999\n        transmit: 146.52000\n";
+    const tool_test::ToolRun r = tool_test::run_tool("apply plan.yaml OUT.DAT", dir.path.string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "plan.yaml:6:18: receive: 999 MHz is outside the band's bounds (100.00000 to 280.00000 MHz)\n"
+                     "vrdtool: OUT.DAT not written: 1 error\n");
+}
+
 }  // namespace
 }  // namespace vrd

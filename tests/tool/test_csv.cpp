@@ -556,5 +556,29 @@ TEST(Csv, TheListColumnsKeepEveryChannelByteTheListShows) {
     EXPECT_NE(bad.err.find("bad.csv:2: tx_power "), std::string::npos) << bad.err;
 }
 
+TEST(Csv, AListImportedWithAGroupGoesIntoThatGroupAtItsChannelNumbers) {
+    TempDir dir;
+    const std::string d = dir.path.string();
+    save_channels(d + "/A.DAT", "QM-612", kTwoGroups, "2/1");
+    const tool_test::ToolRun list = run_tool("csv export A.DAT", d);
+    ASSERT_EQ(list.status, 0) << list.err;
+    std::ofstream(dir.path / "list.csv") << list.out;
+    ASSERT_EQ(run_tool("new B.DAT", d).status, 0);
+    const tool_test::ToolRun in = run_tool("csv import B.DAT list.csv --group 9", d);
+    ASSERT_EQ(in.status, 0) << in.err;
+    for (const auto& [g, c] : {std::pair{2, 1}, {2, 3}, {2, 250}, {7, 5}}) {
+        std::vector<uint8_t> a = record_of(d + "/A.DAT", g, c), b = record_of(d + "/B.DAT", 9, c);
+        ASSERT_EQ(b.size(), size_t(kChannelRecordSize)) << g << "/" << c;
+        b[channel_group] = a[channel_group];
+        EXPECT_EQ(a, b) << g << "/" << c;
+    }
+    EXPECT_TRUE(record_of(d + "/B.DAT", 2, 1).empty());
+    // Two groups' channels of one number cannot both go into one group.
+    std::ofstream(dir.path / "two.csv") << "group,channel,receive\n2,1,146.52\n7,1,146.54\n";
+    const tool_test::ToolRun two = run_tool("csv import B.DAT two.csv --group 4", d);
+    EXPECT_EQ(two.status, 2);
+    EXPECT_NE(two.err.find("two.csv:3: group 4 channel 1 is also on line 2\n"), std::string::npos) << two.err;
+}
+
 }  // namespace
 }  // namespace vrd

@@ -39,7 +39,12 @@ TEST_F(GetSet, FieldsAsDumpWritesThem) {
     EXPECT_EQ(r.out, "160.05000\n6\nD023N\n\"DISPATCH\"\n\"FIRE\"\n2/1\nspecial\n2/1\n160.05000\n");
     const tool_test::ToolRun none = run_tool("get R.DAT 2.2.name", d);
     EXPECT_EQ(none.status, 2);
-    EXPECT_NE(none.err.find("no field \"2.2.name\""), std::string::npos) << none.err;
+    EXPECT_EQ(none.err, "vrdtool: R.DAT: no field \"2.2.name\": group 2 has no channel 2 (channels are added with apply or csv import)\n");
+    const tool_test::ToolRun group = run_tool("set R.DAT 9.1.receive=146.52", d);
+    EXPECT_EQ(group.status, 2);
+    EXPECT_EQ(group.err, "vrdtool: R.DAT: no field \"9.1.receive\": group 9 has no channel 1 (channels are added with apply or csv import)\n");
+    EXPECT_EQ(run_tool("get R.DAT 9.name", d).err,
+              "vrdtool: R.DAT: no field \"9.name\": there is no group 9 (groups are added with apply or csv import)\n");
 }
 
 TEST_F(GetSet, SetChangesTheFieldsAndWhatTheScreensSetWithThem) {
@@ -72,6 +77,9 @@ TEST_F(GetSet, AnyRefusalWritesNothing) {
     EXPECT_NE(w.err.find("2.1.transmit_tone=D023N: transmit_tone: a transmit tone needs"), std::string::npos) << w.err;
     for (const char* words : {"set R.DAT 2.1.frob=1", "set R.DAT novalue", "set R.DAT 2.1.channel=5"})
         EXPECT_EQ(run_tool(words, d).status, 2) << words;
+    const tool_test::ToolRun twice = run_tool("set R.DAT 2.3.name=A 2.3.name=B", d);
+    EXPECT_EQ(twice.status, 2);
+    EXPECT_EQ(twice.err, "vrdtool: R.DAT: 2.3.name is given twice (2.3.name=A, 2.3.name=B)\n");
     EXPECT_EQ(bytes_of(d + "/R.DAT"), before);
 }
 
