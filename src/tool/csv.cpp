@@ -710,7 +710,7 @@ int csv_import_command(const std::string& data, const std::string& csv_path, int
     }
     set_default_channel(file.image);
     if (const std::string e = write_data(data, file); !e.empty()) return fail(data, e);
-    if (refused) std::fprintf(stderr, "vrdtool: %zu rows imported, %d left out\n", stored, refused);
+    if (refused) std::fprintf(stderr, "vrdtool: %zu row%s imported, %d left out\n", stored, stored == 1 ? "" : "s", refused);
     return 0;
 }
 

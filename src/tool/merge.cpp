@@ -64,10 +64,14 @@ void run_merge(Merge& mg, const std::vector<Move>& moves, bool replace) {
     std::string reason;
     if (!tables_sound(source.image, &reason)) return refuse("the source's tables are damaged: " + reason + " (see vrdtool check)");
     if (!tables_sound(target, &reason)) return refuse("the target's tables are damaged: " + reason + " (see vrdtool check)");
-    std::set<int> targets;
+    std::set<int> targets, sources;
     int adding = 0, removing = 0;
     for (const Move& m : moves) {
         const std::string place = group_place(m.from);
+        if (!sources.insert(m.from).second) {
+            refuse(place + ": is named twice in --groups");
+            continue;
+        }
         if (m.to < 1 || m.to > kMaxGroups) {
             refuse(place + ": would become group " + std::to_string(m.to) + ", beyond group " + std::to_string(kMaxGroups));
             continue;

@@ -161,6 +161,7 @@ TEST(Merge, EachCaseCopiesWhatFitsAndRefusesTheRestWritingNothing) {
              EXPECT_EQ(reference_of(t.image, 5), "none");
          }},
         {"no such group", kQm612, {}, "--groups 2,9", 2, "S.DAT: group 9: the source has no such group\n", {}},
+        {"a group named twice", kQm612, {}, "--groups 2,2 --to 9", 2, "S.DAT: group 2: is named twice in --groups\n", {}},
         {"beyond 250", kQm612, {}, "--groups 2,5 --to 250", 2, "S.DAT: group 5: would become group 251, beyond group 250\n", {}},
     };
     for (const Case& k : cases) {
