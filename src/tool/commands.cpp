@@ -192,7 +192,7 @@ int diff_command(const std::string& base, const std::vector<std::string>& files,
         if (many) std::printf("%s== %s ==\n", &name == &files.front() ? "" : "\n", name.c_str());
         for (const Difference& d : found) std::printf("%s\n", text_of(d).c_str());
     }
-    if (json) std::printf("[%s\n]\n", listed.c_str());
+    if (json) std::fputs(listed.empty() ? "[]\n" : ("[" + listed + "\n]\n").c_str(), stdout);
     return status;
 }
 

@@ -107,7 +107,7 @@ TEST(ImagesApart, DiffComparesManyFilesWithTheBaseAsTextOrJson) {
     const tool_test::ToolRun many = run_tool("diff M.DAT SAME.DAT P.DAT --json", d);
     EXPECT_NE(many.out.find("{\"file\": \"P.DAT\", \"place\": \"model\""), std::string::npos) << many.out;
     EXPECT_EQ(many.out.find("SAME.DAT"), std::string::npos) << "an equal file adds nothing";
-    EXPECT_EQ(run_tool("diff M.DAT SAME.DAT --json", d).out, "[\n]\n");
+    EXPECT_EQ(run_tool("diff M.DAT SAME.DAT --json", d).out, "[]\n");
 
     const tool_test::ToolRun missing = run_tool("diff M.DAT SAME.DAT MISSING.DAT", d);
     EXPECT_EQ(missing.status, 2) << "an error outweighs differences";
