@@ -30,6 +30,9 @@
 namespace vrd {
 namespace {
 
+// The cursor item, kept from one visit to the next.
+uint8_t g_common_options_item = 0;
+
 constexpr int kItems = 31;
 constexpr int kLastLeft = 15;
 constexpr int kFirstSubScreen = 24;
@@ -207,6 +210,8 @@ bool leaving(const Form&, int16_t) {
 }
 
 }  // namespace
+
+void reset_common_options_screen() { g_common_options_item = 0; }
 
 uint8_t step_selection(int item, int16_t command) {
     const Setting& port = settings()[size_t(item)];

@@ -1,6 +1,7 @@
 #include "screens/common_subscreens/option_sub_screens.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <span>
@@ -22,6 +23,13 @@
 
 namespace vrd {
 namespace {
+
+// The cursor row of each sub-screen, kept from one visit to the next.
+struct OptionSubScreenRows {
+    uint8_t rows[5] = {};
+};
+
+OptionSubScreenRows g_option_sub_screens;
 
 constexpr int kMaxRows = 5;
 constexpr int kPasswordLockRow = 3;
@@ -147,6 +155,8 @@ void run_sub_screen(const SubScreen& s, bool single) {
 }
 
 }  // namespace
+
+void reset_option_sub_screens() { g_option_sub_screens = {}; }
 
 void option_sub_screen_1() { run_sub_screen(kAlertScreen, false); }
 void option_sub_screen_2() { run_sub_screen(kPttScreen, false); }

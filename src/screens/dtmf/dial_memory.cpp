@@ -1,6 +1,7 @@
 // The dial memory: 32 entries of a name and a number, in two halves of
 // sixteen, visited in entry order, name before number.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -21,6 +22,14 @@
 
 namespace vrd {
 namespace {
+
+// Where the dial memory stands, kept from one visit to the next.
+struct DialMemoryCursor {
+    uint8_t column = 0;  // 0 left name, 1 left number, 2 right name, 3 right number
+    uint8_t row = 0;     // 0..15
+};
+
+DialMemoryCursor g_dial_cursor;
 
 constexpr int kMsgTitle = 362, kMsgNumberCol = 18, kMsgName = 363, kMsgNumber = 364;
 constexpr int kBoxX = 1, kBoxY = 1, kBoxWidth = 78, kBoxHeight = 21;
@@ -85,8 +94,8 @@ void draw(const Form&, const PickList& at) {
     }
     win_attr_run(n, kHalfX[column_of(at.row) / 2], kFirstY + row_of(at.row), colour_field, 2);
     win_close(n);
-    g_dtmf_cursor.dial_column = uint8_t(column_of(at.row));
-    g_dtmf_cursor.dial_row = uint8_t(row_of(at.row));
+    g_dial_cursor.column = uint8_t(column_of(at.row));
+    g_dial_cursor.row = uint8_t(row_of(at.row));
 }
 
 // Down and Up run on into the next or previous column at the ends.
@@ -107,6 +116,8 @@ constexpr PickMove kMoves[] = {{CMD_DOWN, down}, {CMD_UP, up}, {CMD_RIGHT, right
 constexpr char kSymbols[] = "0123456789ABCD*#";
 
 }  // namespace
+
+void reset_dial_memory_screen() { g_dial_cursor = {}; }
 
 void store_dial_number(int e, const char* text) {
     uint8_t* b = entry_bytes(e);
@@ -156,7 +167,7 @@ void dial_memory_screen() {
         r.store = store_cell;
     }
     Form form = window_form(rows, win_sub_screen, draw, kMoves);
-    PickList at{kCells, cell_at(g_dtmf_cursor.dial_column % 4, g_dtmf_cursor.dial_row % kHalfRows)};
+    PickList at{kCells, cell_at(g_dial_cursor.column % 4, g_dial_cursor.row % kHalfRows)};
     win_open(win_sub_save);
     run_form(form, at);
     win_close(win_sub_save);

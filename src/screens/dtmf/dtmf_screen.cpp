@@ -1,6 +1,7 @@
 #include "screens/dtmf/dtmf_screen.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,9 @@
 
 namespace vrd {
 namespace {
+
+// The row, kept from one visit to the next.
+uint8_t g_dtmf_row = 0;  // 0..17
 
 constexpr int kRows = 18;
 constexpr int kLeftRows = 8;
@@ -181,7 +185,7 @@ void draw(const Form& form, const PickList& at) {
         draw_edit_line(n, line, msg(kFirstLabel + row), value, current, current && marked);
     }
     win_close(n);
-    g_dtmf_cursor.row = uint8_t(at.row);
+    g_dtmf_row = uint8_t(at.row);
 }
 
 // Left and Right: between the two columns, the right rows past the left
@@ -204,6 +208,8 @@ constexpr PickMove kMoves[] = {
 
 }  // namespace
 
+void reset_dtmf_screen() { g_dtmf_row = 0; }
+
 void dtmf_screen() {
     Layout l = layout_of();
     FormRow rows[kRows];
@@ -221,7 +227,7 @@ void dtmf_screen() {
     for (FormRow& r : rows) r.legend = legend;
     Form form = window_form(rows, win_edit_screen, draw, kMoves, &l);
     form.image = g_image.bytes;
-    PickList at{kRows, g_dtmf_cursor.row % kRows};
+    PickList at{kRows, g_dtmf_row % kRows};
     win_open(win_edit_save);
     run_form(form, at);
     win_close(win_edit_save);

@@ -1,5 +1,6 @@
 #include "screens/fcc_test/fcc_test_screen.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -21,6 +22,14 @@
 
 namespace vrd {
 namespace {
+
+// Where the screen stands, kept from one visit to the next.
+struct FccTestCursor {
+    uint8_t entry = 0;  // 0..15
+    uint8_t field = 0;  // 0 channel number, 1 offset
+};
+
+FccTestCursor g_fcc_test_cursor;
 
 constexpr int kMsgBandFirst = 450, kMsgNumber = 18, kMsgChannel = 452, kMsgUnset = 453;
 constexpr int kBoxX = 15, kBoxY = 2, kBoxWidth = 55, kBoxHeight = 14;
@@ -118,6 +127,8 @@ void left(PickList& at) {
 constexpr PickMove kMoves[] = {{CMD_DOWN, next_entry}, {CMD_UP, previous_entry}, {CMD_RIGHT, right}, {CMD_LEFT, left}};
 
 }  // namespace
+
+void reset_fcc_test_screen() { g_fcc_test_cursor = {}; }
 
 void fcc_test_screen() {
     const int w = header_width();

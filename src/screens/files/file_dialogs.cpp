@@ -26,6 +26,7 @@
 namespace vrd {
 namespace {
 
+uint8_t g_directory_open = 0;  // set while the directory dialog runs
 
 constexpr int kDirectoryLabel = 87;
 constexpr int kSaveLabel = 97;
@@ -112,9 +113,9 @@ int save_chosen() {
     // while the directory dialog is open closes that too.
     if (r == file_done) {
         g_keys.cmd = g_keys.global_task == task_quick_save ? CMD_DONE : CMD_ESC;
-        if (g_file_dialog.directory_open) {
+        if (g_directory_open) {
             g_keys.cmd = CMD_ESC;
-            g_file_dialog.directory_open = 0;
+            g_directory_open = 0;
         }
     }
     return r;
@@ -193,8 +194,13 @@ void show_name_missing() {
 
 }  // namespace
 
+void reset_file_dialogs() {
+    g_chosen_name[0] = 0;
+    g_directory_open = 0;
+}
+
 void directory_dialog(int kind) {
-    g_file_dialog.directory_open = 1;
+    g_directory_open = 1;
     char label[32];
     std::snprintf(label, sizeof label, "%.26s :", msg(kDirectoryLabel));
     const int field_x = 12 + int(std::strlen(label)) + 1;
@@ -215,7 +221,7 @@ void directory_dialog(int kind) {
         if (g_keys.cmd == CMD_ESC) break;
     }
     win_close(win_dir_save);
-    g_file_dialog.directory_open = 0;
+    g_directory_open = 0;
 }
 
 void name_entry() {

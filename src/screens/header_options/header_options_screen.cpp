@@ -1,6 +1,7 @@
 #include "screens/header_options/header_options_screen.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -19,6 +20,9 @@
 
 namespace vrd {
 namespace {
+
+// The cursor row, kept from one visit to the next.
+uint8_t g_header_options_row = 0;
 
 constexpr int kRows = 9;
 constexpr int kMsgTitle = 324;
@@ -104,6 +108,8 @@ constexpr PickMove kMoves[] = {
 };
 
 }  // namespace
+
+void reset_header_options_screen() { g_header_options_row = 0; }
 
 void header_options_screen() {
     const std::span<const Setting> settings = section_settings("header_options");

@@ -24,6 +24,17 @@
 namespace vrd {
 namespace {
 
+// The cursor rows of the three screens and the letter search's place,
+// kept from one visit to the next.
+struct KeyAssignmentState {
+    uint8_t row = 0;
+    uint8_t two_key_row = 0;
+    uint8_t keypad_row = 0;
+    uint8_t search_position = 0;
+};
+
+KeyAssignmentState g_key_assignment;
+
 constexpr uint16_t kHelpChapter = 121;
 constexpr int kMsgTitle = 250;
 constexpr int kMsgTwoKeyTitle = 271;
@@ -390,6 +401,8 @@ int g_rows_shown = 0;
 bool rows_changed(int16_t) { return rows_in_use() != g_rows_shown; }
 
 }  // namespace
+
+void reset_key_assignment_screen() { g_key_assignment = {}; }
 
 void key_assignment_screen() {
     win_open(win_edit_save);

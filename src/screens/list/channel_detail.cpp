@@ -1,6 +1,7 @@
 #include "screens/list/channel_detail.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -29,6 +30,9 @@
 
 namespace vrd {
 namespace {
+
+// The line under the cursor; kept between visits.
+uint8_t g_detail_line = 0;
 
 constexpr int kSave = win_form_save;
 constexpr int kForm = win_form;
@@ -409,6 +413,8 @@ void record_view(int rows) {
 }
 
 }  // namespace
+
+void reset_channel_detail() { g_detail_line = 0; }
 
 void channel_detail() {
     DetailForm f;

@@ -1,6 +1,7 @@
 #include "screens/list/group_dialog.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -27,6 +28,14 @@
 
 namespace vrd {
 namespace {
+
+// Where the dialog stands; kept between visits.
+struct GroupDialogState {
+    uint8_t row = 0;          // 0 name, 1 group flag, 2 reference channel
+    uint8_t on_channel = 0;   // row 2: 0 the group number, 1 the channel number
+};
+
+GroupDialogState g_group_dialog;
 
 constexpr int kSave = win_form_save;
 constexpr int kDialog = win_form;
@@ -232,6 +241,8 @@ void record_view() {
 }
 
 }  // namespace
+
+void reset_group_dialog() { g_group_dialog = {}; }
 
 int reference_check(int mode) {
     const uint8_t g = g_edit.group_index;

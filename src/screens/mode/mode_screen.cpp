@@ -1,6 +1,7 @@
 #include "screens/mode/mode_screen.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,14 @@
 
 namespace vrd {
 namespace {
+
+// Where the screen stands, kept from one visit to the next.
+struct ModeCursor {
+    uint8_t row = 0;     // 0..15
+    uint8_t column = 0;  // row 0: 0 group, 1 channel
+};
+
+ModeCursor g_mode_cursor;
 
 constexpr int kRows = 16;
 constexpr int kCells = kRows + 1;  // row 0 has two columns
@@ -219,6 +228,8 @@ FormRow reference_row(int cell, int x) {
 }
 
 }  // namespace
+
+void reset_mode_screen() { g_mode_cursor = {}; }
 
 void mode_screen() {
     Layout l{longest_message(kFirstLabel, kFirstLabel + kRows - 1), 0};

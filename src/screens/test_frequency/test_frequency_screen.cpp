@@ -1,6 +1,7 @@
 #include "screens/test_frequency/test_frequency_screen.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -24,6 +25,14 @@
 namespace vrd {
 
 namespace {
+
+// The cell being edited, kept from one visit to the next.
+struct TestFrequencyCursor {
+    uint8_t entry = 0;   // 0..15
+    uint8_t column = 0;  // 0 receive, 1 transmit
+};
+
+TestFrequencyCursor g_test_frequency_cursor;
 
 constexpr int kMsgReceive = 557;
 constexpr int kMsgTransmit = 558;
@@ -143,6 +152,8 @@ void leaving_box() {
 }
 
 }  // namespace
+
+void reset_test_frequency_screen() { g_test_frequency_cursor = {}; }
 
 void test_frequency_screen() {
     const TestFrequencyCursor& at = g_test_frequency_cursor;

@@ -1,6 +1,7 @@
 #include "screens/tone_list/tone_list_screen.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -21,6 +22,14 @@
 
 namespace vrd {
 namespace {
+
+// Where the screen stands, kept from one visit to the next.
+struct ToneListCursor {
+    uint8_t row = 0;     // 0, 1 the options; 2..17 the entries
+    uint8_t column = 0;  // entries: 0 name, 1 tone A, 2 tone B
+};
+
+ToneListCursor g_tone_list_cursor;
 
 constexpr int kRows = 18;
 constexpr int kColumns = 3;
@@ -126,6 +135,8 @@ constexpr PickMove kMoves[] = {
 };
 
 }  // namespace
+
+void reset_tone_list_screen() { g_tone_list_cursor = {}; }
 
 void tone_list_screen() {
     const std::span<const Setting> options = section_settings("tone_list_options");

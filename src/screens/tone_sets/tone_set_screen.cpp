@@ -1,6 +1,7 @@
 #include "screens/tone_sets/tone_set_screen.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,14 @@
 
 namespace vrd {
 namespace {
+
+// Where the screen stands, kept from one visit to the next.
+struct ToneSetCursor {
+    uint8_t row = 0;   // 0..9
+    uint8_t page = 0;  // 0..2
+};
+
+ToneSetCursor g_tone_set_cursor;
 
 constexpr int kRows = 10;
 constexpr int kMsgTitle = 433, kMsgPage = 434;
@@ -228,6 +237,8 @@ Layout layout_of() {
 }
 
 }  // namespace
+
+void reset_tone_set_screen() { g_tone_set_cursor = {}; }
 
 void tone_set_screen() {
     Layout l = layout_of();
