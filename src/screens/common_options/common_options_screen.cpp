@@ -6,15 +6,16 @@
 #include <iterator>
 #include <span>
 
-#include "data/defaults.h"
 #include "data/catalogue.h"
+#include "data/defaults.h"
 #include "data/image.h"
 #include "data/offers.h"
 #include "screens/common_subscreens/option_sub_screens.h"
+#include "screens/key_assignment/key_functions.h"
 #include "screens/mode/mode_screen.h"
 #include "screens/tone_list/tone_list_screen.h"
-#include "screens/key_assignment/key_functions.h"
 #include "text/language.h"
+#include "text/legend_sets.h"
 #include "text/messages.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
@@ -169,15 +170,15 @@ void open_of(const Form&, int item) {
 void legend_of(const Form& form, int item, int& set, int& variant) {
     const FormRow& r = form.rows[size_t(item)];
     if (item >= kFirstSubScreen) {
-        set = 15, variant = 0;
+        set = legend_cursor_open, variant = shift_none;
     } else if (row_offer(form, item) != offer_yes) {
-        set = 14, variant = 0;
+        set = legend_cursor, variant = shift_none;
     } else if (r.kind == row_typed && r.setting->kind != kind_text) {
-        set = 10, variant = 4;
+        set = legend_store_next, variant = shift_previous;
     } else if (r.kind == row_typed) {
-        set = 13, variant = 0;
+        set = legend_store, variant = shift_none;
     } else {
-        set = 11, variant = 5;
+        set = legend_cursor_select, variant = shift_select;
     }
 }
 

@@ -6,9 +6,10 @@
 #include <cstring>
 #include <span>
 
-#include "data/image.h"
 #include "data/catalogue.h"
+#include "data/image.h"
 #include "text/language.h"
+#include "text/legend_sets.h"
 #include "text/messages.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
@@ -83,11 +84,11 @@ int text_width(int message) { return int(std::strlen(msg(message))); }
 // A row that takes no change shows F2 as not in use.
 void row_legend(const Form& form, int row, int& set, int& variant) {
     if (running(form).single) {
-        set = 64;
-        variant = 5;
+        set = legend_select;
+        variant = shift_select;
     } else if (row_offer(form, row) != offer_yes) {
-        set = 17;
-        variant = 0;
+        set = legend_move;
+        variant = shift_none;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "data/image.h"
 #include "screens/edit_lines/edit_lines.h"
 #include "text/language.h"
+#include "text/legend_sets.h"
 #include "text/messages.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
@@ -113,15 +114,15 @@ void open_dial(const Form&, int) { dial_memory_screen(); }
 
 void legend(const Form& form, int row, int& set, int& variant) {
     const FormRow& r = form.rows[size_t(row)];
-    set = 11, variant = 5;
+    set = legend_cursor_select, variant = shift_select;
     if (row <= 2)
-        set = 13, variant = 0;
+        set = legend_store, variant = shift_none;
     else if (row_offer(form, row) != offer_yes)
-        set = 14, variant = 0;
+        set = legend_cursor, variant = shift_none;
     else if (r.kind == row_typed)
-        set = 10, variant = 4;
+        set = legend_store_next, variant = shift_previous;
     else if (row == kDialRow)
-        set = 15, variant = 0;
+        set = legend_cursor_open, variant = shift_none;
 }
 
 struct Layout {

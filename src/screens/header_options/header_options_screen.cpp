@@ -9,6 +9,7 @@
 #include "data/image.h"
 #include "screens/edit_lines/edit_lines.h"
 #include "text/language.h"
+#include "text/legend_sets.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
 #include "ui/form.h"
@@ -74,11 +75,11 @@ void step_range(const Form&, int, int16_t) { g_image.byte(kHeaderRow6) = (g_imag
 void legend(const Form& form, int row, int& set, int& variant) {
     const FormRow& r = form.rows[size_t(row)];
     if (r.kind == row_typed && row_offer(form, row) == offer_yes) {
-        set = 18, variant = 4;
+        set = legend_move_store_next, variant = shift_previous;
     } else if (row_offer(form, row) != offer_yes) {
-        set = 17, variant = 0;
+        set = legend_move, variant = shift_none;
     } else {
-        set = 16, variant = 5;
+        set = legend_move_select, variant = shift_select;
     }
 }
 

@@ -18,6 +18,7 @@
 #include "screens/list/list_screen.h"
 #include "screens/tone_box/tone_box.h"
 #include "text/language.h"
+#include "text/legend_sets.h"
 #include "text/messages.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
@@ -224,35 +225,35 @@ Offer line_offer(const Form&, int row) {
 int list_variant() {
     const uint8_t g = group();
     const uint8_t c = channel();
-    if (!row_empty()) return 2;
-    if (!group_exists(g_image, g)) return 0;
+    if (!row_empty()) return shift_list_edit;
+    if (!group_exists(g_image, g)) return shift_none;
     for (int k = c; k <= kLastChannel; ++k)
-        if (channel_exists(g_image, g, uint8_t(k))) return 12;
-    return 13;
+        if (channel_exists(g_image, g, uint8_t(k))) return shift_group_edit;
+    return shift_copy_group;
 }
 
 void line_legend(const Form&, int row, int& set, int& variant) {
     const bool empty = row_empty();
     variant = list_variant();
     if (is_text_field(row)) {
-        set = 6;
+        set = legend_detail_store;
         if (empty) return;
         if (row == cell_rx_tone || (row == cell_tx_tone && own_frequency_set(row))) {
-            set = 7;
-            variant = 2;
+            set = legend_detail_store_tone;
+            variant = shift_list_edit;
         } else if (row == kNumberField) {
-            set = 9;
-            variant = 3;
+            set = legend_detail_store_select;
+            variant = shift_list_edit_previous;
         }
         return;
     }
     if (empty) {
-        set = 8;
+        set = legend_detail_move;
         return;
     }
-    set = 49;
-    variant = 2;
-    if ((row == 11 || row == 12) && !mark_counts(row)) set = 8;
+    set = legend_detail_select;
+    variant = shift_list_edit;
+    if ((row == 11 || row == 12) && !mark_counts(row)) set = legend_detail_move;
 }
 
 // The form's lines: the list's cells, the catalogue's channel options,

@@ -151,13 +151,13 @@ void draw_dialog() {
     else
         std::snprintf(line, sizeof line, "%s", std::string(size_t(flag_width), '*').c_str());
     win_text_attr(kDialog, x, kFirstY + 1, d.row == 1 ? colour_field : colour_window, line);
-    int set = 19;
-    int variant = 0;
+    int set = legend_move_store;
+    int variant = shift_none;
     if (d.row == 1) {
-        set = flag_changeable() ? 16 : 17;
-        variant = flag_changeable() ? 5 : 0;
+        set = flag_changeable() ? legend_move_select : legend_move;
+        variant = flag_changeable() ? shift_select : shift_none;
     } else if (d.row == 2) {
-        set = 13;
+        set = legend_store;
     }
     show_legend(kDialog, set, variant);
     win_close(kDialog);

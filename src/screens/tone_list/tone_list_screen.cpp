@@ -11,6 +11,7 @@
 #include "screens/edit_lines/edit_lines.h"
 #include "screens/tone_box/tone_box.h"
 #include "text/language.h"
+#include "text/legend_sets.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
 #include "ui/form.h"
@@ -75,13 +76,13 @@ void choose_tone(const Form& form, int cell, int16_t cmd) {
 
 void legend(const Form& form, int cell, int& set, int& variant) {
     if (row_offer(form, cell) != offer_yes)
-        set = 17, variant = 0;
+        set = legend_move, variant = shift_none;
     else if (cell < 2)
-        set = 16, variant = 5;
+        set = legend_move_select, variant = shift_select;
     else if (column_of(cell) == 0)
-        set = 13, variant = 0;
+        set = legend_store, variant = shift_none;
     else
-        set = 20, variant = 0;
+        set = legend_cursor_store_tone, variant = shift_none;
 }
 
 void draw(const Form& form, const PickList& at) {

@@ -11,6 +11,7 @@
 #include "data/image.h"
 #include "screens/edit_lines/edit_lines.h"
 #include "text/language.h"
+#include "text/legend_sets.h"
 #include "text/messages.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
@@ -138,17 +139,17 @@ void copy_to_header(const Form& form, int row) {
 }
 
 void legend(const Form&, int row, int& set, int& variant) {
-    const int b = 65 + 4 * g_tone_set_cursor.page;
-    set = b, variant = 5;
+    const int b = legend_tone_set_pages + kToneSetLegends * g_tone_set_cursor.page;
+    set = b + tone_set_select, variant = shift_select;
     if (is_frequency_row(row)) {
         if (shown(row))
-            set = b + 2, variant = 5;
+            set = b + tone_set_store, variant = shift_select;
         else
-            set = b + 1, variant = 0;
+            set = b + tone_set_move, variant = shift_none;
     } else if (row == kTimeRow) {
-        set = b + 3, variant = 4;
+        set = b + tone_set_store_next, variant = shift_previous;
     } else if (row == kSecondAlertRow && second_tone() == kUnset) {
-        set = b + 1, variant = 0;
+        set = b + tone_set_move, variant = shift_none;
     }
 }
 
