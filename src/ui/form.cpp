@@ -99,15 +99,17 @@ void show_row_legend(const Form& form, int row) {
 
 RowEnd typed_row(const Form& form, int row) {
     const FormRow& r = form.rows[row];
-    char text[kValueTextSize] = {};
+    char text[kEditTextSize] = {};
     value_text(form, row, text);
-    char before[kValueTextSize];
+    char before[kEditTextSize];
     std::memcpy(before, text, sizeof before);
     const bool step = r.kind == row_step;
     // A step row's F2 steps the value instead of starting an edit.
     const bool chooses = step || r.f2_chooses;
     if (chooses) g_f2_chooses = 1;
-    const int16_t edited = edit_line(r.x, r.y, form.attr, r.width, step ? field_whole : r.type, text);
+    const int type = step ? field_whole : r.type;
+    const int16_t edited = r.two_lines ? edit_two_rows(r.x, r.y, form.attr, r.width, type, text)
+                                       : edit_line(r.x, r.y, form.attr, r.width, type, text);
     if (chooses) g_f2_chooses = 0;
     const int16_t cmd = g_keys.cmd;
     if (is_f2(cmd) && (step || r.choose)) {
