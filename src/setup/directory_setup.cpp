@@ -49,7 +49,7 @@ void draw_box(const Form&, const PickList&) {
     win_close(n);
 }
 
-void current_text(const Form&, int, char* out) { std::snprintf(out, kMostTyped + 1, "%s", g_open_dialog->typed); }
+void current_text(const Form&, int, ValueText& out) { std::snprintf(out, kMostTyped + 1, "%s", g_open_dialog->typed); }
 
 int store_directory(const Form&, int, char* text, int) {
     std::snprintf(g_open_dialog->typed, sizeof g_open_dialog->typed, "%s", text);

@@ -22,7 +22,7 @@ uint8_t* field_bytes(const Form& form, const FormRow& r) { return form.image ? f
 
 // The value's text: the row's own, a step row's number, or the field's
 // bytes as the editor starts on them.
-void value_text(const Form& form, int row, char* out) {
+void value_text(const Form& form, int row, ValueText& out) {
     const FormRow& r = form.rows[row];
     out[0] = 0;
     if (r.text) {
@@ -42,6 +42,22 @@ void value_text(const Form& form, int row, char* out) {
         return;
     }
     text_of_image(bytes, std::min<int>(r.field.length, kValueTextSize - 1), out);
+}
+
+// A typed row's text while it is edited: the value's text, or the up to
+// 64 characters of a two-line row's field.
+constexpr int kEditTextSize = 65;
+using EditText = char[kEditTextSize];
+
+void edit_text(const Form& form, int row, EditText& out) {
+    const FormRow& r = form.rows[row];
+    if (r.two_lines) {
+        text_of_image(field_bytes(form, r), std::min<int>(r.field.length, kEditTextSize - 1), out);
+        return;
+    }
+    ValueText value;
+    value_text(form, row, value);
+    std::memcpy(out, value, sizeof value);
 }
 
 // A typed text into the field, padded with blanks; a blank one becomes
@@ -99,9 +115,9 @@ void show_row_legend(const Form& form, int row) {
 
 RowEnd typed_row(const Form& form, int row) {
     const FormRow& r = form.rows[row];
-    char text[kEditTextSize] = {};
-    value_text(form, row, text);
-    char before[kEditTextSize];
+    EditText text = {};
+    edit_text(form, row, text);
+    EditText before;
     std::memcpy(before, text, sizeof before);
     const bool step = r.kind == row_step;
     // A step row's F2 steps the value instead of starting an edit.

@@ -18,9 +18,6 @@ struct Setting;
 // The text of a row's value: up to 40 characters and the NUL.
 constexpr int kValueTextSize = 41;
 using ValueText = char[kValueTextSize];
-// A typed row's text while it is edited: a ValueText, or the 64
-// characters of a row whose text runs on over two lines.
-constexpr int kEditTextSize = 65;
 
 // Where a row's value lies in the image: offset and length in bytes, and
 // for a toggle the bit within the byte.
@@ -59,7 +56,7 @@ struct FormRow {
     RowKind kind = row_typed;
     int x = 0, y = 0;  // where the value stands
     int type = 0, width = 0;  // typed and step rows: field type and width
-    bool two_lines = false;   // typed rows: the width runs on from (x, y) into (x, y + 1), half on each
+    bool two_lines = false;   // typed rows: up to 64 characters, half at (x, y) and half at (x, y + 1)
     std::span<const uint8_t> codes = {};    // cycle rows: the codes in order
     std::span<const int> code_messages = {};  // and the message of each
     unsigned min = 0, max = 0, step = 1;  // step rows
@@ -70,8 +67,8 @@ struct FormRow {
     UnchangedEntry unchanged = unchanged_skipped;
     // Hooks; any may be left unset.
     Offer (*offer)(const Form& form, int row) = nullptr;
-    // The value's text; out is a ValueText, or of kEditTextSize on a two-line row.
-    void (*text)(const Form& form, int row, char* out) = nullptr;
+    // The value's text; a two-line row's is its field's.
+    void (*text)(const Form& form, int row, ValueText& out) = nullptr;
     int (*store)(const Form& form, int row, char* text, int length) = nullptr;  // nonzero: stay on the row
     void (*choose)(const Form& form, int row, int16_t cmd) = nullptr;  // F2 and Shift-F2
     void (*open)(const Form& form, int row) = nullptr;                 // Enter on an action row

@@ -126,7 +126,7 @@ void draw_panel(const Form& form, const PickList& at) {
         if (offered && !sub_screen && unit_shown(item, *r.setting)) append_unit(line, r.setting->rules->unit_text);
         win_text(n, x, y, line);
         if (offered && r.width > 0) {
-            char value[kValueTextSize];
+            ValueText value;
             r.text(form, item, value);
             value[std::min<size_t>(std::strlen(value), size_t(r.width))] = 0;
             win_text(n, r.x, y, value);

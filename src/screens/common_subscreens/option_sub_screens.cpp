@@ -109,7 +109,7 @@ void draw_sub_screen(const Form& form, const PickList& at) {
         bracket_field(std::span<char>(line + used, sizeof line - used), fr.width);
         win_text(n, label_x, fr.y, line);
         if (row_offer(form, row) == offer_yes) {
-            char value[kValueTextSize];
+            ValueText value;
             fr.text(form, row, value);
             value[std::min<size_t>(std::strlen(value), size_t(fr.width))] = 0;
             win_text(n, fr.x, fr.y, value);

@@ -52,7 +52,7 @@ int cell_at(int column, int row) { return ((column / 2) * kHalfRows + row) * 2 +
 
 void name_text(int e, char* out) { text_of_image(entry_bytes(e) + dial_name, kNameSize, out); }
 
-void cell_text(const Form&, int cell, char* out) {
+void cell_text(const Form&, int cell, ValueText& out) {
     if (is_number(cell))
         dial_number_text(entry_of(cell), out);
     else

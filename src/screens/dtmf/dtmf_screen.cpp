@@ -67,7 +67,7 @@ void step_pair(const Form&, int row, int16_t) {
 }
 
 // The reset mode is no choice while both codes only decode.
-void reset_mode_text(const Form& form, int row, char* out) {
+void reset_mode_text(const Form& form, int row, ValueText& out) {
     if (pair_of(kPairs[0]) == 1 && pair_of(kPairs[1]) == 1) {
         std::snprintf(out, kValueTextSize, "*");
         return;

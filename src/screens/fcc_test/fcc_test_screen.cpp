@@ -45,7 +45,7 @@ int field_of(int cell) { return cell % 2; }
 int cell_of(int e, int field) { return e * 2 + field; }
 
 // The status line's frequencies, blank when unset.
-void frequency_text(int e, int which, char* out) {
+void frequency_text(int e, int which, ValueText& out) {
     const RecordList& table = test_frequency_list();
     setting_value_text(table.settings[size_t(which)], g_image.bytes + table.base + table.size * e, kFrequencyText, out);
 }

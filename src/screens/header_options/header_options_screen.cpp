@@ -69,7 +69,7 @@ void step_resume(const Form&, int, int16_t cmd) {
 
 // The scan range is told by bit 0 of its byte, which the group dialog's
 // flag shares; F2 writes the other code.
-void range_text(const Form&, int, char* out) { std::snprintf(out, kValueTextSize, "%s", msg((g_image.byte(kHeaderRow6) & 1) ? 687 : 686)); }
+void range_text(const Form&, int, ValueText& out) { std::snprintf(out, kValueTextSize, "%s", msg((g_image.byte(kHeaderRow6) & 1) ? 687 : 686)); }
 void step_range(const Form&, int, int16_t) { g_image.byte(kHeaderRow6) = (g_image.byte(kHeaderRow6) & 1) ? '0' : '1'; }
 
 void legend(const Form& form, int row, int& set, int& variant) {

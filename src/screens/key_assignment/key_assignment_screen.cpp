@@ -209,14 +209,14 @@ void step_cell(const Form& form, int row, int16_t cmd) {
     byte = c.three_way ? step_three_way(byte, cmd) : step_function(byte, c.step_row, cmd, c.list);
 }
 
-void cell_text(const Form& form, int row, char* out) {
+void cell_text(const Form& form, int row, ValueText& out) {
     const FunctionScreen& s = *static_cast<const FunctionScreen*>(form.context);
     const FunctionCell& c = s.cells[row];
     const uint8_t byte = cell_byte(c);
     std::snprintf(out, kValueTextSize, "%s", msg(c.three_way ? three_way_name(byte) : function_name(program_view(), byte)));
 }
 
-void keypad_bit_text(const Form&, int, char* out) {
+void keypad_bit_text(const Form&, int, ValueText& out) {
     std::snprintf(out, kValueTextSize, "%s", msg(g_image.bit(kKeypadNotInUse) ? kMsgNo : kMsgYes));
 }
 

@@ -85,7 +85,7 @@ int widest_of_two(int first, int second) {
 // ---- the list's cells: frequencies, tones and name, shown and stored as
 // on the list
 
-void cell_text(const Form&, int row, char* out) { format_cell(row, group(), channel(), out, cell_detail); }
+void cell_text(const Form&, int row, ValueText& out) { format_cell(row, group(), channel(), out, cell_detail); }
 
 int cell_store(const Form&, int row, char* text, int length) {
     return store_cell(text, row, group(), channel(), length) == 0 ? 0 : 1;
@@ -120,7 +120,7 @@ void signaling_choose(const Form&, int, int16_t cmd) { step_choice_cell(8, group
 // ---- the fields only this form shows
 
 // The scan list flag lives in the channels' bitmap, not in the record.
-void scan_list_text(const Form& form, int row, char* out) {
+void scan_list_text(const Form& form, int row, ValueText& out) {
     const uint8_t bit = channel_flag(g_image, group(), channel()) ? 1 : 0;
     setting_value_text(scan_list_flag(), &bit, form.rows[size_t(row)].width, out);
 }
@@ -135,7 +135,7 @@ bool second_mark_here() {
 bool mark_counts(int field) { return (field == 11 ? first_mark_counts(g_image) : second_mark_counts(g_image)) != 0; }
 bool mark_here(int field) { return field == 11 ? first_mark_here() : second_mark_here(); }
 
-void mark_text(const Form&, int row, char* out) {
+void mark_text(const Form&, int row, ValueText& out) {
     if (!mark_counts(row)) {
         std::snprintf(out, kCellText, "%.*s", widest_of_two(kMarkIs, kMarkIsNot), "**********************");
         return;
@@ -149,7 +149,7 @@ void mark_choose(const Form&, int row, int16_t) {
     g_image.byte(row == 11 ? kFirstMarkChannel : kSecondMarkChannel) = here ? 0xFF : channel();
 }
 
-void number_text(const Form&, int, char* out) {
+void number_text(const Form&, int, ValueText& out) {
     const uint8_t* rec = record();
     if (!rec) return;
     if (rec[channel_number_byte] == 0xFF)
@@ -182,7 +182,7 @@ void count_01_as_11(uint8_t* rec) {
     if ((rec[channel_flag_byte] & kChannelFlagBits67) == kBit6) rec[channel_flag_byte] |= kChannelFlagBits67;
 }
 
-void ptt_id_text(const Form& form, int row, char* out) {
+void ptt_id_text(const Form& form, int row, ValueText& out) {
     uint8_t* rec = record();
     if (!rec) return;
     if (two_state_15()) {

@@ -178,11 +178,11 @@ void store_reference(const char* text, bool channel) {
     rec[channel ? group_ref_channel : group_ref_group] = uint8_t(number_in_range(text, kMaxChannels, 1));
 }
 
-void reference_text(char* out, bool channel) {
+void reference_text(ValueText& out, bool channel) {
     out[0] = 0;
     const uint8_t* rec = group_record();
     const uint8_t v = rec ? rec[channel ? group_ref_channel : group_ref_group] : 0xFF;
-    if (v >= 1 && v <= kMaxChannels) std::snprintf(out, 8, "%3d", v);
+    if (v >= 1 && v <= kMaxChannels) std::snprintf(out, sizeof out, "%3d", v);
 }
 
 // The dialog's form rows: the name, the flag, and the reference's group
@@ -194,7 +194,7 @@ enum GroupRow : int { row_name, row_flag, row_ref_group, row_ref_channel, kFormR
 int line_of(int form_row) { return std::min(form_row, int(row_ref_group)); }
 int form_row_of(const GroupDialogState& d) { return d.row == 2 && d.on_channel ? int(row_ref_channel) : int(d.row); }
 
-void form_text(const Form&, int row, char* out) { reference_text(out, row == row_ref_channel); }
+void form_text(const Form&, int row, ValueText& out) { reference_text(out, row == row_ref_channel); }
 
 int form_store(const Form&, int row, char* text, int) {
     store_reference(text, row == row_ref_channel);

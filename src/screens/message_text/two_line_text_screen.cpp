@@ -36,16 +36,14 @@ void draw(const Form& form, const PickList&) {
     win_open(n);
     box_titled(n, kBoxX, kBoxY, kBoxWidth, kBoxHeight, msg(form.rows[0].label));
     for (int line = 0; line < 2; ++line) {
-        char text[kEditTextSize];
+        char text[kTwoLineText.size + 1];
         text_of_image(row_bytes(line), line_width, text);
-        char shown[kEditTextSize + 2];
+        char shown[kTwoLineText.size + 3];
         std::snprintf(shown, sizeof shown, "[%-*s]", line_width, text);
         win_text(n, kFrameX, kFirstY + line, shown);
     }
     win_close(n);
 }
-
-void row_text(const Form&, int row, char* out) { text_of_image(row_bytes(row), row_length(row), out); }
 
 // The text's pad byte stands where nothing is typed; typing that ran on
 // into the second line stays on the first.
@@ -68,7 +66,8 @@ FormRow line_row(int row) {
     r.type = field_text_point;
     r.width = row_length(row);
     r.two_lines = row == 0;
-    r.text = row_text;
+    r.field = {uint16_t(text_setting().at + row * line_length()), uint8_t(row_length(row))};
+    r.text = nullptr;  // the runner edits the field's own bytes
     r.store = store_row;
     // Every Enter after an edit stores, the same text too.
     r.unchanged = unchanged_stored_after_edit;
@@ -80,6 +79,7 @@ FormRow line_row(int row) {
 void two_line_text_screen() {
     const FormRow rows[] = {line_row(0), line_row(1)};
     Form form = window_form(rows, win_sub_screen, draw, kMoves);
+    form.image = g_image.bytes;
     PickList at{2, 0};
     win_open(win_sub_save);
     run_form(form, at);

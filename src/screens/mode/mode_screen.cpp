@@ -74,7 +74,7 @@ bool empty_text(const char* text) {
 // or none.
 uint8_t& reference_byte(int cell) { return g_image.byte(column_of(cell) == 0 ? kDefaultGroup : kDefaultChannel); }
 
-void reference_text(const Form&, int cell, char* out) {
+void reference_text(const Form&, int cell, ValueText& out) {
     const uint8_t v = reference_byte(cell);
     if (v != 0xFF) std::snprintf(out, kValueTextSize, "%3u", unsigned(v));
     else std::snprintf(out, kValueTextSize, "   ");
@@ -168,7 +168,7 @@ struct Layout {
 
 // What a cell shows: its value, or "*" / "-" filling the field while it
 // cannot be edited.
-void shown_text(const Form& form, int cell, char* out) {
+void shown_text(const Form& form, int cell, ValueText& out) {
     const FormRow& r = form.rows[size_t(cell)];
     const Offer o = row_offer(form, cell);
     if (o == offer_yes) {

@@ -62,7 +62,7 @@ PickList* g_at = nullptr;
 // leaves the screen as well, Alt alone in it is ignored.
 void choose_tone(const Form& form, int cell, int16_t cmd) {
     if (cmd != CMD_F2 || g_keys.key_char != kF2Char) return;
-    char text[kToneText + 1];
+    ValueText text;
     form.rows[size_t(cell)].text(form, cell, text);
     tone_box(text);
     if (g_keys.cmd == CMD_MENU) {

@@ -76,7 +76,7 @@ bool shown(int row) {
 }
 
 // A frequency no tone uses is shown as stars.
-void frequency_text(const Form& form, int row, char* out) {
+void frequency_text(const Form& form, int row, ValueText& out) {
     if (shown(row))
         std::snprintf(out, kValueTextSize, "%6.1f", record_word(form.rows[size_t(row)].setting->at) * 0.1);
     else
