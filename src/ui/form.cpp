@@ -221,6 +221,13 @@ int16_t run_form(const Form& form, PickList& at) {
     }
 }
 
+int16_t run_form_over(int save, const Form& form, PickList& at) {
+    win_open(save);
+    const int16_t cmd = run_form(form, at);
+    win_close(save);
+    return cmd;
+}
+
 Form window_form(std::span<const FormRow> rows, int window, void (*draw)(const Form& form, const PickList& at),
                  std::span<const PickMove> moves, void* context) {
     Form form;

@@ -117,6 +117,10 @@ RowEnd run_form_row(const Form& form, int row);
 // leaving keys: the code that left it.
 int16_t run_form(const Form& form, PickList& at);
 
+// The same with the screen under the form kept in window save while it
+// runs, and brought back after.
+int16_t run_form_over(int save, const Form& form, PickList& at);
+
 // Whether row is offered (no hook: always).
 Offer row_offer(const Form& form, int row);
 

@@ -264,9 +264,7 @@ void common_options_screen() {
     Form form = window_form(rows, win_edit_screen, draw_panel, kMoves, &p);
     form.image = g_image.bytes;
     form.leaving = leaving;
-    win_open(win_edit_save);
-    run_form(form, at);
-    win_close(win_edit_save);
+    run_form_over(win_edit_save, form, at);
 }
 
 }  // namespace vrd

@@ -150,9 +150,7 @@ void run_sub_screen(const SubScreen& s, bool single) {
     form.image = g_image.bytes;
     uint8_t& cursor = g_option_sub_screens.rows[s.index];
     PickList at{run.count, single ? 0 : std::min<int>(cursor, run.count - 1)};
-    win_open(win_sub_save);
-    run_form(form, at);
-    win_close(win_sub_save);
+    run_form_over(win_sub_save, form, at);
 }
 
 }  // namespace

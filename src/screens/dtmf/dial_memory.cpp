@@ -168,9 +168,7 @@ void dial_memory_screen() {
     }
     Form form = window_form(rows, win_sub_screen, draw, kMoves);
     PickList at{kCells, cell_at(g_dial_cursor.column % 4, g_dial_cursor.row % kHalfRows)};
-    win_open(win_sub_save);
-    run_form(form, at);
-    win_close(win_sub_save);
+    run_form_over(win_sub_save, form, at);
 }
 
 }  // namespace vrd

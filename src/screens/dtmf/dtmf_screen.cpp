@@ -229,9 +229,7 @@ void dtmf_screen() {
     Form form = window_form(rows, win_edit_screen, draw, kMoves, &l);
     form.image = g_image.bytes;
     PickList at{kRows, g_dtmf_row % kRows};
-    win_open(win_edit_save);
-    run_form(form, at);
-    win_close(win_edit_save);
+    run_form_over(win_edit_save, form, at);
 }
 
 }  // namespace vrd

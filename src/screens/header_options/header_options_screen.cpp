@@ -132,9 +132,7 @@ void header_options_screen() {
     Form form = window_form(rows, win_edit_screen, draw, kMoves, &l);
     form.image = g_image.bytes;
     PickList at{kRows, g_header_options_row % kRows};
-    win_open(win_edit_save);
-    run_form(form, at);
-    win_close(win_edit_save);
+    run_form_over(win_edit_save, form, at);
 }
 
 }  // namespace vrd

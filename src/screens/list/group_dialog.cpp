@@ -313,9 +313,7 @@ void group_dialog() {
     PickList at;
     at.row = form_row_of(d);
     g_keys.help_chapter = kListChapter;
-    win_open(kSave);
-    run_form(form, at);
-    win_close(kSave);
+    run_form_over(kSave, form, at);
 }
 
 }  // namespace vrd

@@ -81,9 +81,7 @@ void two_line_text_screen() {
     Form form = window_form(rows, win_sub_screen, draw, kMoves);
     form.image = g_image.bytes;
     PickList at{2, 0};
-    win_open(win_sub_save);
-    run_form(form, at);
-    win_close(win_sub_save);
+    run_form_over(win_sub_save, form, at);
 }
 
 }  // namespace vrd

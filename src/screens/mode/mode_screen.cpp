@@ -253,9 +253,7 @@ void mode_screen() {
     form.leaving = leaving;
     PickList at{kCells, cell_of(g_mode_cursor.row % kRows, g_mode_cursor.column % 2)};
     g_last_cell = at.row;
-    win_open(win_sub_save);
-    run_form(form, at);
-    win_close(win_sub_save);
+    run_form_over(win_sub_save, form, at);
 }
 
 }  // namespace vrd

@@ -163,9 +163,7 @@ void tone_list_screen() {
     // The box covers the clock's row.
     const uint8_t clock_off = g_screen.clock_off;
     g_screen.clock_off = 1;
-    win_open(win_sub_save);
-    run_form(form, at);
-    win_close(win_sub_save);
+    run_form_over(win_sub_save, form, at);
     g_screen.clock_off = clock_off;
     g_at = nullptr;
 }
