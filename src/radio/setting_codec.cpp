@@ -332,12 +332,7 @@ std::string tone_hz_store(const Setting& f, uint8_t* at, const std::string& text
     double hz = 0;
     if (!hz_of_text(text, hz) || hz < kLowestToneHz || hz > kHighestToneHz)
         return "\"" + text + "\" is no tone from " + hz_text(uint16_t(kLowestToneHz * 10)) + " to " + hz_text(uint16_t(kHighestToneHz * 10));
-    uint8_t* record = at - f.at;
-    const int k = (f.at - tone_set_a) / 2;
-    const ToneLimits t = tone_limits(hz);
-    put_word(at, t.nominal);
-    put_word(record + tone_set_a_lower + 4 * k, t.lower);
-    put_word(record + tone_set_a_upper + 4 * k, t.upper);
+    store_tone_set_hz(f, at, hz);
     return "";
 }
 
@@ -632,6 +627,15 @@ bool number_text(const Rules& r, unsigned v, std::string& out) {
     if (!number_of_rules(r, v)) return false;
     out = plain_number(r, v);
     return true;
+}
+
+void store_tone_set_hz(const Setting& f, uint8_t* at, double hz) {
+    uint8_t* record = at - f.at;
+    const int k = (f.at - tone_set_a) / 2;
+    const ToneLimits t = tone_limits(hz);
+    put_word(at, t.nominal);
+    put_word(record + tone_set_a_lower + 4 * k, t.lower);
+    put_word(record + tone_set_a_upper + 4 * k, t.upper);
 }
 
 void store_typed_text(const Setting& s, uint8_t* at, const char* text) {

@@ -46,6 +46,10 @@ bool number_text(const Rules& r, unsigned value, std::string& out);
 // or empty is all unset, else the text padded with the pad byte.
 void store_typed_text(const Setting& s, uint8_t* at, const char* text);
 
+// A tone set's frequency (tone_a, tone_b or tone_c of its record, at `at`)
+// of hz, with the limits 2 % around it beside it in the record.
+void store_tone_set_hz(const Setting& f, uint8_t* at, double hz);
+
 // ---- small helpers both sides use --------------------------------------------
 
 // Hex bytes "41 42 FF" and back; false when the text is not that many.

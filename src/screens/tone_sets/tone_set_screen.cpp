@@ -9,6 +9,7 @@
 #include "data/catalogue.h"
 #include "data/derived.h"
 #include "data/image.h"
+#include "radio/setting_codec.h"
 #include "screens/edit_lines/edit_lines.h"
 #include "text/language.h"
 #include "text/legend_sets.h"
@@ -47,10 +48,6 @@ const Setting& setting_of_row(int row) { return *find_setting(record_settings("t
 
 uint8_t* record() { return g_image.bytes + kToneSets + kToneSetSize * g_tone_set_cursor.page; }
 uint16_t record_word(int at) { return uint16_t(record()[at] | record()[at + 1] << 8); }
-void set_record_word(int at, uint16_t v) {
-    record()[at] = uint8_t(v);
-    record()[at + 1] = uint8_t(v >> 8);
-}
 bool page0() { return g_tone_set_cursor.page == 0; }
 uint8_t& first_tone() { return record()[tone_set_byte18]; }
 uint8_t& second_tone() { return record()[tone_set_byte19]; }
@@ -61,13 +58,8 @@ uint8_t& second_tone() { return record()[tone_set_byte19]; }
 // and where their limits lie.
 struct Frequency {
     const char* codes;
-    int lower, upper;
 };
-constexpr Frequency kFrequencies[] = {
-    {"013", tone_set_a_lower, tone_set_a_upper},
-    {"024", tone_set_b_lower, tone_set_b_upper},
-    {"125", tone_set_c_lower, tone_set_c_upper},
-};
+constexpr Frequency kFrequencies[] = {{"013"}, {"024"}, {"125"}};
 bool is_frequency_row(int row) { return row >= 4 && row <= 6; }
 bool uses(const Frequency& f, uint8_t code) { return code != 0 && code != kUnset && std::strchr(f.codes, code); }
 bool shown(int row) {
@@ -89,11 +81,8 @@ int store_frequency(const Form& form, int row, char* text, int) {
         f = std::clamp(f, kLowestToneHz, kHighestToneHz);
         beep(1);
     }
-    const ToneLimits t = tone_limits(f);
-    const Frequency& at = kFrequencies[row - 4];
-    set_record_word(at.lower, t.lower);
-    set_record_word(at.upper, t.upper);
-    set_record_word(form.rows[size_t(row)].setting->at, t.nominal);
+    const Setting& s = *form.rows[size_t(row)].setting;
+    store_tone_set_hz(s, record() + s.at, f);
     return 0;
 }
 
