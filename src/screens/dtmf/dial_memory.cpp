@@ -112,9 +112,6 @@ void left(PickList& at) { at.row = cell_at((column_of(at.row) + 3) % 4, row_of(a
 
 constexpr PickMove kMoves[] = {{CMD_DOWN, down}, {CMD_UP, up}, {CMD_RIGHT, right}, {CMD_LEFT, left}};
 
-// The sixteen symbols by value.
-constexpr char kSymbols[] = "0123456789ABCD*#";
-
 }  // namespace
 
 void reset_dial_memory_screen() { g_dial_cursor = {}; }
@@ -122,34 +119,12 @@ void reset_dial_memory_screen() { g_dial_cursor = {}; }
 void store_dial_number(int e, const char* text) {
     uint8_t* b = entry_bytes(e);
     const int n = text_length_upto(kNumberSymbols, text);
-    if (n == 0) {
-        b[dial_count] = 0xFF;
-        std::fill(b + dial_name, b + dial_name + kNameSize, 0xFF);
-        std::fill(b + dial_number, b + dial_number + kDialNumberBytes, 0xFF);
-        return;
-    }
-    for (int i = 0; i < kDialNumberBytes; ++i) {
-        uint8_t nibbles[2];
-        for (int k = 0; k < 2; ++k) {
-            const int p = 2 * i + k;
-            const char* at = p < n ? std::strchr(kSymbols, text[p]) : nullptr;
-            // Past the text 15; a character that is no symbol gives its low four bits.
-            nibbles[k] = p >= n ? 15 : at && *at ? uint8_t(at - kSymbols) : uint8_t(text[p] & 0x0F);
-        }
-        b[dial_number + i] = uint8_t(nibbles[0] | nibbles[1] << 4);
-    }
-    b[dial_count] = uint8_t(n);
+    // Emptying the number empties the entry.
+    if (n == 0) std::fill(b + dial_name, b + dial_name + kNameSize, 0xFF);
+    pack_dial_symbols(b + dial_number, text, n);
 }
 
-void dial_number_text(int e, char out[17]) {
-    const uint8_t* b = entry_bytes(e);
-    const int n = b[dial_count] == 0xFF ? 0 : std::min<int>(b[dial_count], kNumberSymbols);
-    for (int p = 0; p < n; ++p) {
-        const uint8_t byte = b[dial_number + p / 2];
-        out[p] = kSymbols[p % 2 == 0 ? byte & 0x0F : byte >> 4];
-    }
-    out[n] = 0;
-}
+void dial_number_text(int e, char out[17]) { dial_symbols_text(entry_bytes(e) + dial_number, out); }
 
 void dial_memory_screen() {
     FormRow rows[kCells];
