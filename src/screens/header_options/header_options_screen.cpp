@@ -68,9 +68,14 @@ void step_resume(const Form&, int, int16_t cmd) {
 }
 
 // The scan range is told by bit 0 of its byte, which the group dialog's
-// flag shares; F2 writes the other code.
-void range_text(const Form&, int, ValueText& out) { std::snprintf(out, kValueTextSize, "%s", msg((g_image.byte(kHeaderRow6) & 1) ? 687 : 686)); }
-void step_range(const Form&, int, int16_t) { g_image.byte(kHeaderRow6) = (g_image.byte(kHeaderRow6) & 1) ? '0' : '1'; }
+// flag shares: its choice is the one whose code has that bit ("0", "1"),
+// and F2 writes the other one's code.
+const Choice& range_choice(const Form& form, int row, int bit) { return form.rows[size_t(row)].setting->rules->choices[size_t(bit)]; }
+int range_bit() { return g_image.byte(kHeaderRow6) & 1; }
+void range_text(const Form& form, int row, ValueText& out) {
+    std::snprintf(out, sizeof out, "%s", msg(range_choice(form, row, range_bit()).message));
+}
+void step_range(const Form& form, int row, int16_t) { g_image.byte(kHeaderRow6) = uint8_t(range_choice(form, row, 1 - range_bit()).value); }
 
 void legend(const Form& form, int row, int& set, int& variant) {
     const FormRow& r = form.rows[size_t(row)];

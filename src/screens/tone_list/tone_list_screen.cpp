@@ -93,7 +93,7 @@ void draw(const Form& form, const PickList& at) {
     win_open(n);
     box_titled(n, kBoxX, kBoxY, kBoxWidth, kBoxHeight, msg(kMsgTitle));
     const int label_width = longest_message(kFirstLabel, kFirstLabel + 1);
-    const int value_width = std::max({1, int(std::strlen(msg(673))), int(std::strlen(msg(674)))});
+    const int value_width = std::max({1, setting_width(*form.rows[0].setting), setting_width(*form.rows[1].setting)});
     for (int r = 0; r < 2; ++r) {
         ValueText value;
         form.rows[size_t(r)].text(form, r, value);

@@ -104,6 +104,24 @@ TEST_F(HeaderOptionsTest, TimeOutsideItsRangeShowsBlankAndStepsFromTheBounds) {
     }
 }
 
+TEST_F(HeaderOptionsTest, ScanRangeIsToldByBitZeroAndF2WritesTheOtherCode) {
+    TestMessages range{{686, "All"}, {687, "Selected"}};
+    struct Case {
+        uint8_t before;
+        const char* shown;
+        uint8_t after;
+    };
+    for (const Case& c : {Case{'0', "[All", '1'}, Case{'1', "[Selected", '0'}, Case{0xFF, "[Selected", '0'}, Case{0xFE, "[All", '1'}}) {
+        g_image.byte(kHeaderRow6) = c.before;
+        EXPECT_FALSE(run(to_row(6)));
+        EXPECT_TRUE(shows(14, c.shown)) << int(c.before);
+        reset_header_options_screen();
+        EXPECT_FALSE(run(to_row(6) + "F2"));
+        EXPECT_EQ(g_image.byte(kHeaderRow6), c.after) << int(c.before);
+        reset_header_options_screen();
+    }
+}
+
 TEST_F(HeaderOptionsTest, PortablesShowDashesOnTheLastRow) {
     g_edit.mobile = 0;
     const uint8_t before = g_image.bytes[kHeaderRow8.at];
