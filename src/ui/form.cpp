@@ -133,10 +133,9 @@ RowEnd typed_row(const Form& form, int row) {
         return row_stays;
     }
     if (cmd != CMD_ENTER) return row_key;
-    int16_t length = edited;
+    const int16_t length = edited;
     if (length < 0) {
         if (r.unchanged != unchanged_stored) return row_done;
-        length = int16_t(std::strlen(text));
     } else if (r.unchanged == unchanged_skipped && std::strcmp(text, before) == 0) {
         return row_done;
     }

@@ -45,7 +45,8 @@ struct Form;
 // What Enter does on a typed row whose text is as it was: nothing (the
 // usual case), store it when the editor ran (a type whose own key ends the
 // edit with the text unchanged), or store it always, even when Enter was
-// the first key (for stores that do more than write the text back).
+// the first key (for stores that do more than write the text back; the
+// store is then told length -1).
 enum UnchangedEntry : uint8_t { unchanged_skipped = 0, unchanged_stored_after_edit, unchanged_stored };
 
 struct FormRow {

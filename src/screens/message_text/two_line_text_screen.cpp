@@ -45,14 +45,17 @@ void draw(const Form& form, const PickList&) {
     win_close(n);
 }
 
-// The text's pad byte stands where nothing is typed; typing that ran on
-// into the second line stays on the first.
+// An edited line is stored with the text's pad byte where nothing is
+// typed; typing that ran on into the second line stays on the first. Any
+// Enter makes a blank text the empty one.
 int store_row(const Form&, int row, char* text, int length) {
-    const uint8_t pad = text_setting().pad;
-    uint8_t* to = row_bytes(row);
-    for (int i = 0; i < row_length(row); ++i) {
-        const uint8_t c = uint8_t(text[i]);
-        to[i] = c == 0 || c == 0xFF ? pad : c;
+    if (length >= 0) {
+        const uint8_t pad = text_setting().pad;
+        uint8_t* to = row_bytes(row);
+        for (int i = 0; i < row_length(row); ++i) {
+            const uint8_t c = uint8_t(text[i]);
+            to[i] = c == 0 || c == 0xFF ? pad : c;
+        }
     }
     blank_to_empty(text_bytes(), text_length());
     return row == 0 && length > line_length() ? 1 : 0;
@@ -69,8 +72,7 @@ FormRow line_row(int row) {
     r.field = {uint16_t(text_setting().at + row * line_length()), uint8_t(row_length(row))};
     r.text = nullptr;  // the runner edits the field's own bytes
     r.store = store_row;
-    // Every Enter after an edit stores, the same text too.
-    r.unchanged = unchanged_stored_after_edit;
+    r.unchanged = unchanged_stored;
     return r;
 }
 

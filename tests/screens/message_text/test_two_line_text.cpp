@@ -42,6 +42,14 @@ TEST_F(TwoLineTextTest, ErasedTextIsAllEmpty) {
     EXPECT_EQ(text(), std::string(64, '\xFF'));
 }
 
+TEST_F(TwoLineTextTest, EnterAloneMakesABlankTextEmpty) {
+    g_image.fill(kTwoLineText, ' ');
+    EXPECT_TRUE(run("Down Esc"));
+    EXPECT_EQ(text(), std::string(64, ' ')) << "no Enter, no change";
+    EXPECT_FALSE(run("Enter"));
+    EXPECT_EQ(text(), std::string(64, '\xFF'));
+}
+
 TEST_F(TwoLineTextTest, UpAndDownChangeTheLine) {
     g_image.fill(kTwoLineText, 0xFF);
     EXPECT_TRUE(run("Down \"zz\" Enter Esc"));
