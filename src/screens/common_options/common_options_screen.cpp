@@ -259,7 +259,7 @@ void common_options_screen() {
         rows[item].x = value_x(p, item);
         rows[item].legend = legend_of;
     }
-    PickList at{kItems, std::min<int>(g_common_options_item, kItems - 1)};
+    PickList at{kItems, g_common_options_item};
     p.at = &at;
     Form form = window_form(rows, win_edit_screen, draw_panel, kMoves, &p);
     form.image = g_image.bytes;

@@ -142,7 +142,7 @@ void dial_memory_screen() {
         r.store = store_cell;
     }
     Form form = window_form(rows, win_sub_screen, draw, kMoves);
-    PickList at{kCells, cell_at(g_dial_cursor.column % 4, g_dial_cursor.row % kHalfRows)};
+    PickList at{kCells, cell_at(g_dial_cursor.column, g_dial_cursor.row)};
     run_form_over(win_sub_save, form, at);
 }
 

@@ -228,7 +228,7 @@ void dtmf_screen() {
     for (FormRow& r : rows) r.legend = legend;
     Form form = window_form(rows, win_edit_screen, draw, kMoves, &l);
     form.image = g_image.bytes;
-    PickList at{kRows, g_dtmf_row % kRows};
+    PickList at{kRows, g_dtmf_row};
     run_form_over(win_edit_save, form, at);
 }
 

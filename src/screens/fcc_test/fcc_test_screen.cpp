@@ -141,7 +141,7 @@ void fcc_test_screen() {
     }
     Form form = window_form(rows, win_edit_screen, draw, kMoves);
     form.image = g_image.bytes;
-    PickList at{kCells, cell_of(g_fcc_test_cursor.entry % kTestEntries, g_fcc_test_cursor.field % 2)};
+    PickList at{kCells, cell_of(g_fcc_test_cursor.entry, g_fcc_test_cursor.field)};
     run_form_over(win_edit_save, form, at);
 }
 

@@ -136,7 +136,7 @@ void header_options_screen() {
     rows[kRangeRow].choose = step_range;
     Form form = window_form(rows, win_edit_screen, draw, kMoves, &l);
     form.image = g_image.bytes;
-    PickList at{kRows, g_header_options_row % kRows};
+    PickList at{kRows, g_header_options_row};
     run_form_over(win_edit_save, form, at);
 }
 

@@ -251,7 +251,7 @@ void mode_screen() {
     Form form = window_form(rows, win_sub_screen, draw, kMoves, &l);
     form.image = g_image.bytes;
     form.leaving = leaving;
-    PickList at{kCells, cell_of(g_mode_cursor.row % kRows, g_mode_cursor.column % 2)};
+    PickList at{kCells, cell_of(g_mode_cursor.row, g_mode_cursor.column)};
     g_last_cell = at.row;
     run_form_over(win_sub_save, form, at);
 }

@@ -167,7 +167,7 @@ void test_frequency_screen() {
     }
     Form form = window_form(rows, win_test_screen, draw_form, kMoves, &l);
     form.image = g_image.bytes;
-    PickList cell{kCells, (at.entry % kTestEntries) * 2 + at.column % 2};
+    PickList cell{kCells, at.entry * 2 + at.column};
     win_open(win_test_save);
     run_form(form, cell);
     leaving_box();

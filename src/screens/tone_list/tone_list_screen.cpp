@@ -158,7 +158,7 @@ void tone_list_screen() {
     }
     Form form = window_form(rows, win_sub_screen, draw, kMoves);
     form.image = g_image.bytes;
-    PickList at{kCells, cell_of(g_tone_list_cursor.row % kRows, g_tone_list_cursor.column % kColumns)};
+    PickList at{kCells, cell_of(g_tone_list_cursor.row, g_tone_list_cursor.column)};
     g_at = &at;
     // The box covers the clock's row.
     const uint8_t clock_off = g_screen.clock_off;

@@ -233,8 +233,7 @@ void reset_tone_set_screen() { g_tone_set_cursor = {}; }
 void tone_set_screen() {
     Layout l = layout_of();
     g_clash = {};
-    g_tone_set_cursor.page %= 3;
-    PickList at{kRows, g_tone_set_cursor.row % kRows};
+    PickList at{kRows, g_tone_set_cursor.row};
     FormRow rows[kRows];
     win_open(win_edit_save);
     for (;;) {
