@@ -32,7 +32,6 @@ constexpr int kLeftRows = 8;
 constexpr int kDialRow = 17;
 constexpr int kMsgTitle = 338;
 constexpr int kFirstLabel = 339;
-constexpr int kMsgLeftHeading = 240, kMsgRightHeading = 241;
 constexpr int kBoxX = 3, kBoxY = 4, kBoxHeight = 15;
 constexpr int kLeftLabelX = 5;
 constexpr int kRuleY = 6, kRuleLength = 12;
@@ -166,9 +165,9 @@ void draw(const Form& form, const PickList& at) {
     char heading[81];
     const int left_width = l.divider - kBoxX - 1;
     const int right_width = kBoxX + l.width - 1 - l.divider - 1;
-    center_text(msg(kMsgLeftHeading), heading, left_width);
+    center_text(msg(kMsgDecode), heading, left_width);
     win_text(n, kBoxX + 1, kHeadingY, heading);
-    center_text(msg(kMsgRightHeading), heading, right_width);
+    center_text(msg(kMsgEncode), heading, right_width);
     win_text(n, l.divider + 1, kHeadingY, heading);
     for (int row = 0; row < kRows; ++row) {
         const EditLine line = line_of(l, row);

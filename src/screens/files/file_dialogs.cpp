@@ -31,7 +31,6 @@ uint8_t g_directory_open = 0;  // set while the directory dialog runs
 constexpr int kDirectoryLabel = 87;
 constexpr int kSaveLabel = 97;
 constexpr int kNameMissing = 104;
-constexpr int kNoFile = 90;
 constexpr int kOldVersionText = 105;
 
 constexpr int kBaseWidth = 8;
@@ -100,7 +99,7 @@ int open_chosen() {
     if (r == file_done) g_keys.cmd = CMD_ESC;
     if (r == file_done && !system) g_file_cmd.open_kind = 1;
     // A file that went away after it was listed is reported like no file.
-    if (r == file_invalid && path_check(g_settings.data_dir, g_chosen_name) == path_no_file) show_message(kNoFile);
+    if (r == file_invalid && path_check(g_settings.data_dir, g_chosen_name) == path_no_file) show_message(kMsgFileNotFound);
     return r;
 }
 
@@ -123,7 +122,7 @@ int save_chosen() {
 
 int delete_chosen() {
     if (path_check(g_settings.data_dir, g_chosen_name) != path_found) {
-        show_message(kNoFile);
+        show_message(kMsgFileNotFound);
         return 1;
     }
     return delete_data_file(g_chosen_name, false);

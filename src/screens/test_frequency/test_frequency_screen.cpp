@@ -12,6 +12,7 @@
 #include "radio/frequency.h"
 #include "text/language.h"
 #include "text/legend_sets.h"
+#include "text/messages.h"
 #include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
@@ -36,7 +37,7 @@ TestFrequencyCursor g_test_frequency_cursor;
 
 constexpr int kMsgReceive = 557;
 constexpr int kMsgTransmit = 558;
-constexpr int kLeaveMessages[] = {454, 455, 456, 722};
+constexpr int kLeaveMessages[] = {454, 455, 456, kMsgPressKey};
 
 constexpr int kBoxX = 21;
 constexpr int kBoxY = 2;

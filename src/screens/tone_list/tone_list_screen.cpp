@@ -12,6 +12,7 @@
 #include "screens/tone_box/tone_box.h"
 #include "text/language.h"
 #include "text/legend_sets.h"
+#include "text/messages.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
 #include "ui/form.h"
@@ -36,7 +37,7 @@ constexpr int kRows = 18;
 constexpr int kColumns = 3;
 constexpr int kCells = 2 + kToneListRecords * kColumns;
 constexpr int kMsgTitle = 235, kFirstLabel = 236, kMsgTones = 239, kMsgNumber = 18;
-constexpr int kMsgName = 238, kMsgToneA = 240, kMsgToneB = 241;
+constexpr int kMsgName = 238;
 constexpr int kBoxX = 20, kBoxY = 0, kBoxWidth = 47, kBoxHeight = 24;
 constexpr int kLabelX = 22, kOptionY = 3, kTonesX = 45, kTonesY = 5, kHeadingX = 23, kHeadingY = 6;
 constexpr int kListX = 22, kFirstListY = 7;
@@ -104,8 +105,8 @@ void draw(const Form& form, const PickList& at) {
     char line[81];
     center_text(msg(kMsgTones), line, 18);
     win_text(n, kTonesX, kTonesY, line);
-    std::snprintf(line, sizeof line, "%-4.4s %-14.14s  %-9.9s  %-9.9s", msg(kMsgNumber), msg(kMsgName), msg(kMsgToneA),
-                  msg(kMsgToneB));
+    std::snprintf(line, sizeof line, "%-4.4s %-14.14s  %-9.9s  %-9.9s", msg(kMsgNumber), msg(kMsgName), msg(kMsgDecode),
+                  msg(kMsgEncode));
     win_text(n, kHeadingX, kHeadingY, line);
     for (int e = 0; e < kToneListRecords; ++e) {
         const int y = kFirstListY + e;
