@@ -196,7 +196,7 @@ int16_t run_form(const Form& form, PickList& at) {
             const Offer offer = row_offer(form, i);
             if (offer == offer_yes) continue;
             // The mark fills the value's width.
-            char mark[kValueTextSize];
+            ValueText mark;
             const int n = std::clamp(form.rows[i].width, 1, kValueTextSize - 1);
             std::memset(mark, offer == offer_no ? '-' : '*', size_t(n));
             mark[n] = 0;

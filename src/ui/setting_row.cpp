@@ -167,7 +167,7 @@ int store_typed_setting(const Setting& s, uint8_t* image, const char* text, int 
         return 0;
     }
     if (s.kind == kind_text) {
-        char bytes[kValueTextSize] = {};
+        ValueText bytes = {};
         const int n = text_length_upto(std::min<int>(s.size, kValueTextSize - 1), text);
         std::memcpy(bytes, text, size_t(n));
         if (s.chars == chars_dtmf && !all_spaces(bytes, n) && has_space(bytes, s.size)) return 1;
