@@ -18,6 +18,7 @@
 #include "screens/files/file_dialogs.h"
 #include "screens/list/list_screen.h"
 #include "text/language.h"
+#include "text/messages.h"
 #include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
@@ -27,7 +28,6 @@
 namespace vrd {
 namespace {
 
-constexpr int kMsgNotFound = 90;
 constexpr int kMsgChangesKept = 114;
 constexpr int kMsgExchangeNotice1 = 615;
 constexpr int kMsgExchangeNotice2 = 616;
@@ -58,7 +58,7 @@ bool exchange_folder_present() {
     char dir[kDirSize];
     std::snprintf(dir, sizeof dir, "%s", g_settings.companion_dir);
     const int found = path_check(dir, kExchangeCheck);
-    if (found == path_no_file) message_in_window(kMsgNotFound, win_not_found_save);
+    if (found == path_no_file) message_in_window(kMsgFileNotFound, win_not_found_save);
     return found == path_found;
 }
 

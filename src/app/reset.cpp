@@ -22,25 +22,24 @@
 
 namespace vrd {
 
+namespace {
+
+// Each screen keeps its own cursor and brings it back itself.
+constexpr void (*kScreenResets[])() = {
+    reset_file_dialogs,          reset_test_frequency_screen, reset_header_options_screen, reset_dtmf_screen,
+    reset_dial_memory_screen,    reset_tone_set_screen,       reset_mode_screen,           reset_tone_list_screen,
+    reset_fcc_test_screen,       reset_group_dialog,          reset_channel_detail,        reset_common_options_screen,
+    reset_option_sub_screens,    reset_key_assignment_screen,
+};
+
+}  // namespace
+
 void reset_all() {
     reset_core();
     reset_toolkit();
     g_menus = MenuTables{};
-    g_chosen_name[0] = 0;
-    g_file_dialog = FileDialogState{};
-    g_test_frequency_cursor = TestFrequencyCursor{};
-    g_header_options_row = 0;
-    g_dtmf_cursor = DtmfCursor{};
-    g_tone_set_cursor = ToneSetCursor{};
-    g_mode_cursor = ModeCursor{};
-    g_tone_list_cursor = ToneListCursor{};
-    g_fcc_test_cursor = FccTestCursor{};
-    g_group_dialog = GroupDialogState{};
-    g_detail_line = 0;
+    for (void (*reset)() : kScreenResets) reset();
     help_reset();
-    g_common_options_item = 0;
-    g_option_sub_screens = OptionSubScreenRows{};
-    g_key_assignment = KeyAssignmentState{};
     g_program = Program{};
     g_setup_hooks = SetupHooks{};
 }

@@ -332,12 +332,7 @@ std::string tone_hz_store(const Setting& f, uint8_t* at, const std::string& text
     double hz = 0;
     if (!hz_of_text(text, hz) || hz < kLowestToneHz || hz > kHighestToneHz)
         return "\"" + text + "\" is no tone from " + hz_text(uint16_t(kLowestToneHz * 10)) + " to " + hz_text(uint16_t(kHighestToneHz * 10));
-    uint8_t* record = at - f.at;
-    const int k = (f.at - tone_set_a) / 2;
-    const ToneLimits t = tone_limits(hz);
-    put_word(at, t.nominal);
-    put_word(record + tone_set_a_lower + 4 * k, t.lower);
-    put_word(record + tone_set_a_upper + 4 * k, t.upper);
+    store_tone_set_hz(f, at, hz);
     return "";
 }
 
@@ -365,17 +360,7 @@ bool dial_readable(const uint8_t* at, std::string& text) {
 std::string dial_store(uint8_t* at, const std::string& text) {
     if (int(text.size()) > kDialSymbols || !symbols_only(text))
         return "\"" + text + "\" is no number of up to 16 of 0-9, A-D, * and #";
-    uint8_t& count = at[-kDialCountBefore];
-    if (text.empty()) {
-        count = kUnset;
-        std::memset(at, kUnset, kDialNumberBytes);
-        return "";
-    }
-    count = uint8_t(text.size());
-    for (int i = 0; i < kDialSymbols; ++i) {
-        const int v = i < int(text.size()) ? symbol_value(text[size_t(i)]) : 15;
-        at[i / 2] = uint8_t(i % 2 == 0 ? (at[i / 2] & 0xF0) | v : (at[i / 2] & 0x0F) | v << 4);
-    }
+    pack_dial_symbols(at, text.c_str(), int(text.size()));
     return "";
 }
 
@@ -632,6 +617,41 @@ bool number_text(const Rules& r, unsigned v, std::string& out) {
     if (!number_of_rules(r, v)) return false;
     out = plain_number(r, v);
     return true;
+}
+
+void pack_dial_symbols(uint8_t* at, const char* text, int n) {
+    uint8_t& count = at[-kDialCountBefore];
+    if (n == 0) {
+        count = kUnset;
+        std::memset(at, kUnset, kDialNumberBytes);
+        return;
+    }
+    count = uint8_t(n);
+    for (int i = 0; i < kDialNumberBytes; ++i) {
+        uint8_t nibbles[2];
+        for (int k = 0; k < 2; ++k) {
+            const int p = 2 * i + k;
+            const int v = p < n ? symbol_value(text[p]) : 15;
+            nibbles[k] = v >= 0 ? uint8_t(v) : uint8_t(text[p] & 0x0F);
+        }
+        at[i] = uint8_t(nibbles[0] | nibbles[1] << 4);
+    }
+}
+
+void dial_symbols_text(const uint8_t* at, char out[17]) {
+    const uint8_t count = at[-kDialCountBefore];
+    const int n = count == kUnset ? 0 : std::min<int>(count, kDialSymbols);
+    for (int p = 0; p < n; ++p) out[p] = kSymbols[nibble(at, p)];
+    out[n] = 0;
+}
+
+void store_tone_set_hz(const Setting& f, uint8_t* at, double hz) {
+    uint8_t* record = at - f.at;
+    const int k = (f.at - tone_set_a) / 2;
+    const ToneLimits t = tone_limits(hz);
+    put_word(at, t.nominal);
+    put_word(record + tone_set_a_lower + 4 * k, t.lower);
+    put_word(record + tone_set_a_upper + 4 * k, t.upper);
 }
 
 void store_typed_text(const Setting& s, uint8_t* at, const char* text) {

@@ -46,6 +46,18 @@ bool number_text(const Rules& r, unsigned value, std::string& out);
 // or empty is all unset, else the text padded with the pad byte.
 void store_typed_text(const Setting& s, uint8_t* at, const char* text);
 
+// A dial number at `at`, its count byte before it: the symbols 0-9, A-D,
+// * and # two a byte, the first in the low four bits, 15 in the positions
+// after the last; an empty number is all unset. A character that is no
+// symbol packs as its low four bits. The text is the first `count`
+// symbols, none when unset, into out of 17.
+void pack_dial_symbols(uint8_t* at, const char* text, int n);
+void dial_symbols_text(const uint8_t* at, char out[17]);
+
+// A tone set's frequency (tone_a, tone_b or tone_c of its record, at `at`)
+// of hz, with the limits 2 % around it beside it in the record.
+void store_tone_set_hz(const Setting& f, uint8_t* at, double hz);
+
 // ---- small helpers both sides use --------------------------------------------
 
 // Hex bytes "41 42 FF" and back; false when the text is not that many.

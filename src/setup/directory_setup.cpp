@@ -7,6 +7,7 @@
 #include "setup/setup.h"
 #include "text/language.h"
 #include "text/legend_sets.h"
+#include "text/messages.h"
 #include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
@@ -20,8 +21,6 @@ namespace vrd {
 namespace {
 
 constexpr int kMsgLabel = 87;
-constexpr int kMsgNoHelpOrLanguage = 654;
-constexpr int kMsgNoCompanionCheck = 90;
 constexpr int kHelpFilesChecked = 7;  // VRD72M_1.HLP to VRD72M_7.HLP
 constexpr int kMostTyped = kDirTextWidth;
 
@@ -49,7 +48,7 @@ void draw_box(const Form&, const PickList&) {
     win_close(n);
 }
 
-void current_text(const Form&, int, char* out) { std::snprintf(out, kMostTyped + 1, "%s", g_open_dialog->typed); }
+void current_text(const Form&, int, ValueText& out) { std::snprintf(out, kMostTyped + 1, "%s", g_open_dialog->typed); }
 
 int store_directory(const Form&, int, char* text, int) {
     std::snprintf(g_open_dialog->typed, sizeof g_open_dialog->typed, "%s", text);
@@ -97,7 +96,7 @@ int accept_install_dir(char* text) {
 
 int accept_companion_dir(char* text) {
     const int found = path_check(text, g_settings.companion_check);
-    if (found == path_no_file) missing_file(kMsgNoCompanionCheck);
+    if (found == path_no_file) missing_file(kMsgFileNotFound);
     if (found != path_found) return 1;
     std::snprintf(g_settings.companion_dir, sizeof g_settings.companion_dir, "%s", text);
     g_keys.cmd = CMD_ESC;

@@ -1,12 +1,13 @@
-#include "text/legend_sets.h"
 #include "ui/boxes.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 
 #include "text/language.h"
+#include "text/legend_sets.h"
 #include "text/messages.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
@@ -20,8 +21,6 @@ namespace {
 
 constexpr int kMsgOnePort1 = 620;
 constexpr int kMsgOnePort2 = 621;
-
-// The screen under a critical-error box is saved here and put back.
 
 const char* text_or_empty(const char* text) { return text ? text : ""; }
 
@@ -63,6 +62,29 @@ void notice(const Notice& b, const char* text1, const char* text2) {
     win_close(kBoxWindow);
 }
 
+// The error boxes: the box in the error colour after two beeps, and its
+// lines, each centred in its width. The box stays open for what the
+// caller adds; close_error_box ends it.
+struct BoxFrame {
+    int x, y, width, height;
+};
+struct BoxLine {
+    int x, y, width;
+    const char* text;
+};
+
+void open_error_box(BoxFrame f, std::initializer_list<BoxLine> lines) {
+    beep(2);
+    win_open(kBoxWindow);
+    box_plain(kBoxWindow, f.x, f.y, f.width, f.height, colour_error);
+    for (const BoxLine& l : lines) centred(kBoxWindow, l.x, l.y, l.width, l.text);
+}
+
+void close_error_box() {
+    clear_legend(kBoxWindow);
+    win_close(kBoxWindow);
+}
+
 }  // namespace
 
 void box_wait(const char* text1, const char* text2) { notice(kWaitBox, text1, text2); }
@@ -76,26 +98,16 @@ void box_pause(const char* text1, const char* text2) {
 }
 
 void box_error(const char* text) {
-    beep(2);
-    win_open(kBoxWindow);
-    box_plain(kBoxWindow, 17, 8, 52, 9, colour_error);
-    centred(kBoxWindow, 21, 10, 44, msg(kMsgError));
-    centred(kBoxWindow, 19, 12, 48, text);
-    centred(kBoxWindow, 21, 14, 44, msg(kMsgPressKey));
-    clear_legend(kBoxWindow);
-    win_close(kBoxWindow);
+    open_error_box({17, 8, 52, 9}, {{21, 10, 44, msg(kMsgError)}, {19, 12, 48, text}, {21, 14, 44, msg(kMsgPressKey)}});
+    close_error_box();
 }
 
 void box_error_list() {
-    beep(2);
-    win_open(kBoxWindow);
-    box_plain(kBoxWindow, 20, 7, 42, 10, colour_error);
-    centred(kBoxWindow, 21, 9, 40, msg(kMsgWarning));
-    centred(kBoxWindow, 21, 11, 40, msg(kMsgOnePort1));
-    centred(kBoxWindow, 21, 12, 40, msg(kMsgOnePort2));
-    centred(kBoxWindow, 21, 14, 40, msg(kMsgPressKey));
-    clear_legend(kBoxWindow);
-    win_close(kBoxWindow);
+    open_error_box({20, 7, 42, 10}, {{21, 9, 40, msg(kMsgWarning)},
+                                     {21, 11, 40, msg(kMsgOnePort1)},
+                                     {21, 12, 40, msg(kMsgOnePort2)},
+                                     {21, 14, 40, msg(kMsgPressKey)}});
+    close_error_box();
 }
 
 void box_error_path(const char* path) {
@@ -104,16 +116,11 @@ void box_error_path(const char* path) {
     constexpr int kPathShown = 28;
     char shown[kPathShown + 1];
     std::snprintf(shown, sizeof shown, "%s", text_or_empty(path));
-    beep(2);
-    win_open(kBoxWindow);
-    box_plain(kBoxWindow, 20, 8, 48, 9, colour_error);
-    centred(kBoxWindow, 21, 10, 46, msg(kMsgWarning));
-    centred(kBoxWindow, 21, 12, 46, msg(kMsgPathNotFound));
-    centred(kBoxWindow, 21, 13, 46, msg(kMsgPressKey));
+    open_error_box({20, 8, 48, 9},
+                   {{21, 10, 46, msg(kMsgWarning)}, {21, 12, 46, msg(kMsgPathNotFound)}, {21, 13, 46, msg(kMsgPressKey)}});
     win_frame_row(kBoxWindow, 28, 14, 30, "[ ]");
     win_text(kBoxWindow, 29, 14, shown);
-    clear_legend(kBoxWindow);
-    win_close(kBoxWindow);
+    close_error_box();
 }
 
 void error_box_message(int n) { box_error(msg(n)); }

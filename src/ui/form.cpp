@@ -22,7 +22,7 @@ uint8_t* field_bytes(const Form& form, const FormRow& r) { return form.image ? f
 
 // The value's text: the row's own, a step row's number, or the field's
 // bytes as the editor starts on them.
-void value_text(const Form& form, int row, char* out) {
+void value_text(const Form& form, int row, ValueText& out) {
     const FormRow& r = form.rows[row];
     out[0] = 0;
     if (r.text) {
@@ -42,6 +42,22 @@ void value_text(const Form& form, int row, char* out) {
         return;
     }
     text_of_image(bytes, std::min<int>(r.field.length, kValueTextSize - 1), out);
+}
+
+// A typed row's text while it is edited: the value's text, or the up to
+// 64 characters of a two-line row's field.
+constexpr int kEditTextSize = 65;
+using EditText = char[kEditTextSize];
+
+void edit_text(const Form& form, int row, EditText& out) {
+    const FormRow& r = form.rows[row];
+    if (r.two_lines) {
+        text_of_image(field_bytes(form, r), std::min<int>(r.field.length, kEditTextSize - 1), out);
+        return;
+    }
+    ValueText value;
+    value_text(form, row, value);
+    std::memcpy(out, value, sizeof value);
 }
 
 // A typed text into the field, padded with blanks; a blank one becomes
@@ -99,15 +115,17 @@ void show_row_legend(const Form& form, int row) {
 
 RowEnd typed_row(const Form& form, int row) {
     const FormRow& r = form.rows[row];
-    char text[kValueTextSize] = {};
-    value_text(form, row, text);
-    char before[kValueTextSize];
+    EditText text = {};
+    edit_text(form, row, text);
+    EditText before;
     std::memcpy(before, text, sizeof before);
     const bool step = r.kind == row_step;
     // A step row's F2 steps the value instead of starting an edit.
     const bool chooses = step || r.f2_chooses;
     if (chooses) g_f2_chooses = 1;
-    const int16_t edited = edit_line(r.x, r.y, form.attr, r.width, step ? field_whole : r.type, text);
+    const int type = step ? field_whole : r.type;
+    const int16_t edited = r.two_lines ? edit_two_rows(r.x, r.y, form.attr, r.width, type, text)
+                                       : edit_line(r.x, r.y, form.attr, r.width, type, text);
     if (chooses) g_f2_chooses = 0;
     const int16_t cmd = g_keys.cmd;
     if (is_f2(cmd) && (step || r.choose)) {
@@ -115,10 +133,9 @@ RowEnd typed_row(const Form& form, int row) {
         return row_stays;
     }
     if (cmd != CMD_ENTER) return row_key;
-    int16_t length = edited;
+    const int16_t length = edited;
     if (length < 0) {
         if (r.unchanged != unchanged_stored) return row_done;
-        length = int16_t(std::strlen(text));
     } else if (r.unchanged == unchanged_skipped && std::strcmp(text, before) == 0) {
         return row_done;
     }
@@ -179,7 +196,7 @@ int16_t run_form(const Form& form, PickList& at) {
             const Offer offer = row_offer(form, i);
             if (offer == offer_yes) continue;
             // The mark fills the value's width.
-            char mark[kValueTextSize];
+            ValueText mark;
             const int n = std::clamp(form.rows[i].width, 1, kValueTextSize - 1);
             std::memset(mark, offer == offer_no ? '-' : '*', size_t(n));
             mark[n] = 0;
@@ -201,6 +218,13 @@ int16_t run_form(const Form& form, PickList& at) {
         for (const PickMove& m : form.moves)
             if (m.cmd == cmd) m.apply(at);
     }
+}
+
+int16_t run_form_over(int save, const Form& form, PickList& at) {
+    win_open(save);
+    const int16_t cmd = run_form(form, at);
+    win_close(save);
+    return cmd;
 }
 
 Form window_form(std::span<const FormRow> rows, int window, void (*draw)(const Form& form, const PickList& at),

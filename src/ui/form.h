@@ -45,7 +45,8 @@ struct Form;
 // What Enter does on a typed row whose text is as it was: nothing (the
 // usual case), store it when the editor ran (a type whose own key ends the
 // edit with the text unchanged), or store it always, even when Enter was
-// the first key (for stores that do more than write the text back).
+// the first key (for stores that do more than write the text back; the
+// store is then told length -1).
 enum UnchangedEntry : uint8_t { unchanged_skipped = 0, unchanged_stored_after_edit, unchanged_stored };
 
 struct FormRow {
@@ -56,6 +57,7 @@ struct FormRow {
     RowKind kind = row_typed;
     int x = 0, y = 0;  // where the value stands
     int type = 0, width = 0;  // typed and step rows: field type and width
+    bool two_lines = false;   // typed rows: up to 64 characters, half at (x, y) and half at (x, y + 1)
     std::span<const uint8_t> codes = {};    // cycle rows: the codes in order
     std::span<const int> code_messages = {};  // and the message of each
     unsigned min = 0, max = 0, step = 1;  // step rows
@@ -66,7 +68,8 @@ struct FormRow {
     UnchangedEntry unchanged = unchanged_skipped;
     // Hooks; any may be left unset.
     Offer (*offer)(const Form& form, int row) = nullptr;
-    void (*text)(const Form& form, int row, char* out) = nullptr;  // the value's text; out is a ValueText
+    // The value's text; a two-line row's is its field's.
+    void (*text)(const Form& form, int row, ValueText& out) = nullptr;
     int (*store)(const Form& form, int row, char* text, int length) = nullptr;  // nonzero: stay on the row
     void (*choose)(const Form& form, int row, int16_t cmd) = nullptr;  // F2 and Shift-F2
     void (*open)(const Form& form, int row) = nullptr;                 // Enter on an action row
@@ -114,6 +117,10 @@ RowEnd run_form_row(const Form& form, int row);
 // Runs the form from at.row until Esc, Alt alone or one of the form's
 // leaving keys: the code that left it.
 int16_t run_form(const Form& form, PickList& at);
+
+// The same with the screen under the form kept in window save while it
+// runs, and brought back after.
+int16_t run_form_over(int save, const Form& form, PickList& at);
 
 // Whether row is offered (no hook: always).
 Offer row_offer(const Form& form, int row);

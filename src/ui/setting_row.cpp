@@ -38,7 +38,7 @@ const Setting& setting_of(const Form& form, int row) { return *form.rows[size_t(
 
 uint8_t* record_of(const Form& form, int row) { return form.image + form.rows[size_t(row)].base; }
 
-void row_text(const Form& form, int row, char* out) {
+void row_text(const Form& form, int row, ValueText& out) {
     setting_value_text(setting_of(form, row), record_of(form, row), form.rows[size_t(row)].width, out);
 }
 
@@ -79,7 +79,7 @@ int setting_width(const Setting& s) {
     return w;
 }
 
-void setting_value_text(const Setting& s, const uint8_t* image, int width, char* out) {
+void setting_value_text(const Setting& s, const uint8_t* image, int width, ValueText& out) {
     const uint8_t* at = image + s.at;
     out[0] = 0;
     if (s.kind == kind_text) {
@@ -167,7 +167,7 @@ int store_typed_setting(const Setting& s, uint8_t* image, const char* text, int 
         return 0;
     }
     if (s.kind == kind_text) {
-        char bytes[kValueTextSize] = {};
+        ValueText bytes = {};
         const int n = text_length_upto(std::min<int>(s.size, kValueTextSize - 1), text);
         std::memcpy(bytes, text, size_t(n));
         if (s.chars == chars_dtmf && !all_spaces(bytes, n) && has_space(bytes, s.size)) return 1;

@@ -22,8 +22,8 @@ FormRow row_of(const Setting& s, int x, int y, uint16_t base = 0);
 int setting_width(const Setting& s);
 
 // The text the screens show for the setting's value in `image` (or its
-// record), fitted to width, into a ValueText.
-void setting_value_text(const Setting& s, const uint8_t* image, int width, char* out);
+// record), fitted to width.
+void setting_value_text(const Setting& s, const uint8_t* image, int width, ValueText& out);
 
 // F2 (forward) or Shift-F2 (back) on a setting of choices or numbers.
 void step_setting(const Setting& s, uint8_t* image, int16_t cmd);

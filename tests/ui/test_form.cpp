@@ -89,7 +89,7 @@ TEST_F(FormTest, RefusedStoreStaysAndScreenKeysMove) {
     r.kind = row_typed;
     r.type = field_whole;
     r.width = 3;
-    r.text = [](const Form&, int, char* out) { out[0] = 0; };
+    r.text = [](const Form&, int, ValueText& out) { out[0] = 0; };
     r.store = [](const Form&, int, char* text, int) { return text[0] == '9' ? ++refusals : 0; };
     const FormRow rows[] = {r, r, r};
     static constexpr PickMove kMoves[] = {{CMD_UP, [](PickList& l) { l.row = wrap_step(l.row, l.count, -1); }}};

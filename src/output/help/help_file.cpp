@@ -10,6 +10,7 @@
 #include "data/settings.h"
 #include "platform/files.h"
 #include "text/language.h"
+#include "text/messages.h"
 #include "ui/boxes.h"
 #include "ui/keyboard.h"
 #include "ui/window.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr int kMsgLoading1 = 649;
 constexpr int kMsgLoading2 = 650;
-constexpr int kMsgNotFound = 654;
 constexpr uint8_t kEndOfFile = 0x1A;  // Ctrl-Z ends a file read in text mode
 
 std::unique_ptr<uint8_t[]> g_buffer;
@@ -57,7 +57,7 @@ int read_wanted_file() {
     }
     bytes.erase(std::find(bytes.begin(), bytes.end(), kEndOfFile), bytes.end());
     if (!r.ok || bytes.empty()) {
-        error_box_message(kMsgNotFound);
+        error_box_message(kMsgNoHelpOrLanguage);
         wait_any_key();
         return 1;
     }

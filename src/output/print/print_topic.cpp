@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "platform/printer.h"
 #include "text/language.h"
+#include "text/messages.h"
 #include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
@@ -20,7 +21,6 @@ constexpr int kMsgNotReady = 117;
 constexpr int kMsgPrinting1 = 652;
 constexpr int kMsgPrinting2 = 653;
 constexpr int kMsgCompleted = 118;
-constexpr int kMsgAnyKey = 722;
 constexpr int kMsgPage = 727;
 constexpr int kMsgProduct = 728;
 constexpr char kProduct[] = "VRD-72M";
@@ -116,7 +116,7 @@ bool print_job(int window, const PrintTopic& topic) {
     if (delivered) {
         char done[32], key[40];
         message_cut(done, sizeof done, kMsgCompleted, 22);
-        message_cut(key, sizeof key, kMsgAnyKey, 30);
+        message_cut(key, sizeof key, kMsgPressKey, 30);
         win_open(window + 1);
         box_pause(done, key);
         win_close(window + 1);

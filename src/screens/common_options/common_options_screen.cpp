@@ -6,15 +6,16 @@
 #include <iterator>
 #include <span>
 
-#include "data/defaults.h"
 #include "data/catalogue.h"
+#include "data/defaults.h"
 #include "data/image.h"
 #include "data/offers.h"
 #include "screens/common_subscreens/option_sub_screens.h"
+#include "screens/key_assignment/key_functions.h"
 #include "screens/mode/mode_screen.h"
 #include "screens/tone_list/tone_list_screen.h"
-#include "screens/key_assignment/key_functions.h"
 #include "text/language.h"
+#include "text/legend_sets.h"
 #include "text/messages.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
@@ -29,6 +30,9 @@
 
 namespace vrd {
 namespace {
+
+// The cursor item, kept from one visit to the next.
+uint8_t g_common_options_item = 0;
 
 constexpr int kItems = 31;
 constexpr int kLastLeft = 15;
@@ -122,7 +126,7 @@ void draw_panel(const Form& form, const PickList& at) {
         if (offered && !sub_screen && unit_shown(item, *r.setting)) append_unit(line, r.setting->rules->unit_text);
         win_text(n, x, y, line);
         if (offered && r.width > 0) {
-            char value[kValueTextSize];
+            ValueText value;
             r.text(form, item, value);
             value[std::min<size_t>(std::strlen(value), size_t(r.width))] = 0;
             win_text(n, r.x, y, value);
@@ -166,15 +170,15 @@ void open_of(const Form&, int item) {
 void legend_of(const Form& form, int item, int& set, int& variant) {
     const FormRow& r = form.rows[size_t(item)];
     if (item >= kFirstSubScreen) {
-        set = 15, variant = 0;
+        set = legend_cursor_open, variant = shift_none;
     } else if (row_offer(form, item) != offer_yes) {
-        set = 14, variant = 0;
+        set = legend_cursor, variant = shift_none;
     } else if (r.kind == row_typed && r.setting->kind != kind_text) {
-        set = 10, variant = 4;
+        set = legend_store_next, variant = shift_previous;
     } else if (r.kind == row_typed) {
-        set = 13, variant = 0;
+        set = legend_store, variant = shift_none;
     } else {
-        set = 11, variant = 5;
+        set = legend_cursor_select, variant = shift_select;
     }
 }
 
@@ -207,6 +211,8 @@ bool leaving(const Form&, int16_t) {
 }
 
 }  // namespace
+
+void reset_common_options_screen() { g_common_options_item = 0; }
 
 uint8_t step_selection(int item, int16_t command) {
     const Setting& port = settings()[size_t(item)];
@@ -253,14 +259,12 @@ void common_options_screen() {
         rows[item].x = value_x(p, item);
         rows[item].legend = legend_of;
     }
-    PickList at{kItems, std::min<int>(g_common_options_item, kItems - 1)};
+    PickList at{kItems, g_common_options_item};
     p.at = &at;
     Form form = window_form(rows, win_edit_screen, draw_panel, kMoves, &p);
     form.image = g_image.bytes;
     form.leaving = leaving;
-    win_open(win_edit_save);
-    run_form(form, at);
-    win_close(win_edit_save);
+    run_form_over(win_edit_save, form, at);
 }
 
 }  // namespace vrd

@@ -9,8 +9,8 @@
 
 namespace vrd {
 
-// The cursor item, kept from one visit to the next.
-inline uint8_t g_common_options_item = 0;
+// Brings the screen's cursor back to where it starts.
+void reset_common_options_screen();
 
 // Runs the screen until the user leaves it, then makes the key functions
 // agree with the selection ports.

@@ -1,13 +1,15 @@
 #include "screens/common_subscreens/option_sub_screens.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <span>
 
-#include "data/image.h"
 #include "data/catalogue.h"
+#include "data/image.h"
 #include "text/language.h"
+#include "text/legend_sets.h"
 #include "text/messages.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
@@ -22,6 +24,13 @@
 
 namespace vrd {
 namespace {
+
+// The cursor row of each sub-screen, kept from one visit to the next.
+struct OptionSubScreenRows {
+    uint8_t rows[5] = {};
+};
+
+OptionSubScreenRows g_option_sub_screens;
 
 constexpr int kMaxRows = 5;
 constexpr int kPasswordLockRow = 3;
@@ -75,11 +84,11 @@ int text_width(int message) { return int(std::strlen(msg(message))); }
 // A row that takes no change shows F2 as not in use.
 void row_legend(const Form& form, int row, int& set, int& variant) {
     if (running(form).single) {
-        set = 64;
-        variant = 5;
+        set = legend_select;
+        variant = shift_select;
     } else if (row_offer(form, row) != offer_yes) {
-        set = 17;
-        variant = 0;
+        set = legend_move;
+        variant = shift_none;
     }
 }
 
@@ -100,7 +109,7 @@ void draw_sub_screen(const Form& form, const PickList& at) {
         bracket_field(std::span<char>(line + used, sizeof line - used), fr.width);
         win_text(n, label_x, fr.y, line);
         if (row_offer(form, row) == offer_yes) {
-            char value[kValueTextSize];
+            ValueText value;
             fr.text(form, row, value);
             value[std::min<size_t>(std::strlen(value), size_t(fr.width))] = 0;
             win_text(n, fr.x, fr.y, value);
@@ -141,12 +150,12 @@ void run_sub_screen(const SubScreen& s, bool single) {
     form.image = g_image.bytes;
     uint8_t& cursor = g_option_sub_screens.rows[s.index];
     PickList at{run.count, single ? 0 : std::min<int>(cursor, run.count - 1)};
-    win_open(win_sub_save);
-    run_form(form, at);
-    win_close(win_sub_save);
+    run_form_over(win_sub_save, form, at);
 }
 
 }  // namespace
+
+void reset_option_sub_screens() { g_option_sub_screens = {}; }
 
 void option_sub_screen_1() { run_sub_screen(kAlertScreen, false); }
 void option_sub_screen_2() { run_sub_screen(kPttScreen, false); }

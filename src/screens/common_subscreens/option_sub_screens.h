@@ -4,16 +4,10 @@
 // the common options screen.
 #pragma once
 
-#include <cstdint>
-
 namespace vrd {
 
-// The cursor row of each sub-screen, kept from one visit to the next.
-struct OptionSubScreenRows {
-    uint8_t rows[5] = {};
-};
-
-inline OptionSubScreenRows g_option_sub_screens;
+// Brings the screen's cursor back to where it starts.
+void reset_option_sub_screens();
 
 void option_sub_screen_1();
 void option_sub_screen_2();

@@ -1,6 +1,7 @@
 // The dial memory: 32 entries of a name and a number, in two halves of
 // sixteen, visited in entry order, name before number.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -21,6 +22,14 @@
 
 namespace vrd {
 namespace {
+
+// Where the dial memory stands, kept from one visit to the next.
+struct DialMemoryCursor {
+    uint8_t column = 0;  // 0 left name, 1 left number, 2 right name, 3 right number
+    uint8_t row = 0;     // 0..15
+};
+
+DialMemoryCursor g_dial_cursor;
 
 constexpr int kMsgTitle = 362, kMsgNumberCol = 18, kMsgName = 363, kMsgNumber = 364;
 constexpr int kBoxX = 1, kBoxY = 1, kBoxWidth = 78, kBoxHeight = 21;
@@ -43,7 +52,7 @@ int cell_at(int column, int row) { return ((column / 2) * kHalfRows + row) * 2 +
 
 void name_text(int e, char* out) { text_of_image(entry_bytes(e) + dial_name, kNameSize, out); }
 
-void cell_text(const Form&, int cell, char* out) {
+void cell_text(const Form&, int cell, ValueText& out) {
     if (is_number(cell))
         dial_number_text(entry_of(cell), out);
     else
@@ -85,8 +94,8 @@ void draw(const Form&, const PickList& at) {
     }
     win_attr_run(n, kHalfX[column_of(at.row) / 2], kFirstY + row_of(at.row), colour_field, 2);
     win_close(n);
-    g_dtmf_cursor.dial_column = uint8_t(column_of(at.row));
-    g_dtmf_cursor.dial_row = uint8_t(row_of(at.row));
+    g_dial_cursor.column = uint8_t(column_of(at.row));
+    g_dial_cursor.row = uint8_t(row_of(at.row));
 }
 
 // Down and Up run on into the next or previous column at the ends.
@@ -103,42 +112,19 @@ void left(PickList& at) { at.row = cell_at((column_of(at.row) + 3) % 4, row_of(a
 
 constexpr PickMove kMoves[] = {{CMD_DOWN, down}, {CMD_UP, up}, {CMD_RIGHT, right}, {CMD_LEFT, left}};
 
-// The sixteen symbols by value.
-constexpr char kSymbols[] = "0123456789ABCD*#";
-
 }  // namespace
+
+void reset_dial_memory_screen() { g_dial_cursor = {}; }
 
 void store_dial_number(int e, const char* text) {
     uint8_t* b = entry_bytes(e);
     const int n = text_length_upto(kNumberSymbols, text);
-    if (n == 0) {
-        b[dial_count] = 0xFF;
-        std::fill(b + dial_name, b + dial_name + kNameSize, 0xFF);
-        std::fill(b + dial_number, b + dial_number + kDialNumberBytes, 0xFF);
-        return;
-    }
-    for (int i = 0; i < kDialNumberBytes; ++i) {
-        uint8_t nibbles[2];
-        for (int k = 0; k < 2; ++k) {
-            const int p = 2 * i + k;
-            const char* at = p < n ? std::strchr(kSymbols, text[p]) : nullptr;
-            // Past the text 15; a character that is no symbol gives its low four bits.
-            nibbles[k] = p >= n ? 15 : at && *at ? uint8_t(at - kSymbols) : uint8_t(text[p] & 0x0F);
-        }
-        b[dial_number + i] = uint8_t(nibbles[0] | nibbles[1] << 4);
-    }
-    b[dial_count] = uint8_t(n);
+    // Emptying the number empties the entry.
+    if (n == 0) std::fill(b + dial_name, b + dial_name + kNameSize, 0xFF);
+    pack_dial_symbols(b + dial_number, text, n);
 }
 
-void dial_number_text(int e, char out[17]) {
-    const uint8_t* b = entry_bytes(e);
-    const int n = b[dial_count] == 0xFF ? 0 : std::min<int>(b[dial_count], kNumberSymbols);
-    for (int p = 0; p < n; ++p) {
-        const uint8_t byte = b[dial_number + p / 2];
-        out[p] = kSymbols[p % 2 == 0 ? byte & 0x0F : byte >> 4];
-    }
-    out[n] = 0;
-}
+void dial_number_text(int e, char out[17]) { dial_symbols_text(entry_bytes(e) + dial_number, out); }
 
 void dial_memory_screen() {
     FormRow rows[kCells];
@@ -156,10 +142,8 @@ void dial_memory_screen() {
         r.store = store_cell;
     }
     Form form = window_form(rows, win_sub_screen, draw, kMoves);
-    PickList at{kCells, cell_at(g_dtmf_cursor.dial_column % 4, g_dtmf_cursor.dial_row % kHalfRows)};
-    win_open(win_sub_save);
-    run_form(form, at);
-    win_close(win_sub_save);
+    PickList at{kCells, cell_at(g_dial_cursor.column, g_dial_cursor.row)};
+    run_form_over(win_sub_save, form, at);
 }
 
 }  // namespace vrd

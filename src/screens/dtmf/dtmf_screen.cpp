@@ -1,6 +1,7 @@
 #include "screens/dtmf/dtmf_screen.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "data/image.h"
 #include "screens/edit_lines/edit_lines.h"
 #include "text/language.h"
+#include "text/legend_sets.h"
 #include "text/messages.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
@@ -22,12 +24,14 @@
 namespace vrd {
 namespace {
 
+// The row, kept from one visit to the next.
+uint8_t g_dtmf_row = 0;  // 0..17
+
 constexpr int kRows = 18;
 constexpr int kLeftRows = 8;
 constexpr int kDialRow = 17;
 constexpr int kMsgTitle = 338;
 constexpr int kFirstLabel = 339;
-constexpr int kMsgLeftHeading = 240, kMsgRightHeading = 241;
 constexpr int kBoxX = 3, kBoxY = 4, kBoxHeight = 15;
 constexpr int kLeftLabelX = 5;
 constexpr int kRuleY = 6, kRuleLength = 12;
@@ -62,7 +66,7 @@ void step_pair(const Form&, int row, int16_t) {
 }
 
 // The reset mode is no choice while both codes only decode.
-void reset_mode_text(const Form& form, int row, char* out) {
+void reset_mode_text(const Form& form, int row, ValueText& out) {
     if (pair_of(kPairs[0]) == 1 && pair_of(kPairs[1]) == 1) {
         std::snprintf(out, kValueTextSize, "*");
         return;
@@ -109,15 +113,15 @@ void open_dial(const Form&, int) { dial_memory_screen(); }
 
 void legend(const Form& form, int row, int& set, int& variant) {
     const FormRow& r = form.rows[size_t(row)];
-    set = 11, variant = 5;
+    set = legend_cursor_select, variant = shift_select;
     if (row <= 2)
-        set = 13, variant = 0;
+        set = legend_store, variant = shift_none;
     else if (row_offer(form, row) != offer_yes)
-        set = 14, variant = 0;
+        set = legend_cursor, variant = shift_none;
     else if (r.kind == row_typed)
-        set = 10, variant = 4;
+        set = legend_store_next, variant = shift_previous;
     else if (row == kDialRow)
-        set = 15, variant = 0;
+        set = legend_cursor_open, variant = shift_none;
 }
 
 struct Layout {
@@ -161,9 +165,9 @@ void draw(const Form& form, const PickList& at) {
     char heading[81];
     const int left_width = l.divider - kBoxX - 1;
     const int right_width = kBoxX + l.width - 1 - l.divider - 1;
-    center_text(msg(kMsgLeftHeading), heading, left_width);
+    center_text(msg(kMsgDecode), heading, left_width);
     win_text(n, kBoxX + 1, kHeadingY, heading);
-    center_text(msg(kMsgRightHeading), heading, right_width);
+    center_text(msg(kMsgEncode), heading, right_width);
     win_text(n, l.divider + 1, kHeadingY, heading);
     for (int row = 0; row < kRows; ++row) {
         const EditLine line = line_of(l, row);
@@ -181,7 +185,7 @@ void draw(const Form& form, const PickList& at) {
         draw_edit_line(n, line, msg(kFirstLabel + row), value, current, current && marked);
     }
     win_close(n);
-    g_dtmf_cursor.row = uint8_t(at.row);
+    g_dtmf_row = uint8_t(at.row);
 }
 
 // Left and Right: between the two columns, the right rows past the left
@@ -204,6 +208,8 @@ constexpr PickMove kMoves[] = {
 
 }  // namespace
 
+void reset_dtmf_screen() { g_dtmf_row = 0; }
+
 void dtmf_screen() {
     Layout l = layout_of();
     FormRow rows[kRows];
@@ -221,10 +227,8 @@ void dtmf_screen() {
     for (FormRow& r : rows) r.legend = legend;
     Form form = window_form(rows, win_edit_screen, draw, kMoves, &l);
     form.image = g_image.bytes;
-    PickList at{kRows, g_dtmf_cursor.row % kRows};
-    win_open(win_edit_save);
-    run_form(form, at);
-    win_close(win_edit_save);
+    PickList at{kRows, g_dtmf_row};
+    run_form_over(win_edit_save, form, at);
 }
 
 }  // namespace vrd

@@ -3,18 +3,11 @@
 // opens the dial memory of 32 names and numbers.
 #pragma once
 
-#include <cstdint>
-
 namespace vrd {
 
-// Where the screens stand, kept from one visit to the next.
-struct DtmfCursor {
-    uint8_t row = 0;          // DTMF screen, 0..17
-    uint8_t dial_column = 0;  // dial memory: 0 left name, 1 left number, 2 right name, 3 right number
-    uint8_t dial_row = 0;     // dial memory, 0..15
-};
-
-inline DtmfCursor g_dtmf_cursor;
+// Bring the screens' cursors back to where they start.
+void reset_dtmf_screen();
+void reset_dial_memory_screen();
 
 // Run until the user leaves with CMD_ESC or CMD_MENU.
 void dtmf_screen();

@@ -1,5 +1,6 @@
 #include "screens/fcc_test/fcc_test_screen.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -22,6 +23,14 @@
 namespace vrd {
 namespace {
 
+// Where the screen stands, kept from one visit to the next.
+struct FccTestCursor {
+    uint8_t entry = 0;  // 0..15
+    uint8_t field = 0;  // 0 channel number, 1 offset
+};
+
+FccTestCursor g_fcc_test_cursor;
+
 constexpr int kMsgBandFirst = 450, kMsgNumber = 18, kMsgChannel = 452, kMsgUnset = 453;
 constexpr int kBoxX = 15, kBoxY = 2, kBoxWidth = 55, kBoxHeight = 14;
 constexpr int kBandY = 4, kRuleY = 5, kHeadingY = 6, kFirstY = 7;
@@ -36,7 +45,7 @@ int field_of(int cell) { return cell % 2; }
 int cell_of(int e, int field) { return e * 2 + field; }
 
 // The status line's frequencies, blank when unset.
-void frequency_text(int e, int which, char* out) {
+void frequency_text(int e, int which, ValueText& out) {
     const RecordList& table = test_frequency_list();
     setting_value_text(table.settings[size_t(which)], g_image.bytes + table.base + table.size * e, kFrequencyText, out);
 }
@@ -119,6 +128,8 @@ constexpr PickMove kMoves[] = {{CMD_DOWN, next_entry}, {CMD_UP, previous_entry},
 
 }  // namespace
 
+void reset_fcc_test_screen() { g_fcc_test_cursor = {}; }
+
 void fcc_test_screen() {
     const int w = header_width();
     const RecordList& table = fcc_test_list();
@@ -130,10 +141,8 @@ void fcc_test_screen() {
     }
     Form form = window_form(rows, win_edit_screen, draw, kMoves);
     form.image = g_image.bytes;
-    PickList at{kCells, cell_of(g_fcc_test_cursor.entry % kTestEntries, g_fcc_test_cursor.field % 2)};
-    win_open(win_edit_save);
-    run_form(form, at);
-    win_close(win_edit_save);
+    PickList at{kCells, cell_of(g_fcc_test_cursor.entry, g_fcc_test_cursor.field)};
+    run_form_over(win_edit_save, form, at);
 }
 
 }  // namespace vrd

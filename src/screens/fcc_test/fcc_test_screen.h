@@ -2,17 +2,10 @@
 // test frequency entries set by FCC channel number and frequency offset.
 #pragma once
 
-#include <cstdint>
-
 namespace vrd {
 
-// Where the screen stands, kept from one visit to the next.
-struct FccTestCursor {
-    uint8_t entry = 0;  // 0..15
-    uint8_t field = 0;  // 0 channel number, 1 offset
-};
-
-inline FccTestCursor g_fcc_test_cursor;
+// Brings the screen's cursor back to where it starts.
+void reset_fcc_test_screen();
 
 // Runs the screen until the user leaves it with CMD_ESC or CMD_MENU.
 void fcc_test_screen();

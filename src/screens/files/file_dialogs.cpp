@@ -26,11 +26,11 @@
 namespace vrd {
 namespace {
 
+uint8_t g_directory_open = 0;  // set while the directory dialog runs
 
 constexpr int kDirectoryLabel = 87;
 constexpr int kSaveLabel = 97;
 constexpr int kNameMissing = 104;
-constexpr int kNoFile = 90;
 constexpr int kOldVersionText = 105;
 
 constexpr int kBaseWidth = 8;
@@ -99,7 +99,7 @@ int open_chosen() {
     if (r == file_done) g_keys.cmd = CMD_ESC;
     if (r == file_done && !system) g_file_cmd.open_kind = 1;
     // A file that went away after it was listed is reported like no file.
-    if (r == file_invalid && path_check(g_settings.data_dir, g_chosen_name) == path_no_file) show_message(kNoFile);
+    if (r == file_invalid && path_check(g_settings.data_dir, g_chosen_name) == path_no_file) show_message(kMsgFileNotFound);
     return r;
 }
 
@@ -112,9 +112,9 @@ int save_chosen() {
     // while the directory dialog is open closes that too.
     if (r == file_done) {
         g_keys.cmd = g_keys.global_task == task_quick_save ? CMD_DONE : CMD_ESC;
-        if (g_file_dialog.directory_open) {
+        if (g_directory_open) {
             g_keys.cmd = CMD_ESC;
-            g_file_dialog.directory_open = 0;
+            g_directory_open = 0;
         }
     }
     return r;
@@ -122,7 +122,7 @@ int save_chosen() {
 
 int delete_chosen() {
     if (path_check(g_settings.data_dir, g_chosen_name) != path_found) {
-        show_message(kNoFile);
+        show_message(kMsgFileNotFound);
         return 1;
     }
     return delete_data_file(g_chosen_name, false);
@@ -193,8 +193,13 @@ void show_name_missing() {
 
 }  // namespace
 
+void reset_file_dialogs() {
+    g_chosen_name[0] = 0;
+    g_directory_open = 0;
+}
+
 void directory_dialog(int kind) {
-    g_file_dialog.directory_open = 1;
+    g_directory_open = 1;
     char label[32];
     std::snprintf(label, sizeof label, "%.26s :", msg(kDirectoryLabel));
     const int field_x = 12 + int(std::strlen(label)) + 1;
@@ -215,7 +220,7 @@ void directory_dialog(int kind) {
         if (g_keys.cmd == CMD_ESC) break;
     }
     win_close(win_dir_save);
-    g_file_dialog.directory_open = 0;
+    g_directory_open = 0;
 }
 
 void name_entry() {

@@ -29,11 +29,8 @@ constexpr int kDirTextWidth = 28;  // what the directory field takes
 // until the next dialog.
 inline char g_chosen_name[kChosenSize] = {};
 
-struct FileDialogState {
-    uint8_t directory_open = 0;  // set while the directory dialog runs
-};
-
-inline FileDialogState g_file_dialog;
+// Forgets the chosen name and the dialogs' state.
+void reset_file_dialogs();
 
 // Path check results; the negative ones have been shown. The results of
 // a missing second floppy drive (-2) and of a critical error while looking

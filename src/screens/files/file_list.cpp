@@ -10,6 +10,7 @@
 #include "data/settings.h"
 #include "platform/files.h"
 #include "text/language.h"
+#include "text/messages.h"
 #include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/keyboard.h"
@@ -21,7 +22,6 @@
 namespace vrd {
 namespace {
 
-constexpr int kNoFilesMessage = 90;
 constexpr int kTitleMessage = 53;
 
 // The list box: column 57, rows 6 to 19, ten names from row 9.
@@ -221,7 +221,7 @@ bool enter_name(PickList& l) {
 int file_list(int kind) {
     if (!collect()) return 0;
     if (g_list.count == 0) {
-        message_in_window(kNoFilesMessage, win_file_list_save);
+        message_in_window(kMsgFileNotFound, win_file_list_save);
         return -10;
     }
     PickList list{g_list.count, 0, 0, 0, &kind};

@@ -1,6 +1,7 @@
 #include "screens/header_options/header_options_screen.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -8,6 +9,7 @@
 #include "data/image.h"
 #include "screens/edit_lines/edit_lines.h"
 #include "text/language.h"
+#include "text/legend_sets.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
 #include "ui/form.h"
@@ -19,6 +21,9 @@
 
 namespace vrd {
 namespace {
+
+// The cursor row, kept from one visit to the next.
+uint8_t g_header_options_row = 0;
 
 constexpr int kRows = 9;
 constexpr int kMsgTitle = 324;
@@ -63,18 +68,23 @@ void step_resume(const Form&, int, int16_t cmd) {
 }
 
 // The scan range is told by bit 0 of its byte, which the group dialog's
-// flag shares; F2 writes the other code.
-void range_text(const Form&, int, char* out) { std::snprintf(out, kValueTextSize, "%s", msg((g_image.byte(kHeaderRow6) & 1) ? 687 : 686)); }
-void step_range(const Form&, int, int16_t) { g_image.byte(kHeaderRow6) = (g_image.byte(kHeaderRow6) & 1) ? '0' : '1'; }
+// flag shares: its choice is the one whose code has that bit ("0", "1"),
+// and F2 writes the other one's code.
+const Choice& range_choice(const Form& form, int row, int bit) { return form.rows[size_t(row)].setting->rules->choices[size_t(bit)]; }
+int range_bit() { return g_image.byte(kHeaderRow6) & 1; }
+void range_text(const Form& form, int row, ValueText& out) {
+    std::snprintf(out, sizeof out, "%s", msg(range_choice(form, row, range_bit()).message));
+}
+void step_range(const Form& form, int row, int16_t) { g_image.byte(kHeaderRow6) = uint8_t(range_choice(form, row, 1 - range_bit()).value); }
 
 void legend(const Form& form, int row, int& set, int& variant) {
     const FormRow& r = form.rows[size_t(row)];
     if (r.kind == row_typed && row_offer(form, row) == offer_yes) {
-        set = 18, variant = 4;
+        set = legend_move_store_next, variant = shift_previous;
     } else if (row_offer(form, row) != offer_yes) {
-        set = 17, variant = 0;
+        set = legend_move, variant = shift_none;
     } else {
-        set = 16, variant = 5;
+        set = legend_move_select, variant = shift_select;
     }
 }
 
@@ -105,6 +115,8 @@ constexpr PickMove kMoves[] = {
 
 }  // namespace
 
+void reset_header_options_screen() { g_header_options_row = 0; }
+
 void header_options_screen() {
     const std::span<const Setting> settings = section_settings("header_options");
     Layout l{0, 4};
@@ -124,10 +136,8 @@ void header_options_screen() {
     rows[kRangeRow].choose = step_range;
     Form form = window_form(rows, win_edit_screen, draw, kMoves, &l);
     form.image = g_image.bytes;
-    PickList at{kRows, g_header_options_row % kRows};
-    win_open(win_edit_save);
-    run_form(form, at);
-    win_close(win_edit_save);
+    PickList at{kRows, g_header_options_row};
+    run_form_over(win_edit_save, form, at);
 }
 
 }  // namespace vrd

@@ -3,12 +3,10 @@
 // range of the resume mode.
 #pragma once
 
-#include <cstdint>
-
 namespace vrd {
 
-// The cursor row, kept from one visit to the next.
-inline uint8_t g_header_options_row = 0;
+// Brings the screen's cursor back to where it starts.
+void reset_header_options_screen();
 
 // Runs the screen until the user leaves it with CMD_ESC or CMD_MENU.
 void header_options_screen();

@@ -24,6 +24,17 @@
 namespace vrd {
 namespace {
 
+// The cursor rows of the three screens and the letter search's place,
+// kept from one visit to the next.
+struct KeyAssignmentState {
+    uint8_t row = 0;
+    uint8_t two_key_row = 0;
+    uint8_t keypad_row = 0;
+    uint8_t search_position = 0;
+};
+
+KeyAssignmentState g_key_assignment;
+
 constexpr uint16_t kHelpChapter = 121;
 constexpr int kMsgTitle = 250;
 constexpr int kMsgTwoKeyTitle = 271;
@@ -139,15 +150,22 @@ struct FunctionCell {
     bool three_way = false;
 };
 
+// Where a screen stands: its labels' column and first line, its box
+// (whose height the main screen takes from its rows) and its title.
+struct ScreenPlace {
+    int label_x, first_y;
+    int box_x, box_y, box_height;
+    int title;
+};
+
 struct FunctionScreen {
     FunctionCell cells[kMaxRows];
     bool has_cell[kMaxRows] = {};
     bool brackets[kMaxRows] = {};
     const char* labels[kMaxRows] = {};
     int count = 0;
-    int label_x = 0, first_y = 0, label_width = 0, value_width = 0;
-    int box_x = 0, box_y = 0, box_width = 0, box_height = 0;
-    int title = 0;
+    ScreenPlace place = {};
+    int label_width = 0, value_width = 0, box_width = 0;
     int under = 0;  // the window that holds the screen under the box
     uint8_t* cursor = nullptr;
 };
@@ -198,14 +216,14 @@ void step_cell(const Form& form, int row, int16_t cmd) {
     byte = c.three_way ? step_three_way(byte, cmd) : step_function(byte, c.step_row, cmd, c.list);
 }
 
-void cell_text(const Form& form, int row, char* out) {
+void cell_text(const Form& form, int row, ValueText& out) {
     const FunctionScreen& s = *static_cast<const FunctionScreen*>(form.context);
     const FunctionCell& c = s.cells[row];
     const uint8_t byte = cell_byte(c);
     std::snprintf(out, kValueTextSize, "%s", msg(c.three_way ? three_way_name(byte) : function_name(program_view(), byte)));
 }
 
-void keypad_bit_text(const Form&, int, char* out) {
+void keypad_bit_text(const Form&, int, ValueText& out) {
     std::snprintf(out, kValueTextSize, "%s", msg(g_image.bit(kKeypadNotInUse) ? kMsgNo : kMsgYes));
 }
 
@@ -215,13 +233,14 @@ void draw_function_screen(const Form& form, const PickList& at) {
     const int n = form.window;
     win_open(n);
     win_copy(n, s.under);
-    box_titled(n, s.box_x, s.box_y, s.box_width, s.box_height, msg(s.title));
+    const ScreenPlace& p = s.place;
+    box_titled(n, p.box_x, p.box_y, s.box_width, p.box_height, msg(p.title));
     for (int r = 0; r < s.count; ++r) {
-        const int y = s.first_y + r;
+        const int y = p.first_y + r;
         char line[81];
         std::snprintf(line, sizeof line, "%-*s", s.label_width, s.labels[r]);
         if (s.brackets[r]) bracket_field(std::span<char>(line + std::strlen(line), sizeof line - std::strlen(line)), s.value_width);
-        win_text(n, s.label_x, y, line);
+        win_text(n, p.label_x, y, line);
         if (s.brackets[r]) {
             ValueText value;
             form.rows[size_t(r)].text(form, r, value);
@@ -229,7 +248,7 @@ void draw_function_screen(const Form& form, const PickList& at) {
             win_text(n, form.rows[size_t(r)].x, y, value);
         }
         if (r != at.row) continue;
-        win_attr_run(n, s.label_x, y, colour_field, s.label_width);
+        win_attr_run(n, p.label_x, y, colour_field, s.label_width);
         if (s.brackets[r]) win_attr_run(n, form.rows[size_t(r)].x, y, colour_field, s.value_width);
     }
     win_close(n);
@@ -244,8 +263,8 @@ int longest_name() {
 FormRow function_row(const FunctionScreen& s, int r) {
     FormRow row;
     row.kind = row_choice;
-    row.x = s.label_x + s.label_width + 4;
-    row.y = s.first_y + r;
+    row.x = s.place.label_x + s.label_width + 4;
+    row.y = s.place.first_y + r;
     row.width = s.value_width;
     row.help_chapter = kHelpChapter;
     row.legend_set = legend_key_function;
@@ -296,9 +315,7 @@ void run_function_sub_screen(FunctionScreen& s, uint8_t& cursor, uint16_t topic)
     Form form = function_form(s, std::span<const FormRow>(rows, size_t(s.count)), win_sub_screen);
     form.moves = kUpDown;
     PickList at{s.count, std::min<int>(cursor, s.count - 1)};
-    win_open(win_sub_save);
-    run_form(form, at);
-    win_close(win_sub_save);
+    run_form_over(win_sub_save, form, at);
 }
 
 void two_key_screen() {
@@ -308,12 +325,7 @@ void two_key_screen() {
     s.labels[1] = msg(kTwoKeyLabels[1]);
     s.cells[0] = {kTwoKeySlot0.at, 0, 0, list_two_keys, false};
     s.cells[1] = {kTwoKeySlot1.at, 1, 1, list_two_keys, false};
-    s.label_x = 9;
-    s.first_y = 9;
-    s.box_x = 6;
-    s.box_y = 6;
-    s.box_height = 6;
-    s.title = kMsgTwoKeyTitle;
+    s.place = {.label_x = 9, .first_y = 9, .box_x = 6, .box_y = 6, .box_height = 6, .title = kMsgTwoKeyTitle};
     run_function_sub_screen(s, g_key_assignment.two_key_row, 112);
 }
 
@@ -330,12 +342,7 @@ void keypad_screen() {
         s.labels[r] = labels[r];
         s.cells[r] = {uint16_t(kKeypadList + index), r, index, list_keypad, false};
     }
-    s.label_x = 9;
-    s.first_y = 6;
-    s.box_x = 6;
-    s.box_y = 3;
-    s.box_height = 16;
-    s.title = kMsgKeypadTitle;
+    s.place = {.label_x = 9, .first_y = 6, .box_x = 6, .box_y = 3, .box_height = 16, .title = kMsgKeypadTitle};
     run_function_sub_screen(s, g_key_assignment.keypad_row, 113);
 }
 
@@ -391,6 +398,8 @@ bool rows_changed(int16_t) { return rows_in_use() != g_rows_shown; }
 
 }  // namespace
 
+void reset_key_assignment_screen() { g_key_assignment = {}; }
+
 void key_assignment_screen() {
     win_open(win_edit_save);
     for (;;) {
@@ -406,15 +415,10 @@ void key_assignment_screen() {
             if (k.kind == key_slot) s.cells[r] = {uint16_t(kKeyFunctions + k.slot), r, r, list_keys, false};
             if (k.kind == key_three_way) s.cells[r] = {kThreeWaySetting.at, r, r, list_keys, true};
         }
-        s.label_x = 8;
-        s.first_y = 6;
+        s.place = {.label_x = 8, .first_y = 6, .box_x = 6, .box_y = 3, .box_height = s.count + 4, .title = kMsgTitle};
         s.label_width = longest_label(s);
         s.value_width = longest_name();
-        s.box_x = 6;
-        s.box_y = 3;
         s.box_width = s.label_width + s.value_width + 9;
-        s.box_height = s.count + 4;
-        s.title = kMsgTitle;
         s.cursor = &g_key_assignment.row;
         s.under = win_edit_save;
         for (int r = 0; r < s.count; ++r) rows[r] = key_row(s, model[size_t(r)], r);

@@ -7,16 +7,8 @@
 
 namespace vrd {
 
-// The cursor rows of the three screens and the letter search's place,
-// kept from one visit to the next.
-struct KeyAssignmentState {
-    uint8_t row = 0;
-    uint8_t two_key_row = 0;
-    uint8_t keypad_row = 0;
-    uint8_t search_position = 0;
-};
-
-inline KeyAssignmentState g_key_assignment;
+// Brings the screen's cursor back to where it starts.
+void reset_key_assignment_screen();
 
 // Runs the screen until the user leaves it with CMD_ESC or CMD_MENU.
 void key_assignment_screen();

@@ -1,6 +1,7 @@
 #include "screens/list/channel_detail.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -17,6 +18,7 @@
 #include "screens/list/list_screen.h"
 #include "screens/tone_box/tone_box.h"
 #include "text/language.h"
+#include "text/legend_sets.h"
 #include "text/messages.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
@@ -29,6 +31,9 @@
 
 namespace vrd {
 namespace {
+
+// The line under the cursor; kept between visits.
+uint8_t g_detail_line = 0;
 
 constexpr int kSave = win_form_save;
 constexpr int kForm = win_form;
@@ -80,7 +85,7 @@ int widest_of_two(int first, int second) {
 // ---- the list's cells: frequencies, tones and name, shown and stored as
 // on the list
 
-void cell_text(const Form&, int row, char* out) { format_cell(row, group(), channel(), out, cell_detail); }
+void cell_text(const Form&, int row, ValueText& out) { format_cell(row, group(), channel(), out, cell_detail); }
 
 int cell_store(const Form&, int row, char* text, int length) {
     return store_cell(text, row, group(), channel(), length) == 0 ? 0 : 1;
@@ -115,7 +120,7 @@ void signaling_choose(const Form&, int, int16_t cmd) { step_choice_cell(8, group
 // ---- the fields only this form shows
 
 // The scan list flag lives in the channels' bitmap, not in the record.
-void scan_list_text(const Form& form, int row, char* out) {
+void scan_list_text(const Form& form, int row, ValueText& out) {
     const uint8_t bit = channel_flag(g_image, group(), channel()) ? 1 : 0;
     setting_value_text(scan_list_flag(), &bit, form.rows[size_t(row)].width, out);
 }
@@ -130,7 +135,7 @@ bool second_mark_here() {
 bool mark_counts(int field) { return (field == 11 ? first_mark_counts(g_image) : second_mark_counts(g_image)) != 0; }
 bool mark_here(int field) { return field == 11 ? first_mark_here() : second_mark_here(); }
 
-void mark_text(const Form&, int row, char* out) {
+void mark_text(const Form&, int row, ValueText& out) {
     if (!mark_counts(row)) {
         std::snprintf(out, kCellText, "%.*s", widest_of_two(kMarkIs, kMarkIsNot), "**********************");
         return;
@@ -144,7 +149,7 @@ void mark_choose(const Form&, int row, int16_t) {
     g_image.byte(row == 11 ? kFirstMarkChannel : kSecondMarkChannel) = here ? 0xFF : channel();
 }
 
-void number_text(const Form&, int, char* out) {
+void number_text(const Form&, int, ValueText& out) {
     const uint8_t* rec = record();
     if (!rec) return;
     if (rec[channel_number_byte] == 0xFF)
@@ -177,7 +182,7 @@ void count_01_as_11(uint8_t* rec) {
     if ((rec[channel_flag_byte] & kChannelFlagBits67) == kBit6) rec[channel_flag_byte] |= kChannelFlagBits67;
 }
 
-void ptt_id_text(const Form& form, int row, char* out) {
+void ptt_id_text(const Form& form, int row, ValueText& out) {
     uint8_t* rec = record();
     if (!rec) return;
     if (two_state_15()) {
@@ -220,35 +225,35 @@ Offer line_offer(const Form&, int row) {
 int list_variant() {
     const uint8_t g = group();
     const uint8_t c = channel();
-    if (!row_empty()) return 2;
-    if (!group_exists(g_image, g)) return 0;
+    if (!row_empty()) return shift_list_edit;
+    if (!group_exists(g_image, g)) return shift_none;
     for (int k = c; k <= kLastChannel; ++k)
-        if (channel_exists(g_image, g, uint8_t(k))) return 12;
-    return 13;
+        if (channel_exists(g_image, g, uint8_t(k))) return shift_group_edit;
+    return shift_copy_group;
 }
 
 void line_legend(const Form&, int row, int& set, int& variant) {
     const bool empty = row_empty();
     variant = list_variant();
     if (is_text_field(row)) {
-        set = 6;
+        set = legend_detail_store;
         if (empty) return;
         if (row == cell_rx_tone || (row == cell_tx_tone && own_frequency_set(row))) {
-            set = 7;
-            variant = 2;
+            set = legend_detail_store_tone;
+            variant = shift_list_edit;
         } else if (row == kNumberField) {
-            set = 9;
-            variant = 3;
+            set = legend_detail_store_select;
+            variant = shift_list_edit_previous;
         }
         return;
     }
     if (empty) {
-        set = 8;
+        set = legend_detail_move;
         return;
     }
-    set = 49;
-    variant = 2;
-    if ((row == 11 || row == 12) && !mark_counts(row)) set = 8;
+    set = legend_detail_select;
+    variant = shift_list_edit;
+    if ((row == 11 || row == 12) && !mark_counts(row)) set = legend_detail_move;
 }
 
 // The form's lines: the list's cells, the catalogue's channel options,
@@ -409,6 +414,8 @@ void record_view(int rows) {
 }
 
 }  // namespace
+
+void reset_channel_detail() { g_detail_line = 0; }
 
 void channel_detail() {
     DetailForm f;

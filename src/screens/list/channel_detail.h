@@ -4,12 +4,10 @@
 // keys as on the list.
 #pragma once
 
-#include <cstdint>
-
 namespace vrd {
 
-// The line under the cursor; kept between visits.
-inline uint8_t g_detail_line = 0;
+// Brings the screen's cursor back to where it starts.
+void reset_channel_detail();
 
 // Runs the form until Esc or Alt alone, then redraws the list.
 void channel_detail();

@@ -1,6 +1,7 @@
 #include "screens/list/group_dialog.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -27,6 +28,14 @@
 
 namespace vrd {
 namespace {
+
+// Where the dialog stands; kept between visits.
+struct GroupDialogState {
+    uint8_t row = 0;          // 0 name, 1 group flag, 2 reference channel
+    uint8_t on_channel = 0;   // row 2: 0 the group number, 1 the channel number
+};
+
+GroupDialogState g_group_dialog;
 
 constexpr int kSave = win_form_save;
 constexpr int kDialog = win_form;
@@ -142,13 +151,13 @@ void draw_dialog() {
     else
         std::snprintf(line, sizeof line, "%s", std::string(size_t(flag_width), '*').c_str());
     win_text_attr(kDialog, x, kFirstY + 1, d.row == 1 ? colour_field : colour_window, line);
-    int set = 19;
-    int variant = 0;
+    int set = legend_move_store;
+    int variant = shift_none;
     if (d.row == 1) {
-        set = flag_changeable() ? 16 : 17;
-        variant = flag_changeable() ? 5 : 0;
+        set = flag_changeable() ? legend_move_select : legend_move;
+        variant = flag_changeable() ? shift_select : shift_none;
     } else if (d.row == 2) {
-        set = 13;
+        set = legend_store;
     }
     show_legend(kDialog, set, variant);
     win_close(kDialog);
@@ -169,11 +178,11 @@ void store_reference(const char* text, bool channel) {
     rec[channel ? group_ref_channel : group_ref_group] = uint8_t(number_in_range(text, kMaxChannels, 1));
 }
 
-void reference_text(char* out, bool channel) {
+void reference_text(ValueText& out, bool channel) {
     out[0] = 0;
     const uint8_t* rec = group_record();
     const uint8_t v = rec ? rec[channel ? group_ref_channel : group_ref_group] : 0xFF;
-    if (v >= 1 && v <= kMaxChannels) std::snprintf(out, 8, "%3d", v);
+    if (v >= 1 && v <= kMaxChannels) std::snprintf(out, sizeof out, "%3d", v);
 }
 
 // The dialog's form rows: the name, the flag, and the reference's group
@@ -185,7 +194,7 @@ enum GroupRow : int { row_name, row_flag, row_ref_group, row_ref_channel, kFormR
 int line_of(int form_row) { return std::min(form_row, int(row_ref_group)); }
 int form_row_of(const GroupDialogState& d) { return d.row == 2 && d.on_channel ? int(row_ref_channel) : int(d.row); }
 
-void form_text(const Form&, int row, char* out) { reference_text(out, row == row_ref_channel); }
+void form_text(const Form&, int row, ValueText& out) { reference_text(out, row == row_ref_channel); }
 
 int form_store(const Form&, int row, char* text, int) {
     store_reference(text, row == row_ref_channel);
@@ -232,6 +241,8 @@ void record_view() {
 }
 
 }  // namespace
+
+void reset_group_dialog() { g_group_dialog = {}; }
 
 int reference_check(int mode) {
     const uint8_t g = g_edit.group_index;
@@ -302,9 +313,7 @@ void group_dialog() {
     PickList at;
     at.row = form_row_of(d);
     g_keys.help_chapter = kListChapter;
-    win_open(kSave);
-    run_form(form, at);
-    win_close(kSave);
+    run_form_over(kSave, form, at);
 }
 
 }  // namespace vrd

@@ -4,17 +4,10 @@
 // that some group refers to.
 #pragma once
 
-#include <cstdint>
-
 namespace vrd {
 
-// Where the dialog stands; kept between visits.
-struct GroupDialogState {
-    uint8_t row = 0;          // 0 name, 1 group flag, 2 reference channel
-    uint8_t on_channel = 0;   // row 2: 0 the group number, 1 the channel number
-};
-
-inline GroupDialogState g_group_dialog;
+// Brings the screen's cursor back to where it starts.
+void reset_group_dialog();
 
 // Runs the dialog on the current group, which has at least one channel.
 void group_dialog();

@@ -15,6 +15,7 @@
 #include "screens/tone_box/tone_box.h"
 #include "text/language.h"
 #include "text/legend_sets.h"
+#include "text/messages.h"
 #include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
@@ -37,8 +38,6 @@ constexpr int kMsgSetTone = 481;
 constexpr int kMsgGroupCopy = 482;
 constexpr int kMsgRxFrequency = 20;
 constexpr int kMsgTxFrequency = 21;
-constexpr int kMsgRxTone = 240;
-constexpr int kMsgTxTone = 241;
 constexpr int kTargetWidth = 3;
 constexpr int kBoxX = 30;
 constexpr int kBoxY = 6;
@@ -159,7 +158,7 @@ constexpr TransmitDialog kFrequencyDialog{
     kMsgSetFrequency, kMsgRxFrequency, kMsgTxFrequency, "%-13s     %-11s", 33, "[         ] ----> [         ]", 32,
     33, 51, kFrequencyText, field_decimal, legend_store_only, cell_tx_freq};
 constexpr TransmitDialog kToneDialog{
-    kMsgSetTone, kMsgRxTone, kMsgTxTone, "%-9s          %-9s", 34, "[     ]    ---->   [     ]", 34,
+    kMsgSetTone, kMsgDecode, kMsgEncode, "%-9s          %-9s", 34, "[     ]    ---->   [     ]", 34,
     35, 54, kToneText, field_tone, legend_store_tone_list, cell_tx_tone};
 
 void draw_transmit(OperationPicture picture, const TransmitDialog& d, const char* rx) {

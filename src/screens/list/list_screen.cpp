@@ -17,6 +17,7 @@
 #include "screens/list/list_operations.h"
 #include "screens/tone_box/tone_box.h"
 #include "text/language.h"
+#include "text/legend_sets.h"
 #include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
@@ -221,20 +222,20 @@ void redraw_current_row() {
 void draw_legend_for_column(int n) {
     const uint8_t c = channel();
     const bool empty = row_is_empty(g_image, group(), c) != 0;
-    int variant = 0;
+    int variant = shift_none;
     if (group_exists(g_image, group())) {
-        variant = channel_at_or_above(g_image, group(), c) ? 12 : 13;
+        variant = channel_at_or_above(g_image, group(), c) ? shift_group_edit : shift_copy_group;
     }
-    if (!empty) variant = 2;
-    int set = 1;
+    if (!empty) variant = shift_list_edit;
+    int set = legend_list_store;
     const int column = g_edit.list_column;
     if (column == 2) {
-        set = empty ? 1 : 2;
+        set = empty ? legend_list_store : legend_list_store_tone;
     } else if (column == 3) {
         const uint16_t at = record_at(c);
-        set = at && !frequency_unset(g_image.bytes + at + channel_tx_freq) ? 2 : 1;
+        set = at && !frequency_unset(g_image.bytes + at + channel_tx_freq) ? legend_list_store_tone : legend_list_store;
     } else if (column >= kFirstChoiceColumn) {
-        set = empty ? 3 : 4;
+        set = empty ? legend_list_move : legend_list_select;
     }
     show_legend(n, set, variant);
 }

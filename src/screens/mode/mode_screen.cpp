@@ -1,6 +1,7 @@
 #include "screens/mode/mode_screen.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,14 @@
 
 namespace vrd {
 namespace {
+
+// Where the screen stands, kept from one visit to the next.
+struct ModeCursor {
+    uint8_t row = 0;     // 0..15
+    uint8_t column = 0;  // row 0: 0 group, 1 channel
+};
+
+ModeCursor g_mode_cursor;
 
 constexpr int kRows = 16;
 constexpr int kCells = kRows + 1;  // row 0 has two columns
@@ -65,7 +74,7 @@ bool empty_text(const char* text) {
 // or none.
 uint8_t& reference_byte(int cell) { return g_image.byte(column_of(cell) == 0 ? kDefaultGroup : kDefaultChannel); }
 
-void reference_text(const Form&, int cell, char* out) {
+void reference_text(const Form&, int cell, ValueText& out) {
     const uint8_t v = reference_byte(cell);
     if (v != 0xFF) std::snprintf(out, kValueTextSize, "%3u", unsigned(v));
     else std::snprintf(out, kValueTextSize, "   ");
@@ -159,7 +168,7 @@ struct Layout {
 
 // What a cell shows: its value, or "*" / "-" filling the field while it
 // cannot be edited.
-void shown_text(const Form& form, int cell, char* out) {
+void shown_text(const Form& form, int cell, ValueText& out) {
     const FormRow& r = form.rows[size_t(cell)];
     const Offer o = row_offer(form, cell);
     if (o == offer_yes) {
@@ -220,6 +229,8 @@ FormRow reference_row(int cell, int x) {
 
 }  // namespace
 
+void reset_mode_screen() { g_mode_cursor = {}; }
+
 void mode_screen() {
     Layout l{longest_message(kFirstLabel, kFirstLabel + kRows - 1), 0};
     if (g_edit.trunked) l.label_width = std::max(l.label_width, int(std::strlen(msg(kMsgTrunkedRow0))));
@@ -240,11 +251,9 @@ void mode_screen() {
     Form form = window_form(rows, win_sub_screen, draw, kMoves, &l);
     form.image = g_image.bytes;
     form.leaving = leaving;
-    PickList at{kCells, cell_of(g_mode_cursor.row % kRows, g_mode_cursor.column % 2)};
+    PickList at{kCells, cell_of(g_mode_cursor.row, g_mode_cursor.column)};
     g_last_cell = at.row;
-    win_open(win_sub_save);
-    run_form(form, at);
-    win_close(win_sub_save);
+    run_form_over(win_sub_save, form, at);
 }
 
 }  // namespace vrd

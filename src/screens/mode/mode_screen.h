@@ -4,17 +4,10 @@
 // needs are filled.
 #pragma once
 
-#include <cstdint>
-
 namespace vrd {
 
-// Where the screen stands, kept from one visit to the next.
-struct ModeCursor {
-    uint8_t row = 0;     // 0..15
-    uint8_t column = 0;  // row 0: 0 group, 1 channel
-};
-
-inline ModeCursor g_mode_cursor;
+// Brings the screen's cursor back to where it starts.
+void reset_mode_screen();
 
 // Runs the screen in window 43 over window 42 until the user leaves it.
 void mode_screen();

@@ -1,6 +1,7 @@
 #include "screens/test_frequency/test_frequency_screen.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include "radio/frequency.h"
 #include "text/language.h"
 #include "text/legend_sets.h"
+#include "text/messages.h"
 #include "ui/boxes.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
@@ -25,9 +27,17 @@ namespace vrd {
 
 namespace {
 
+// The cell being edited, kept from one visit to the next.
+struct TestFrequencyCursor {
+    uint8_t entry = 0;   // 0..15
+    uint8_t column = 0;  // 0 receive, 1 transmit
+};
+
+TestFrequencyCursor g_test_frequency_cursor;
+
 constexpr int kMsgReceive = 557;
 constexpr int kMsgTransmit = 558;
-constexpr int kLeaveMessages[] = {454, 455, 456, 722};
+constexpr int kLeaveMessages[] = {454, 455, 456, kMsgPressKey};
 
 constexpr int kBoxX = 21;
 constexpr int kBoxY = 2;
@@ -144,6 +154,8 @@ void leaving_box() {
 
 }  // namespace
 
+void reset_test_frequency_screen() { g_test_frequency_cursor = {}; }
+
 void test_frequency_screen() {
     const TestFrequencyCursor& at = g_test_frequency_cursor;
     Layout l = layout_of();
@@ -156,7 +168,7 @@ void test_frequency_screen() {
     }
     Form form = window_form(rows, win_test_screen, draw_form, kMoves, &l);
     form.image = g_image.bytes;
-    PickList cell{kCells, (at.entry % kTestEntries) * 2 + at.column % 2};
+    PickList cell{kCells, at.entry * 2 + at.column};
     win_open(win_test_save);
     run_form(form, cell);
     leaving_box();

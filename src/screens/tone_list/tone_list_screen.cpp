@@ -1,6 +1,7 @@
 #include "screens/tone_list/tone_list_screen.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -10,6 +11,8 @@
 #include "screens/edit_lines/edit_lines.h"
 #include "screens/tone_box/tone_box.h"
 #include "text/language.h"
+#include "text/legend_sets.h"
+#include "text/messages.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
 #include "ui/form.h"
@@ -22,11 +25,19 @@
 namespace vrd {
 namespace {
 
+// Where the screen stands, kept from one visit to the next.
+struct ToneListCursor {
+    uint8_t row = 0;     // 0, 1 the options; 2..17 the entries
+    uint8_t column = 0;  // entries: 0 name, 1 tone A, 2 tone B
+};
+
+ToneListCursor g_tone_list_cursor;
+
 constexpr int kRows = 18;
 constexpr int kColumns = 3;
 constexpr int kCells = 2 + kToneListRecords * kColumns;
 constexpr int kMsgTitle = 235, kFirstLabel = 236, kMsgTones = 239, kMsgNumber = 18;
-constexpr int kMsgName = 238, kMsgToneA = 240, kMsgToneB = 241;
+constexpr int kMsgName = 238;
 constexpr int kBoxX = 20, kBoxY = 0, kBoxWidth = 47, kBoxHeight = 24;
 constexpr int kLabelX = 22, kOptionY = 3, kTonesX = 45, kTonesY = 5, kHeadingX = 23, kHeadingY = 6;
 constexpr int kListX = 22, kFirstListY = 7;
@@ -52,7 +63,7 @@ PickList* g_at = nullptr;
 // leaves the screen as well, Alt alone in it is ignored.
 void choose_tone(const Form& form, int cell, int16_t cmd) {
     if (cmd != CMD_F2 || g_keys.key_char != kF2Char) return;
-    char text[kToneText + 1];
+    ValueText text;
     form.rows[size_t(cell)].text(form, cell, text);
     tone_box(text);
     if (g_keys.cmd == CMD_MENU) {
@@ -66,13 +77,13 @@ void choose_tone(const Form& form, int cell, int16_t cmd) {
 
 void legend(const Form& form, int cell, int& set, int& variant) {
     if (row_offer(form, cell) != offer_yes)
-        set = 17, variant = 0;
+        set = legend_move, variant = shift_none;
     else if (cell < 2)
-        set = 16, variant = 5;
+        set = legend_move_select, variant = shift_select;
     else if (column_of(cell) == 0)
-        set = 13, variant = 0;
+        set = legend_store, variant = shift_none;
     else
-        set = 20, variant = 0;
+        set = legend_cursor_store_tone, variant = shift_none;
 }
 
 void draw(const Form& form, const PickList& at) {
@@ -83,7 +94,7 @@ void draw(const Form& form, const PickList& at) {
     win_open(n);
     box_titled(n, kBoxX, kBoxY, kBoxWidth, kBoxHeight, msg(kMsgTitle));
     const int label_width = longest_message(kFirstLabel, kFirstLabel + 1);
-    const int value_width = std::max({1, int(std::strlen(msg(673))), int(std::strlen(msg(674)))});
+    const int value_width = std::max({1, setting_width(*form.rows[0].setting), setting_width(*form.rows[1].setting)});
     for (int r = 0; r < 2; ++r) {
         ValueText value;
         form.rows[size_t(r)].text(form, r, value);
@@ -94,8 +105,8 @@ void draw(const Form& form, const PickList& at) {
     char line[81];
     center_text(msg(kMsgTones), line, 18);
     win_text(n, kTonesX, kTonesY, line);
-    std::snprintf(line, sizeof line, "%-4.4s %-14.14s  %-9.9s  %-9.9s", msg(kMsgNumber), msg(kMsgName), msg(kMsgToneA),
-                  msg(kMsgToneB));
+    std::snprintf(line, sizeof line, "%-4.4s %-14.14s  %-9.9s  %-9.9s", msg(kMsgNumber), msg(kMsgName), msg(kMsgDecode),
+                  msg(kMsgEncode));
     win_text(n, kHeadingX, kHeadingY, line);
     for (int e = 0; e < kToneListRecords; ++e) {
         const int y = kFirstListY + e;
@@ -127,6 +138,8 @@ constexpr PickMove kMoves[] = {
 
 }  // namespace
 
+void reset_tone_list_screen() { g_tone_list_cursor = {}; }
+
 void tone_list_screen() {
     const std::span<const Setting> options = section_settings("tone_list_options");
     FormRow rows[kCells];
@@ -146,14 +159,12 @@ void tone_list_screen() {
     }
     Form form = window_form(rows, win_sub_screen, draw, kMoves);
     form.image = g_image.bytes;
-    PickList at{kCells, cell_of(g_tone_list_cursor.row % kRows, g_tone_list_cursor.column % kColumns)};
+    PickList at{kCells, cell_of(g_tone_list_cursor.row, g_tone_list_cursor.column)};
     g_at = &at;
     // The box covers the clock's row.
     const uint8_t clock_off = g_screen.clock_off;
     g_screen.clock_off = 1;
-    win_open(win_sub_save);
-    run_form(form, at);
-    win_close(win_sub_save);
+    run_form_over(win_sub_save, form, at);
     g_screen.clock_off = clock_off;
     g_at = nullptr;
 }

@@ -1,6 +1,7 @@
 #include "screens/tone_sets/tone_set_screen.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,8 +9,10 @@
 #include "data/catalogue.h"
 #include "data/derived.h"
 #include "data/image.h"
+#include "radio/setting_codec.h"
 #include "screens/edit_lines/edit_lines.h"
 #include "text/language.h"
+#include "text/legend_sets.h"
 #include "text/messages.h"
 #include "ui/colour.h"
 #include "ui/editor.h"
@@ -22,6 +25,14 @@
 
 namespace vrd {
 namespace {
+
+// Where the screen stands, kept from one visit to the next.
+struct ToneSetCursor {
+    uint8_t row = 0;   // 0..9
+    uint8_t page = 0;  // 0..2
+};
+
+ToneSetCursor g_tone_set_cursor;
 
 constexpr int kRows = 10;
 constexpr int kMsgTitle = 433, kMsgPage = 434;
@@ -37,10 +48,6 @@ const Setting& setting_of_row(int row) { return *find_setting(record_settings("t
 
 uint8_t* record() { return g_image.bytes + kToneSets + kToneSetSize * g_tone_set_cursor.page; }
 uint16_t record_word(int at) { return uint16_t(record()[at] | record()[at + 1] << 8); }
-void set_record_word(int at, uint16_t v) {
-    record()[at] = uint8_t(v);
-    record()[at + 1] = uint8_t(v >> 8);
-}
 bool page0() { return g_tone_set_cursor.page == 0; }
 uint8_t& first_tone() { return record()[tone_set_byte18]; }
 uint8_t& second_tone() { return record()[tone_set_byte19]; }
@@ -51,13 +58,8 @@ uint8_t& second_tone() { return record()[tone_set_byte19]; }
 // and where their limits lie.
 struct Frequency {
     const char* codes;
-    int lower, upper;
 };
-constexpr Frequency kFrequencies[] = {
-    {"013", tone_set_a_lower, tone_set_a_upper},
-    {"024", tone_set_b_lower, tone_set_b_upper},
-    {"125", tone_set_c_lower, tone_set_c_upper},
-};
+constexpr Frequency kFrequencies[] = {{"013"}, {"024"}, {"125"}};
 bool is_frequency_row(int row) { return row >= 4 && row <= 6; }
 bool uses(const Frequency& f, uint8_t code) { return code != 0 && code != kUnset && std::strchr(f.codes, code); }
 bool shown(int row) {
@@ -66,7 +68,7 @@ bool shown(int row) {
 }
 
 // A frequency no tone uses is shown as stars.
-void frequency_text(const Form& form, int row, char* out) {
+void frequency_text(const Form& form, int row, ValueText& out) {
     if (shown(row))
         std::snprintf(out, kValueTextSize, "%6.1f", record_word(form.rows[size_t(row)].setting->at) * 0.1);
     else
@@ -79,11 +81,8 @@ int store_frequency(const Form& form, int row, char* text, int) {
         f = std::clamp(f, kLowestToneHz, kHighestToneHz);
         beep(1);
     }
-    const ToneLimits t = tone_limits(f);
-    const Frequency& at = kFrequencies[row - 4];
-    set_record_word(at.lower, t.lower);
-    set_record_word(at.upper, t.upper);
-    set_record_word(form.rows[size_t(row)].setting->at, t.nominal);
+    const Setting& s = *form.rows[size_t(row)].setting;
+    store_tone_set_hz(s, record() + s.at, f);
     return 0;
 }
 
@@ -129,17 +128,17 @@ void copy_to_header(const Form& form, int row) {
 }
 
 void legend(const Form&, int row, int& set, int& variant) {
-    const int b = 65 + 4 * g_tone_set_cursor.page;
-    set = b, variant = 5;
+    const int b = legend_tone_set_pages + kToneSetLegends * g_tone_set_cursor.page;
+    set = b + tone_set_select, variant = shift_select;
     if (is_frequency_row(row)) {
         if (shown(row))
-            set = b + 2, variant = 5;
+            set = b + tone_set_store, variant = shift_select;
         else
-            set = b + 1, variant = 0;
+            set = b + tone_set_move, variant = shift_none;
     } else if (row == kTimeRow) {
-        set = b + 3, variant = 4;
+        set = b + tone_set_store_next, variant = shift_previous;
     } else if (row == kSecondAlertRow && second_tone() == kUnset) {
-        set = b + 1, variant = 0;
+        set = b + tone_set_move, variant = shift_none;
     }
 }
 
@@ -229,11 +228,12 @@ Layout layout_of() {
 
 }  // namespace
 
+void reset_tone_set_screen() { g_tone_set_cursor = {}; }
+
 void tone_set_screen() {
     Layout l = layout_of();
     g_clash = {};
-    g_tone_set_cursor.page %= 3;
-    PickList at{kRows, g_tone_set_cursor.row % kRows};
+    PickList at{kRows, g_tone_set_cursor.row};
     FormRow rows[kRows];
     win_open(win_edit_save);
     for (;;) {

@@ -3,17 +3,10 @@
 // where the radio reads it.
 #pragma once
 
-#include <cstdint>
-
 namespace vrd {
 
-// Where the screen stands, kept from one visit to the next.
-struct ToneSetCursor {
-    uint8_t row = 0;   // 0..9
-    uint8_t page = 0;  // 0..2
-};
-
-inline ToneSetCursor g_tone_set_cursor;
+// Brings the screen's cursor back to where it starts.
+void reset_tone_set_screen();
 
 // Runs the screen until the user leaves it with CMD_ESC or CMD_MENU.
 void tone_set_screen();

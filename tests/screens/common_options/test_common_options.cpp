@@ -16,6 +16,7 @@
 #include "support/messages.h"
 #include "support/script.h"
 #include "support/toolkit.h"
+#include "ui/colour.h"
 #include "ui/window.h"
 
 namespace vrd {
@@ -27,7 +28,8 @@ struct CommonOptionsTest : ::testing::Test {
     TestMessages messages{{143, "Common Options"}, {148, "Horn alert"}, {150, "Alarm time"}, {160, "TOT"},
                           {164, "Battery save"}, {207, "Lock Options"}, {211, "Password lock"},
                           {665, "Off"}, {673, "Disable"}, {674, "Enable"}, {694, "Short"}, {695, "Medium"},
-                          {696, "Long"}};
+                          {696, "Long"}, {168, "Alert tones"}, {169, "PTT ID"}, {170, "Control options"}, {171, "Lock options"},
+                          {172, "Signaling mode"}, {173, "Tone list"}, {174, "Other options"}};
     uint32_t ticks_at_start = 0;
 
     void SetUp() override {
@@ -36,8 +38,8 @@ struct CommonOptionsTest : ::testing::Test {
         clear_image(g_image);
         default_data(true);  // QM-612
         g_image.set_bit(kPropertyBit, false);
-        g_common_options_item = 0;
-        g_option_sub_screens = OptionSubScreenRows{};
+        reset_common_options_screen();
+        reset_option_sub_screens();
     }
     void TearDown() override {
         screen_reset();
@@ -46,10 +48,24 @@ struct CommonOptionsTest : ::testing::Test {
     // Runs the screen from item on a script that leaves it.
     void run(int item, const std::string& keys, bool mobile = true) {
         g_edit.mobile = mobile ? 1 : 0;
-        g_common_options_item = uint8_t(item);
-        start_toolkit(keys);
+        reset_common_options_screen();
+        std::string to_item;
+        for (int i = 0; i < item; ++i) to_item += "Down ";
+        start_toolkit(to_item + keys);
         ticks_at_start = plat::ticks();
         common_options_screen();
+    }
+    // The item the screen stands on when it is opened again: its label is
+    // marked, items 0 to 15 at column 2 from line 4, the others further
+    // right from line 4 on.
+    static int item() {
+        stop_script();
+        start_toolkit("");
+        EXPECT_THROW(common_options_screen(), plat::InputEnded);
+        for (int y = 4; y < 20; ++y)
+            for (int x = 0; x < 80; ++x)
+                if (plat::script::cell_attr(x, y) == colour_field) return x == 2 ? y - 4 : y + 12;
+        return -1;
     }
     // A beep waits three ticks; nothing else here does.
     int beeps() const { return int(plat::ticks() - ticks_at_start) / 3; }
@@ -180,7 +196,7 @@ TEST_F(CommonOptionsTest, TypedTimeOutTimer) {
         run(16, std::string("\"") + c.typed + "\" Enter Esc");
         EXPECT_EQ(g_image.word(kCommonItem16), c.stored);
         EXPECT_EQ(beeps(), c.beeps);
-        EXPECT_EQ(g_common_options_item, 17) << "Enter moves on";
+        EXPECT_EQ(item(), 17) << "Enter moves on";
         stop_script();
     }
 }
@@ -205,10 +221,13 @@ TEST_F(CommonOptionsTest, PasswordOpensItsLockAlone) {
     EXPECT_EQ(bytes(kCommonItem8.at, 6), (Bytes{'1', '2', '3', '4', 0xFF, 0xFF}));
     EXPECT_FALSE(g_image.bit(kSecondDigitsEmpty));
     EXPECT_TRUE(g_image.bit(kFourthSubScreenRow3));
-    EXPECT_EQ(g_option_sub_screens.rows[3], 3);
     const std::string& snaps = plat::script::snapshots();
     EXPECT_NE(snaps.find("Password lock : [Disable]"), std::string::npos);
-    EXPECT_EQ(g_common_options_item, 9);
+    EXPECT_EQ(item(), 9);
+    stop_script();
+    // The lock options open on the password lock row next time.
+    run(27, "Enter F2 Esc Esc");
+    EXPECT_FALSE(g_image.bit(kFourthSubScreenRow3));
     stop_script();
     run(8, "Del Del Del Del Enter Esc");
     EXPECT_EQ(bytes(kCommonItem8.at, 6), Bytes(6, 0xFF));
@@ -226,12 +245,11 @@ TEST_F(CommonOptionsTest, MovesAcrossTheColumns) {
         {0, "Up", 30},    {30, "Down", 0},
         {24, "Enter Esc Down", 25},  // Esc leaves the sub-screen only
         {28, "Enter Esc Down", 29},  // the mode sub-screen and back
-        {40, "", 30},       // kept beyond the last item
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " " + c.keys);
         run(c.from, std::string(c.keys) + " Esc");
-        EXPECT_EQ(g_common_options_item, c.to);
+        EXPECT_EQ(item(), c.to);
         stop_script();
     }
 }

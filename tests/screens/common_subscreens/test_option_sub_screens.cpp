@@ -32,15 +32,16 @@ struct SubScreenTest : ::testing::Test {
         g_edit.mobile = 1;
         clear_image(g_image);
         default_data(true);
-        g_option_sub_screens = OptionSubScreenRows{};
     }
     void TearDown() override {
         screen_reset();
         stop_script();
     }
     void run(void (*screen)(), int row, const std::string& keys) {
-        for (uint8_t& r : g_option_sub_screens.rows) r = uint8_t(row);
-        start_toolkit(keys);
+        reset_option_sub_screens();
+        std::string to_row;
+        for (int i = 0; i < row; ++i) to_row += "Down ";
+        start_toolkit(to_row + keys);
         ticks_at_start = plat::ticks();
         screen();
     }

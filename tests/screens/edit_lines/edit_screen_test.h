@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "support/script.h"
 #include "support/toolkit.h"
+#include "ui/colour.h"
 #include "ui/keyboard.h"
 #include "ui/window.h"
 
@@ -53,6 +54,19 @@ struct EditScreenTest : ::testing::Test {
     static std::string line(int y) { return plat::script::screen_lines()[size_t(y)]; }
     static bool shows(int y, const std::string& text) { return line(y).find(text) != std::string::npos; }
     static uint16_t word(uint16_t at) { return g_image.word(at); }
+    // The first column of line y in the colour of the current row's label,
+    // or -1: where a screen marks the row it stands on.
+    static int marked_x(int y) {
+        for (int x = 0; x < 80; ++x)
+            if (plat::script::cell_attr(x, y) == colour_field) return x;
+        return -1;
+    }
+    // The first line marked at column x, or -1.
+    static int marked_line(int x) {
+        for (int y = 0; y < 24; ++y)
+            if (plat::script::cell_attr(x, y) == colour_field) return y;
+        return -1;
+    }
 };
 
 }  // namespace vrd::test

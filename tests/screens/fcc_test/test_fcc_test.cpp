@@ -13,7 +13,6 @@ struct FccTestTest : test::EditScreenTest {
                           {450, "800 MHz"},          {451, "900 MHz"}};
     void SetUp() override {
         EditScreenTest::SetUp();
-        g_fcc_test_cursor = {};
         g_image.fill(kTestTableRun, 0xFF);
     }
     static void band(int type) { g_image.set_bits(kBandTypeBits, uint8_t(type)); }
@@ -22,6 +21,26 @@ struct FccTestTest : test::EditScreenTest {
     // channel field shows them below the box.
     static std::string rx() { return line(22); }
     static std::string tx() { return line(23).substr(0, 15); }
+    struct Cell {
+        int entry = 0;
+        int field = 0;  // 0 channel number, 1 offset
+    };
+    // The keys that bring the cursor there from the first cell.
+    static std::string to(Cell at) {
+        std::string keys;
+        for (int i = 0; i < at.entry; ++i) keys += "Down ";
+        return keys + (at.field ? "Right " : "");
+    }
+    // The cell the screen stands on: its entry number is marked, at column
+    // 18 from line 7 and 26 columns further right for the second block of
+    // eight, and so is the offset when the cursor is on it.
+    static Cell cell() {
+        for (int block = 0; block < 2; ++block)
+            for (int y = 7; y < 15; ++y)
+                if (plat::script::cell_attr(18 + 26 * block, y) == colour_field)
+                    return {y - 7 + 8 * block, plat::script::cell_attr(32 + 26 * block, y) == colour_field ? 1 : 0};
+        return {-1, -1};
+    }
 };
 
 TEST_F(FccTestTest, NineHundredChannelOneAndItsOffsets) {
@@ -54,7 +73,7 @@ TEST_F(FccTestTest, EightHundredChannels) {
     };
     band(9);
     for (const Case& c : cases) {
-        g_fcc_test_cursor = {};
+        reset_fcc_test_screen();
         EXPECT_FALSE(run(std::string("\"") + c.typed + "\" Enter Left"));
         EXPECT_EQ(rx(), std::string("  STR:") + c.receive) << c.typed;
         EXPECT_EQ(tx(), std::string("  STR:") + c.transmit) << c.typed;
@@ -77,7 +96,7 @@ TEST_F(FccTestTest, OutOfRangeChannelsAreLimitedWithABeep) {
     };
     for (const Case& c : {Case{10, "0", "935.01250"}, Case{10, "400", "939.98750"}, Case{9, "999", "870.00000"}}) {
         band(c.band);
-        g_fcc_test_cursor = {};
+        reset_fcc_test_screen();
         EXPECT_FALSE(run(std::string("\"") + c.typed + "\" Enter Left"));
         EXPECT_EQ(rx(), std::string("  STR:") + c.receive) << c.typed;
         EXPECT_EQ(bells(), 1) << c.typed;
@@ -86,19 +105,18 @@ TEST_F(FccTestTest, OutOfRangeChannelsAreLimitedWithABeep) {
 
 TEST_F(FccTestTest, OffsetOfAnEmptyEntryBeepsAndBlanksClearAnEntry) {
     band(10);
-    g_fcc_test_cursor = {0, 1};
-    EXPECT_FALSE(run("F2"));
+    EXPECT_FALSE(run(to({0, 1}) + "F2"));
     EXPECT_EQ(bells(), 1);
-    g_fcc_test_cursor = {};
+    reset_fcc_test_screen();
     EXPECT_TRUE(run("\"5\" Enter Left \"   \" Enter Esc"));
     EXPECT_EQ(g_image.bytes[kTestTable], 0xFF);
 }
 
 TEST_F(FccTestTest, MovingBetweenTheBlocks) {
     struct Case {
-        FccTestCursor from;
+        Cell from;
         const char* key;
-        FccTestCursor to;
+        Cell to;
     };
     const Case cases[] = {
         {{0, 0}, "Right", {0, 1}}, {{0, 1}, "Right", {8, 0}}, {{9, 0}, "Left", {1, 1}}, {{9, 1}, "Left", {9, 0}},
@@ -106,10 +124,10 @@ TEST_F(FccTestTest, MovingBetweenTheBlocks) {
     };
     band(10);
     for (const Case& c : cases) {
-        g_fcc_test_cursor = c.from;
-        run(std::string(c.key) + " Esc");
-        EXPECT_EQ(g_fcc_test_cursor.entry, c.to.entry) << c.key << int(c.from.entry);
-        EXPECT_EQ(g_fcc_test_cursor.field, c.to.field) << c.key << int(c.from.entry);
+        reset_fcc_test_screen();
+        EXPECT_FALSE(run(to(c.from) + c.key));
+        EXPECT_EQ(cell().entry, c.to.entry) << c.key << c.from.entry;
+        EXPECT_EQ(cell().field, c.to.field) << c.key << c.from.entry;
     }
 }
 

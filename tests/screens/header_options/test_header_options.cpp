@@ -15,6 +15,15 @@ struct HeaderOptionsTest : test::EditScreenTest {
         g_image.byte(kModeByte) = '0';
     }
     static bool run(const std::string& keys) { return EditScreenTest::run(header_options_screen, keys); }
+    // The keys that bring the cursor from the first row down to row.
+    static std::string to_row(int row) {
+        std::string keys;
+        for (int i = 0; i < row; ++i) keys += "Down ";
+        return keys;
+    }
+    // The row the screen stands on: its label at column 12 from line 8 is
+    // marked.
+    static int row() { return marked_line(12) - 8; }
 };
 
 TEST_F(HeaderOptionsTest, TypedTimesAreMillisecondsInStepsOfFifty) {
@@ -29,17 +38,16 @@ TEST_F(HeaderOptionsTest, TypedTimesAreMillisecondsInStepsOfFifty) {
         {2, "0.2", 500, 1},   {2, "1.99", 1950, 0},
     };
     for (const Case& c : cases) {
-        g_header_options_row = uint8_t(c.row);
-        EXPECT_TRUE(run(std::string("\"") + c.typed + "\" Enter Esc"));
+        reset_header_options_screen();
+        EXPECT_FALSE(run(to_row(c.row) + "\"" + c.typed + "\" Enter"));
         EXPECT_EQ(word(c.row == 1 ? kHeaderRow1 : kHeaderRow2), c.stored) << c.typed;
         EXPECT_EQ(bells(), c.beeps) << c.typed;
-        EXPECT_EQ(g_header_options_row, c.row + 1) << c.typed;
+        EXPECT_EQ(row(), c.row + 1) << c.typed;
     }
 }
 
 TEST_F(HeaderOptionsTest, SecondsAreLimitedToThreeHundred) {
-    g_header_options_row = 4;
-    EXPECT_TRUE(run("\"301\" Enter \"12\" Enter Esc"));
+    EXPECT_TRUE(run(to_row(4) + "\"301\" Enter \"12\" Enter Esc"));
     EXPECT_EQ(word(kHeaderRow4), 300);
     EXPECT_EQ(word(kHeaderRow5), 12);
     EXPECT_EQ(bells(), 1);
@@ -48,8 +56,7 @@ TEST_F(HeaderOptionsTest, SecondsAreLimitedToThreeHundred) {
 TEST_F(HeaderOptionsTest, ScanTypeNoneLocksTheTimes) {
     g_image.byte(kModeByte) = 0xFF;
     g_image.set_word(kHeaderRow1, 1000);
-    g_header_options_row = 1;
-    EXPECT_FALSE(run("F2 \"2\" S-F2"));
+    EXPECT_FALSE(run(to_row(1) + "F2 \"2\" S-F2"));
     EXPECT_EQ(word(kHeaderRow1), 1000);
     EXPECT_EQ(bells(), 2);
     EXPECT_TRUE(shows(9, "[****"));
@@ -73,7 +80,7 @@ TEST_F(HeaderOptionsTest, ScanTypeCorrectsTheResumeMode) {
         {'0', '5', "Down Down Down F2", '0', '0'},
     };
     for (const Case& c : cases) {
-        g_header_options_row = 0;
+        reset_header_options_screen();
         g_image.byte(kModeByte) = c.scan;
         g_image.byte(kHeaderRow3) = c.resume;
         run(std::string(c.keys) + " Esc");
@@ -89,19 +96,36 @@ TEST_F(HeaderOptionsTest, TimeOutsideItsRangeShowsBlankAndStepsFromTheBounds) {
     };
     for (const Case& c : {Case{"F2", 50}, Case{"S-F2", 5000}}) {
         g_image.set_word(kHeaderRow1, 0);
-        g_header_options_row = 1;
-        EXPECT_FALSE(run(""));
+        reset_header_options_screen();
+        EXPECT_FALSE(run(to_row(1)));
         EXPECT_EQ(text_at(12 + 11 + 4, 9, 4), "    ");
         run(std::string(c.key) + " Esc");
         EXPECT_EQ(word(kHeaderRow1), c.after) << c.key;
     }
 }
 
+TEST_F(HeaderOptionsTest, ScanRangeIsToldByBitZeroAndF2WritesTheOtherCode) {
+    TestMessages range{{686, "All"}, {687, "Selected"}};
+    struct Case {
+        uint8_t before;
+        const char* shown;
+        uint8_t after;
+    };
+    for (const Case& c : {Case{'0', "[All", '1'}, Case{'1', "[Selected", '0'}, Case{0xFF, "[Selected", '0'}, Case{0xFE, "[All", '1'}}) {
+        g_image.byte(kHeaderRow6) = c.before;
+        EXPECT_FALSE(run(to_row(6)));
+        EXPECT_TRUE(shows(14, c.shown)) << int(c.before);
+        reset_header_options_screen();
+        EXPECT_FALSE(run(to_row(6) + "F2"));
+        EXPECT_EQ(g_image.byte(kHeaderRow6), c.after) << int(c.before);
+        reset_header_options_screen();
+    }
+}
+
 TEST_F(HeaderOptionsTest, PortablesShowDashesOnTheLastRow) {
     g_edit.mobile = 0;
-    g_header_options_row = 8;
     const uint8_t before = g_image.bytes[kHeaderRow8.at];
-    EXPECT_FALSE(run("F2"));
+    EXPECT_FALSE(run(to_row(8) + "F2"));
     EXPECT_EQ(g_image.bytes[kHeaderRow8.at], before);
     EXPECT_EQ(bells(), 1);
     EXPECT_TRUE(shows(16, "[------"));

@@ -9,11 +9,13 @@
 #include "data/defaults.h"
 #include "data/image.h"
 #include "platform/headless.h"
+#include "platform/platform.h"
 #include "screens/key_assignment/key_assignment_screen.h"
 #include "screens/key_assignment/key_functions.h"
 #include "support/messages.h"
 #include "support/script.h"
 #include "support/toolkit.h"
+#include "ui/colour.h"
 #include "ui/keyboard.h"
 #include "ui/window.h"
 
@@ -47,7 +49,7 @@ struct KeyFunctionsTest : ::testing::Test {
         clear_image(g_image);
         default_data(true);
         g_image.set_bit(kPropertyBit, false);
-        g_key_assignment = KeyAssignmentState{};
+        reset_key_assignment_screen();
     }
     void TearDown() override {
         screen_reset();
@@ -58,6 +60,26 @@ struct KeyFunctionsTest : ::testing::Test {
         key_assignment_screen();
     }
     static std::string snaps() { return plat::script::snapshots(); }
+    // The keys that bring the cursor from the first row down to row.
+    static std::string to_row(int row) {
+        std::string keys;
+        for (int i = 0; i < row; ++i) keys += "Down ";
+        return keys;
+    }
+    // The row marked in the screen's label column x from line 6: the
+    // screen's own at 8, the keypad's at 9.
+    static int marked_row(int x) {
+        for (int y = 6; y < 24; ++y)
+            if (plat::script::cell_attr(x, y) == colour_field) return y - 6;
+        return -1;
+    }
+    // The row the screen stands on when it is opened again.
+    int row() {
+        stop_script();
+        start_toolkit("");
+        EXPECT_THROW(key_assignment_screen(), plat::InputEnded);
+        return marked_row(8);
+    }
 };
 
 int entry_of(uint8_t code, bool mobile) {
@@ -148,11 +170,10 @@ TEST_F(KeyFunctionsTest, LetterSearchWalksTheNamesOfALetter) {
 
 TEST_F(KeyFunctionsTest, ScreenSearchesStepsAndPicks) {
     set_model(kMobile);
-    g_key_assignment.row = 1;  // key 1, slot 0
     g_image.bytes[kKeyFunctions] = 'O';
-    // "s" twice walks to Squelch; Space steps on past Emergency, which is
-    // not for row 1, to Function.
-    run("\"s\" \"s\" Space snap Esc");
+    // On key 1, slot 0, "s" twice walks to Squelch; Space steps on past
+    // Emergency, which is not for row 1, to Function.
+    run("Down \"s\" \"s\" Space snap Esc");
     EXPECT_EQ(g_image.bytes[kKeyFunctions], '6');
     EXPECT_NE(snaps().find("Key 1      : [Function"), std::string::npos) << snaps();
     stop_script();
@@ -166,9 +187,8 @@ TEST_F(KeyFunctionsTest, ScreenSearchesStepsAndPicks) {
 
 TEST_F(KeyFunctionsTest, EscInThePickListLeavesTheScreen) {
     set_model(kPortable);
-    g_key_assignment.row = 1;
     g_image.bytes[kKeyFunctions] = 'O';
-    run("F2 Up Esc");
+    run("Down F2 Up Esc");
     EXPECT_EQ(g_image.bytes[kKeyFunctions], 'O');
     EXPECT_EQ(g_keys.cmd, CMD_ESC);
 }
@@ -186,20 +206,24 @@ TEST_F(KeyFunctionsTest, KeypadBitRemovesTheKeypadRow) {
         SCOPED_TRACE(c.what);
         set_model(c.model);
         g_image.set_bit(kKeypadNotInUse, false);
-        g_key_assignment.row = uint8_t(c.bit_row);
+        reset_key_assignment_screen();
         // The keypad row is there, then gone at once.
-        run("snap F2 snap Down Esc");
+        run(to_row(c.bit_row) + "snap F2 snap Down Esc");
         EXPECT_TRUE(g_image.bit(kKeypadNotInUse));
         const std::string all = snaps();
         const size_t second = all.find("=== snap 2");
         EXPECT_NE(all.substr(0, second).find("Keypad keys"), std::string::npos);
         EXPECT_EQ(all.substr(second).find("Keypad keys"), std::string::npos);
-        EXPECT_EQ(g_key_assignment.row, c.after_down);
+        EXPECT_EQ(row(), c.after_down);
         stop_script();
-        // A cursor left on the keypad row comes back on the last row.
-        g_key_assignment.row = uint8_t(c.keypad_row);
-        run("Esc");
-        EXPECT_EQ(g_key_assignment.row, c.keypad_row - 1);
+        // A cursor left on the keypad row comes back on the last row once
+        // the keypad is no longer in use.
+        g_image.set_bit(kKeypadNotInUse, false);
+        reset_key_assignment_screen();
+        run(to_row(c.keypad_row) + "Esc");
+        stop_script();
+        g_image.set_bit(kKeypadNotInUse, true);
+        EXPECT_EQ(row(), c.keypad_row - 1);
         stop_script();
     }
 }
@@ -207,18 +231,21 @@ TEST_F(KeyFunctionsTest, KeypadBitRemovesTheKeypadRow) {
 TEST_F(KeyFunctionsTest, KeypadNeedsTheFunctionKey) {
     set_model(kMobile);
     g_image.set_bit(kKeypadNotInUse, false);
-    g_key_assignment.row = 12;
     g_image.bytes[kKeypadList + 14] = '3';
     // Without "6" on a key the note comes first; a key ends it and the
     // keypad opens. Up to the * key, whose stepping offers Emergency as
     // the mobile's row 10 does.
     g_image.bytes[kKeyFunctions + 5] = 'O';
-    run("Enter snap Enter Up Up snap Space Esc Esc");
+    run(to_row(12) + "Enter snap Enter Up Up snap Space Esc Esc");
     std::string all = snaps();
     EXPECT_NE(all.find("Assign Function first."), std::string::npos);
     EXPECT_NE(all.find("Keypad Keys"), std::string::npos);
-    EXPECT_EQ(g_key_assignment.keypad_row, 10);
     EXPECT_EQ(g_image.bytes[kKeypadList + 14], '4');
+    stop_script();
+    // The keypad opens again on the * key.
+    start_toolkit("Enter Enter");
+    EXPECT_THROW(key_assignment_screen(), plat::InputEnded);
+    EXPECT_EQ(marked_row(9), 10);
     stop_script();
     g_image.bytes[kKeyFunctions + 5] = '6';
     run("Enter snap Esc Esc");

@@ -28,8 +28,25 @@ TEST_F(TwoLineTextTest, FortyCharactersRunOnIntoTheSecondLine) {
     EXPECT_EQ(text(), "Ab" + std::string(30, ' ') + "cD" + std::string(30, ' '));
 }
 
+TEST_F(TwoLineTextTest, HelpWordsOnBothLines) {
+    for (const char* keys : {"", "Down"}) {
+        EXPECT_FALSE(run(keys));
+        EXPECT_EQ(g_keys.help_chapter, 12) << keys;
+        EXPECT_EQ(g_keys.help_topic, 259) << keys;
+        EXPECT_EQ(plat::cursor_y(), *keys ? 10 : 9) << keys;
+    }
+}
+
 TEST_F(TwoLineTextTest, ErasedTextIsAllEmpty) {
     EXPECT_TRUE(run("\"x\" Bksp Enter \"y\" Bksp Enter Esc"));
+    EXPECT_EQ(text(), std::string(64, '\xFF'));
+}
+
+TEST_F(TwoLineTextTest, EnterAloneMakesABlankTextEmpty) {
+    g_image.fill(kTwoLineText, ' ');
+    EXPECT_TRUE(run("Down Esc"));
+    EXPECT_EQ(text(), std::string(64, ' ')) << "no Enter, no change";
+    EXPECT_FALSE(run("Enter"));
     EXPECT_EQ(text(), std::string(64, '\xFF'));
 }
 

@@ -14,10 +14,18 @@ struct ModeTest : test::EditScreenTest {
                           {669, "None"}, {234, "ID missing"}, {82, "Warning"}, {722, "Press a key"}};
     void SetUp() override {
         EditScreenTest::SetUp();
-        g_mode_cursor = {};
         set_mode(3);
     }
     static bool run(const std::string& keys) { return EditScreenTest::run(mode_screen, keys); }
+    // The keys that bring the cursor from the first row down to row.
+    static std::string to_row(int row) {
+        std::string keys;
+        for (int i = 0; i < row; ++i) keys += "Down ";
+        return keys;
+    }
+    // The row the screen stands on: its label at column 22 from line 5 is
+    // marked.
+    static int row() { return marked_line(22) - 5; }
     static void set_mode(int m) { g_image.set_bits(kOptionMode, uint8_t(m)); }
     static int mode() { return g_image.bits(kOptionMode); }
 };
@@ -38,28 +46,27 @@ TEST_F(ModeTest, ModeCyclesByTheOptionTwoFlag) {
         g_edit.option2 = c.option2;
         for (size_t i = 0; i < c.modes.size(); ++i) {
             set_mode(i == 0 ? 0 : c.modes[i - 1]);
-            g_mode_cursor = {12, 0};
+            reset_mode_screen();
             g_image.byte(kModeRow14) = 1;
             g_image.set_word(kModeRow15, 1);
             g_image.run(kModeRow13)[0] = '1';
-            EXPECT_FALSE(run(c.key));
+            EXPECT_FALSE(run(to_row(12) + c.key));
             EXPECT_EQ(mode(), c.modes[i]) << c.key << " option2 " << int(c.option2) << " step " << i;
         }
     }
     // Without option 2 a mode 2 stays, and the names follow the mode.
     g_edit.option2 = 0;
     set_mode(2);
-    g_mode_cursor = {12, 0};
-    EXPECT_FALSE(run("F2"));
+    reset_mode_screen();
+    EXPECT_FALSE(run(to_row(12) + "F2"));
     EXPECT_EQ(mode(), 2);
     EXPECT_TRUE(shows(17, "[Status"));
 }
 
 TEST_F(ModeTest, ModeTwoLocksTheTimes) {
     set_mode(2);
-    g_mode_cursor = {2, 0};
     const uint16_t before = word(kModeRow2);
-    EXPECT_FALSE(run("F2 \"5\""));
+    EXPECT_FALSE(run(to_row(2) + "F2 \"5\""));
     EXPECT_EQ(word(kModeRow2), before);
     EXPECT_EQ(bells(), 1);
     EXPECT_TRUE(shows(7, "[**"));
@@ -81,10 +88,10 @@ TEST_F(ModeTest, TypedRows) {
         {2, "99", 60, 1},   {3, "10", 30, 1},
     };
     for (const Case& c : cases) {
-        g_mode_cursor = {uint8_t(c.row), 0};
+        reset_mode_screen();
         set_mode(0);
         g_image.byte(kModeRow14) = 1;
-        run(std::string("\"") + c.typed + "\" Enter Esc");
+        run(to_row(c.row) + "\"" + c.typed + "\" Enter Esc");
         const uint16_t stored = c.row == 14 ? g_image.byte(kModeRow14)
                                 : c.row == 1 ? word(kModeRow1)
                                 : word(c.row == 2 ? kModeRow2 : kModeRow3);
@@ -97,8 +104,7 @@ TEST_F(ModeTest, AlertTimeBelowThePreAlertLowersIt) {
     g_image.byte(kCommonItem14) = '6';
     g_image.byte(kModeRow6) = 30;
     g_image.byte(kModeRow7) = 20;
-    g_mode_cursor = {6, 0};
-    EXPECT_FALSE(run("\"10\" Enter F2"));
+    EXPECT_FALSE(run(to_row(6) + "\"10\" Enter F2"));
     EXPECT_EQ(g_image.byte(kModeRow6), 10);
     EXPECT_EQ(g_image.byte(kModeRow7), 0);  // lowered to 10, which is now its top: F2 wraps
     EXPECT_EQ(bells(), 1);
@@ -128,21 +134,23 @@ TEST_F(ModeTest, LeavingWithoutTheModesFieldSetsModeThree) {
 }
 
 TEST_F(ModeTest, DefaultChannelTakesTwoColumns) {
-    g_mode_cursor = {0, 0};
     EXPECT_TRUE(run("\"12\" Enter \"300\" Enter Esc"));
     EXPECT_EQ(g_image.byte(kDefaultGroup), 12);
     EXPECT_EQ(g_image.byte(kDefaultChannel), 250);
-    EXPECT_EQ(g_mode_cursor.row, 1);
-    EXPECT_EQ(g_mode_cursor.column, 0);
-    g_mode_cursor = {0, 1};
+    // Kept for the next visit: row 1, and row 0 on its group number.
+    EXPECT_FALSE(run(""));
+    EXPECT_EQ(row(), 1);
+    EXPECT_FALSE(run("Up"));
+    const int group_x = plat::cursor_x();
+    EXPECT_FALSE(run("Right"));
+    EXPECT_GT(plat::cursor_x(), group_x);
     EXPECT_TRUE(run("Left \"\" Bksp F2 Esc"));
     EXPECT_EQ(g_image.byte(kDefaultGroup), 13);
 }
 
 TEST_F(ModeTest, NameRowShowsTheBytesInsideTheTestTable) {
     g_image.set_bit(kModeRow9, true);
-    g_mode_cursor = {10, 0};
-    EXPECT_TRUE(run("\"Alpha\" Enter Esc"));
+    EXPECT_TRUE(run(to_row(10) + "\"Alpha\" Enter Esc"));
     EXPECT_EQ(std::memcmp(g_image.run(kModeRow10), "Alpha     ", 10), 0);
     // The same bytes are the tail of test entry 6 and the head of entry 7.
     EXPECT_EQ(std::memcmp(g_image.bytes + kTestTable + 5 * kPairSize + 4, "Alpha ", 6), 0);
@@ -153,16 +161,24 @@ TEST_F(ModeTest, NameRowShowsTheBytesInsideTheTestTable) {
 TEST_F(ModeTest, InsertingBeforeTheNameAndTheId) {
     g_image.set_bit(kModeRow9, true);
     std::memcpy(g_image.run(kModeRow10), "AB\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 10);
-    g_mode_cursor = {10, 0};
-    EXPECT_FALSE(run("Ins \"X\" Enter"));
+    EXPECT_FALSE(run(to_row(10) + "Ins \"X\" Enter"));
     EXPECT_EQ(std::memcmp(g_image.run(kModeRow10), "XAB       ", 10), 0);
     set_mode(1);
     std::memcpy(g_image.run(kModeRow13), "12\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 16);
-    g_mode_cursor = {13, 0};
-    EXPECT_FALSE(run("Ins \"3\" Enter"));
+    reset_mode_screen();
+    EXPECT_FALSE(run(to_row(13) + "Ins \"3\" Enter"));
     EXPECT_EQ(std::memcmp(g_image.run(kModeRow13), "312\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 16), 0);
-    EXPECT_EQ(g_mode_cursor.row, 14) << "stored, no space refused";
+    EXPECT_EQ(row(), 14) << "stored, no space refused";
     EXPECT_EQ(bells(), 0);
+}
+
+TEST_F(ModeTest, ResetAllBringsTheCursorBack) {
+    EXPECT_FALSE(run(to_row(6)));
+    EXPECT_FALSE(run(""));
+    EXPECT_EQ(row(), 6) << "kept from one visit to the next";
+    reset_all();
+    EXPECT_FALSE(run(""));
+    EXPECT_EQ(row(), 0);
 }
 
 }  // namespace

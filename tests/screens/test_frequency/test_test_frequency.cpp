@@ -40,7 +40,7 @@ struct TestFrequencyTest : ::testing::Test {
         g_edit.mobile = 1;
         clear_image(g_image);
         default_data(true);  // QM-612 on band type 4
-        g_test_frequency_cursor = {};
+        reset_test_frequency_screen();
     }
     unsigned leftovers = leaves_nothing;  // what the run now going may leave
 
@@ -69,6 +69,24 @@ struct TestFrequencyTest : ::testing::Test {
     }
     static void set_entry(int i, const Bytes& b) { std::memcpy(g_image.bytes + kTestTable + 10 * i, b.data(), 10); }
     static void clear_table() { std::memset(g_image.bytes + kTestTable, 0xFF, kTestTableSize); }
+    struct Cell {
+        int entry = 0;
+        int column = 0;  // 0 receive, 1 transmit
+    };
+    // The keys that bring the cursor there from the first cell.
+    static std::string to(Cell at) {
+        std::string keys;
+        for (int i = 0; i < at.entry; ++i) keys += "Down ";
+        return keys + (at.column ? "Right " : "");
+    }
+    // The cell the screen stands on when opened again: the terminal cursor
+    // is in its value.
+    Cell cell() {
+        run_open("");
+        const Cell at{plat::cursor_y() - 6, plat::cursor_x() < 48 ? 0 : 1};
+        stop_toolkit(leftovers);
+        return at;
+    }
     static std::string line(int y) { return plat::script::screen_lines()[size_t(y)]; }
     // n cells from (x, y) as CP437 characters.
     static std::string text_at(int x, int y, int n) {
@@ -123,8 +141,7 @@ TEST_F(TestFrequencyTest, ColumnTitlesSetTheWidths) {
         TestMessages titles{{557, c.rx}, {558, c.tx}};
         clear_table();
         set_entry(0, kEntry146);
-        g_test_frequency_cursor = {0, 1};
-        run_open("");
+        run_open(to({0, 1}));
         EXPECT_EQ(text_at(c.w + 42, 5, int(std::strlen(c.tx_title))), c.tx_title) << c.tx;
         EXPECT_EQ(plat::script::cell_char(c.right, 5), 0xBA) << c.tx;
         EXPECT_EQ(plat::script::cell_char(c.right, 2), 0xBB) << c.tx;
@@ -135,9 +152,9 @@ TEST_F(TestFrequencyTest, ColumnTitlesSetTheWidths) {
 
 TEST_F(TestFrequencyTest, MovingBetweenCells) {
     struct Case {
-        TestFrequencyCursor from;
+        Cell from;
         std::string keys;
-        TestFrequencyCursor to;
+        Cell to;
     };
     const Case cases[] = {
         {{0, 0}, "Up", {15, 0}},
@@ -151,19 +168,22 @@ TEST_F(TestFrequencyTest, MovingBetweenCells) {
         {{15, 1}, "Enter", {0, 0}},
     };
     for (const Case& c : cases) {
-        g_test_frequency_cursor = c.from;
-        run(c.keys + " Esc Enter");
-        EXPECT_EQ(g_test_frequency_cursor.entry, c.to.entry) << c.keys;
-        EXPECT_EQ(g_test_frequency_cursor.column, c.to.column) << c.keys;
+        reset_test_frequency_screen();
+        run(to(c.from) + c.keys + " Esc Enter");
         stop_toolkit(leftovers);
+        const Cell at = cell();
+        EXPECT_EQ(at.entry, c.to.entry) << c.keys;
+        EXPECT_EQ(at.column, c.to.column) << c.keys;
     }
     // The cell is kept from one visit to the next.
-    g_test_frequency_cursor = {};
+    reset_test_frequency_screen();
     run("Down Right Esc Enter");
     stop_toolkit(leftovers);
     run("Down Esc Enter");
-    EXPECT_EQ(g_test_frequency_cursor.entry, 2);
-    EXPECT_EQ(g_test_frequency_cursor.column, 1);
+    stop_toolkit(leftovers);
+    const Cell at = cell();
+    EXPECT_EQ(at.entry, 2);
+    EXPECT_EQ(at.column, 1);
 }
 
 TEST_F(TestFrequencyTest, TypedFrequenciesAreStoredAndEnterMovesOn) {
@@ -173,19 +193,20 @@ TEST_F(TestFrequencyTest, TypedFrequenciesAreStoredAndEnterMovesOn) {
     // 300 is above the band's bound and becomes 174; 46.5234 is below it and becomes 146.
     EXPECT_EQ(entry(1), (Bytes{0x00, 0x00, 0x40, 0x17, 0x00, 0x00, 0x60, 0x14, '6', '2'}));
     EXPECT_EQ(test::g_beeps, 2);
-    EXPECT_EQ(g_test_frequency_cursor.entry, 2);
-    EXPECT_EQ(g_test_frequency_cursor.column, 0);
+    const Cell at = cell();
+    EXPECT_EQ(at.entry, 2);
+    EXPECT_EQ(at.column, 0);
 }
 
 TEST_F(TestFrequencyTest, RefusedStoresKeepTheCursor) {
     clear_table();
     set_entry(0, kEntry146);
-    g_test_frequency_cursor = {3, 1};
-    run("\"147\" Enter Esc Enter");  // transmit before receive
+    run(to({3, 1}) + "\"147\" Enter Esc Enter");  // transmit before receive
     EXPECT_EQ(entry(3), kUnsetEntry);
     EXPECT_EQ(test::g_messages, (std::vector<int>{725}));
-    EXPECT_EQ(g_test_frequency_cursor.column, 1);
-    EXPECT_EQ(g_test_frequency_cursor.entry, 3);
+    const Cell at = cell();
+    EXPECT_EQ(at.entry, 3);
+    EXPECT_EQ(at.column, 1);
 }
 
 TEST_F(TestFrequencyTest, EscAfterTypingStoresNothing) {
@@ -201,24 +222,23 @@ TEST_F(TestFrequencyTest, ClearingFrequencies) {
     set_entry(1, kEntry146);
     // The transmit frequency alone, then the receive frequency of an entry
     // while another keeps its own: the cursor stays on each.
-    g_test_frequency_cursor = {0, 1};
-    run("\"1\" Bksp Enter Left \"1\" Bksp Enter Esc Enter");
+    run(to({0, 1}) + "\"1\" Bksp Enter Left \"1\" Bksp Enter Esc Enter");
     EXPECT_EQ(entry(0), kUnsetEntry);
     EXPECT_EQ(entry(1), kEntry146);
-    EXPECT_EQ(g_test_frequency_cursor.entry, 0);
-    EXPECT_EQ(g_test_frequency_cursor.column, 0);
+    const Cell at = cell();
+    EXPECT_EQ(at.entry, 0);
+    EXPECT_EQ(at.column, 0);
 }
 
 TEST_F(TestFrequencyTest, ClearingTheLastReceiveFrequencyBringsBackTheBandDefaults) {
     clear_table();
     set_entry(4, kEntry146);
-    g_test_frequency_cursor = {4, 0};
-    run_open("\"1\" Bksp Enter");
+    run_open(to({4, 0}) + "\"1\" Bksp Enter");
     EXPECT_EQ(entry(0), kBand4First);
     EXPECT_EQ(entry(5), (Bytes{0x00, 0x00, 0x04, 0x16, 0x00, 0x00, 0x04, 0x16, '5', '2'}));
     EXPECT_EQ(entry(6), kUnsetEntry);
-    EXPECT_EQ(g_test_frequency_cursor.entry, 4);
-    EXPECT_EQ(g_test_frequency_cursor.column, 0);
+    EXPECT_EQ(plat::cursor_y(), 6 + 4) << "the cursor stays on the entry";
+    EXPECT_LT(plat::cursor_x(), 48);
     // The screen shows them at once.
     EXPECT_EQ(text_at(24, 6, 36), " 1 : [160.05000]         [160.10000]");
 }

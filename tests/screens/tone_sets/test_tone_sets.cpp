@@ -12,12 +12,26 @@ struct ToneSetTest : test::EditScreenTest {
     TestMessages messages{{433, "Tone Sets"}, {434, "Set 1"}, {435, "Set 2"}, {436, "Set 3"}};
     void SetUp() override {
         EditScreenTest::SetUp();
-        g_tone_set_cursor = {};
         g_image.fill(ImageRun{kToneSets, kToneSetCount * kToneSetSize}, 0xFF);
         g_image.fill(ImageRun{kHeaderToneBits, 15}, 0);
         for (int p = 0; p < 3; ++p) set(p, tone_set_byte18) = '0';
     }
     static bool run(const std::string& keys) { return EditScreenTest::run(tone_set_screen, keys); }
+    // The keys that bring the cursor from the first row of the first page
+    // there.
+    static std::string to(int row, int page) {
+        std::string keys;
+        for (int i = 0; i < row; ++i) keys += "Down ";
+        for (int i = 0; i < page; ++i) keys += "PgDn ";
+        return keys;
+    }
+    // The row the screen stands on: the one line from line 9 on with a
+    // mark (its label, or the value a change key changes).
+    static int row() {
+        for (int y = 9; y < 19; ++y)
+            if (marked_x(y) >= 0) return y - 9;
+        return -1;
+    }
     static uint8_t& set(int page, int byte) { return g_image.bytes[kToneSets + kToneSetSize * page + byte]; }
     static uint16_t set_word(int page, int at) { return word(uint16_t(kToneSets + kToneSetSize * page + at)); }
 };
@@ -36,9 +50,9 @@ TEST_F(ToneSetTest, FrequenciesAndTheirLimits) {
         {1, 4, "1500.5", 15005, 15305, 14705, 0},
     };
     for (const Case& c : cases) {
-        g_tone_set_cursor = {uint8_t(c.row), uint8_t(c.page)};
+        reset_tone_set_screen();
         g_image.fill(ImageRun{kHeaderToneANominal, 12}, 0);
-        EXPECT_TRUE(run(std::string("\"") + c.typed + "\" Enter Esc"));
+        EXPECT_TRUE(run(to(c.row, c.page) + "\"" + c.typed + "\" Enter Esc"));
         const int base = 2 * (c.row - 4);
         EXPECT_EQ(set_word(c.page, tone_set_a + base), c.nominal) << c.typed;
         EXPECT_EQ(set_word(c.page, tone_set_a_upper + 2 * base), c.upper) << c.typed;
@@ -90,10 +104,9 @@ TEST_F(ToneSetTest, TheClashOnPageZeroReachesTheHeader) {
     EXPECT_EQ(set(0, tone_set_byte18), '4');
     EXPECT_EQ(set(0, tone_set_byte19), '3');
     EXPECT_EQ(g_image.byte(kHeaderToneBits), 0xF5);
-    g_tone_set_cursor.page = 1;
     set(1, tone_set_byte18) = '2';
     set(1, tone_set_byte19) = '3';
-    EXPECT_TRUE(run("F2 Esc"));
+    EXPECT_TRUE(run("PgDn F2 Esc"));
     EXPECT_EQ(g_image.byte(kHeaderToneBits), 0xF5) << "other pages leave the header alone";
 }
 
@@ -114,12 +127,12 @@ TEST_F(ToneSetTest, SecondToneStepsAndTheHeaderBits) {
         {0, '1', '0', "S-F2", '5', 0x0B},
     };
     for (const Case& c : cases) {
-        g_tone_set_cursor = {2, uint8_t(c.page)};
+        reset_tone_set_screen();
         set(c.page, tone_set_byte18) = c.first;
         set(c.page, tone_set_byte19) = c.second;
         set(c.page, tone_set_bits) = 0;
         g_image.byte(kHeaderToneBits) = 0;
-        run(std::string(c.key) + " Esc");
+        run(to(2, c.page) + c.key + " Esc");
         EXPECT_EQ(set(c.page, tone_set_byte19), c.after) << c.key << int(c.second);
         EXPECT_EQ(g_image.byte(kHeaderToneBits), c.header) << c.key << int(c.second);
     }
@@ -128,8 +141,7 @@ TEST_F(ToneSetTest, SecondToneStepsAndTheHeaderBits) {
 TEST_F(ToneSetTest, TimeOfTheFirstSetGoesToTheHeader) {
     set(0, tone_set_time) = 5;
     set(0, tone_set_time + 1) = 0;
-    g_tone_set_cursor = {9, 0};
-    EXPECT_TRUE(run("F2 Esc"));
+    EXPECT_TRUE(run(to(9, 0) + "F2 Esc"));
     EXPECT_EQ(set_word(0, tone_set_time), 6);
     EXPECT_EQ(word(kHeaderToneTime), 6);
     EXPECT_TRUE(run("\"0\" Enter Esc"));
@@ -141,15 +153,14 @@ TEST_F(ToneSetTest, TimeOfTheFirstSetGoesToTheHeader) {
 // and no byte outside the set.
 TEST_F(ToneSetTest, AlertRowsTurnTheirPagesBitOver) {
     for (int page = 0; page < 3; ++page) {
-        g_tone_set_cursor = {1, uint8_t(page)};
+        reset_tone_set_screen();
         set(page, tone_set_bits) = 0;
         set(page, tone_set_byte19) = '1';  // the second alert counts only with a second tone
         const uint8_t outside = g_image.bytes[tone_set_bits];
-        EXPECT_TRUE(run("F2 Esc"));
+        EXPECT_TRUE(run(to(1, page) + "F2 Esc"));
         EXPECT_EQ(set(page, tone_set_bits), 0x01) << page;
         EXPECT_EQ(g_image.bytes[tone_set_bits], outside) << page;
-        g_tone_set_cursor = {3, uint8_t(page)};
-        EXPECT_TRUE(run("F2 Esc"));
+        EXPECT_TRUE(run("Down Down F2 Esc"));  // the row and page are kept
         EXPECT_EQ(set(page, tone_set_bits), 0x03) << page;
     }
 }
@@ -165,10 +176,9 @@ TEST_F(ToneSetTest, PageKeys) {
         {0, "F8", 0, 1}, {0, "End", 2, 0}, {2, "PgDn", 2, 1}, {2, "Home", 0, 0}, {0, "F7 PgDn", 2, 0}, {2, "PgUp", 1, 0},
     };
     for (const Case& c : cases) {
-        g_tone_set_cursor = {3, c.from};
-        EXPECT_FALSE(run(c.keys));
-        EXPECT_EQ(g_tone_set_cursor.page, c.to) << c.keys;
-        EXPECT_EQ(g_tone_set_cursor.row, 3) << c.keys;
+        reset_tone_set_screen();
+        EXPECT_FALSE(run(to(3, c.from) + c.keys));
+        EXPECT_EQ(row(), 3) << c.keys;
         EXPECT_EQ(bells(), c.beeps) << c.keys;
         EXPECT_TRUE(shows(7, c.to == 0 ? "Set 1" : c.to == 1 ? "Set 2" : "Set 3")) << c.keys;
     }
