@@ -200,24 +200,6 @@ std::vector<Finding> check_image(const RadioView& r) {
 
 namespace {
 
-std::string json_string(const std::string& s) {
-    std::string q = "\"";
-    for (const char ch : s) {
-        const unsigned char u = static_cast<unsigned char>(ch);
-        if (ch == '"' || ch == '\\') {
-            q += '\\';
-            q += ch;
-        } else if (u < 0x20) {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\u%04x", u);
-            q += esc;
-        } else {
-            q += ch;
-        }
-    }
-    return q + "\"";
-}
-
 // One finding as a line, or as an element of the JSON array.
 void print_finding(const std::string& file, const char* severity, const std::string& place, const std::string& message, bool json,
                    bool& first) {

@@ -86,24 +86,6 @@ std::string text_of(const Difference& d) {
     return d.place + ": " + d.field + " " + d.from.value_or("(none)") + " -> " + d.to.value_or("(none)");
 }
 
-std::string json_string(const std::string& s) {
-    std::string out = "\"";
-    for (const char ch : s) {
-        const auto u = static_cast<unsigned char>(ch);
-        if (ch == '"' || ch == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (u < 0x20) {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\u%04x", u);
-            out += esc;
-        } else {
-            out += ch;
-        }
-    }
-    return out + "\"";
-}
-
 std::string json_value(const std::optional<std::string>& v) { return v ? json_string(*v) : "null"; }
 
 // {"place": ..., "field": ..., "from": ..., "to": ...}; a whole place has

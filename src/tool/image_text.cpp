@@ -299,6 +299,24 @@ bool needs_quotes(const std::string& s) {
 
 }  // namespace
 
+std::string json_string(const std::string& s) {
+    std::string out = "\"";
+    for (const char ch : s) {
+        const auto u = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (u < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", u);
+            out += esc;
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
+}
+
 std::string cut_text(const std::string& text, size_t shown) {
     const size_t n = character_count(text);
     if (n <= shown + shown / 2) return text;

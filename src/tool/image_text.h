@@ -72,6 +72,10 @@ constexpr size_t kValueShown = 40, kMessageShown = 240;
 std::string cut_text(const std::string& text, size_t shown = kValueShown);
 std::string value_cut_in(std::string message, const std::string& value);
 
+// A text as a JSON string: quoted, with quotes, backslashes and control
+// characters escaped (check's and diff's --json).
+std::string json_string(const std::string& s);
+
 // The header the program writes for an image.
 void standard_header(const Image& image, uint8_t* out);
 
