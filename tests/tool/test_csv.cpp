@@ -117,7 +117,7 @@ ReadBack read_as_chirp(std::string text) {
         const size_t before = r.faults.size();
         if (!number_cell(cell("Location"), false)) r.faults.push_back(at + "Location " + cell("Location"));
         else if (!locations.insert(cell("Location")).second) r.faults.push_back(at + "Location " + cell("Location") + " twice");
-        if (!number_cell(power, true)) r.faults.push_back(at + "Invalid power specification: '" + cell("Power") + "'");
+        if (!number_cell(power, true)) r.faults.push_back(at + "Power '" + cell("Power") + "' is no number of watts");
         if (!number_cell(cell("Frequency"), true)) r.faults.push_back(at + "Frequency " + cell("Frequency"));
         if (!number_cell(cell("Offset"), true)) r.faults.push_back(at + "Offset " + cell("Offset"));
         if (!duplex.count(cell("Duplex"))) r.faults.push_back(at + "Duplex " + cell("Duplex"));
