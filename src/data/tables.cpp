@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <memory>
 
 #include "data/dialogs.h"
 #include "data/image.h"
@@ -149,6 +150,8 @@ int find_group_record(const Image& image, uint8_t g) {
         if (group_record(image, i)[group_number] == g + 1) return i;
     return -1;
 }
+
+uint8_t bitmap_bit(const Image& image, uint16_t bitmap, int index) { return (image.bytes[bitmap + index / 8] >> (index % 8)) & 1; }
 
 uint8_t bitmap_op(Image& image, uint16_t bitmap, int index, FlagOp op) {
     uint8_t& byte = image.bytes[bitmap + index / 8];
@@ -330,8 +333,7 @@ bool channel_at_or_above(const Image& image, uint8_t g, uint8_t c) {
 }
 
 uint8_t record_channel_flag(const Image& image, uint16_t record_offset) {
-    const int r = (record_offset - kChannelTable) / kChannelRecordSize;
-    return (image.bytes[kChannelFlags + r / 8] >> (r % 8)) & 1;
+    return bitmap_bit(image, kChannelFlags, (record_offset - kChannelTable) / kChannelRecordSize);
 }
 
 int free_bytes(const Image& image) { return (kMaxChannels - counter_value(image, kChannelCounter)) * kChannelRecordSize; }
@@ -427,6 +429,46 @@ void new_channel_defaults(Image& image, uint8_t g, uint8_t c, bool new_group) {
     if (new_group) write_name(image.bytes + group_at + group_name, "%3d       ", g + 1);
     write_name(image.bytes + channel_at + channel_name, "  CH %3d  ", c + 1);
     channel_flag(image, g, c, flag_set);
+}
+
+uint8_t copy_group(const Image& from, uint8_t sg, Image& to, uint8_t tg) {
+    if ((&from == &to && sg == tg) || sg >= kMaxGroups || tg >= kMaxGroups || !group_exists(from, sg)) return 2;
+    if (total_channels(to) + channel_count(from, sg) - channel_count(to, tg) > kMaxChannels) return 1;
+    const uint16_t source_group = group_record_offset(from, sg);
+    if (!source_group) return 2;
+    // The source is read before the target changes, which may be its image.
+    uint8_t group[kGroupRecordSize];
+    std::memcpy(group, from.bytes + source_group, sizeof group);
+    const uint8_t group_bit = bitmap_bit(from, kGroupFlags, (source_group - kGroupTable) / kGroupRecordSize);
+    // Either every channel of the source arrives, or nothing changes.
+    const auto before = std::make_unique<Image>(to);
+    const auto refuse = [&] {
+        to = *before;
+        return uint8_t(3);
+    };
+    for (int c = 0, left = channel_count(to, tg); c < kMaxChannels && left > 0; ++c)
+        if (channel_exists(to, tg, uint8_t(c))) {
+            delete_channel(to, tg, uint8_t(c));
+            --left;
+        }
+    for (int c = 0; c < kMaxChannels; ++c) {
+        const uint16_t source = channel_record_offset(from, sg, uint8_t(c));
+        if (!source) continue;
+        uint8_t record[kChannelRecordSize];
+        std::memcpy(record, from.bytes + source, sizeof record);
+        const uint8_t bit = record_channel_flag(from, source);
+        if (add_channel(to, tg, uint8_t(c)) != 0) return refuse();
+        const uint16_t target = channel_record_offset(to, tg, uint8_t(c));
+        if (!target) return refuse();
+        std::memcpy(to.bytes + target, record, sizeof record);
+        to.bytes[target + channel_group] = uint8_t(tg + 1);
+        channel_flag(to, tg, uint8_t(c), bit ? flag_set : flag_clear);
+    }
+    const uint16_t target_group = group_record_offset(to, tg);
+    if (!target_group) return refuse();
+    group_flag(to, tg, group_bit ? flag_set : flag_clear);
+    std::memcpy(to.bytes + target_group + group_count, group + group_count, kGroupRecordSize - group_count);
+    return 0;
 }
 
 bool channels_full(const Image& image) {

@@ -83,6 +83,16 @@ bool channels_full(const Image& image);
 // record other than the group's own, is refused with 2.
 uint8_t add_channel_in(Image& image, uint8_t g, uint8_t c, int group_record, int channel_record);
 
+// Copies group sg of `from` onto group tg of `to` (the same image or
+// another): the target group's channels are deleted, then every channel of
+// the source is added with its whole record (the group byte the target's)
+// and its channel flag bit, and the group's flag bit and its record from
+// the channel count on follow. 0 done; 1 refused because the image would
+// hold more than 250 channels; 2 nothing to copy (the same group, an index
+// above 249, a source without channels); 3 a channel the tables would not
+// take. On 1, 2 and 3 `to` is as it was.
+uint8_t copy_group(const Image& from, uint8_t sg, Image& to, uint8_t tg);
+
 // Deletes channel c of group g: 0 deleted, 2 when it does not exist.
 uint8_t delete_channel(Image& image, uint8_t g, uint8_t c);
 

@@ -4,7 +4,6 @@
 // target's model as its screens would take it. Everything is checked on a
 // copy of the target; the file is written only when nothing was refused.
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <set>
 
@@ -54,7 +53,13 @@ struct Merge {
     void refuse(const std::string& line) { refusals.push_back(line); }
 };
 
-void copy_group(Merge& mg, const Move& m);
+// The step codes the target's rules give a channel's frequencies.
+struct Steps {
+    uint8_t c, rx, tx;
+};
+
+std::vector<Steps> check_group(Merge& mg, const Move& m);
+void copy_group(Merge& mg, const Move& m, const std::vector<Steps>& steps);
 void copy_reference(Merge& mg, const Move& m, const std::vector<Move>& moves);
 
 void run_merge(Merge& mg, const std::vector<Move>& moves, bool replace) {
@@ -98,13 +103,18 @@ void run_merge(Merge& mg, const std::vector<Move>& moves, bool replace) {
         refuse("the target would hold " + std::to_string(held) + " channels, and a radio holds at most " + std::to_string(kMaxChannels) +
                " (" + std::to_string(kMaxChannels - total_channels(target) + removing) + " left)");
     if (!mg.refusals.empty()) return;
+    std::vector<std::vector<Steps>> steps;
+    for (const Move& m : moves) steps.push_back(check_group(mg, m));
+    if (!mg.refusals.empty()) return;
 
+    // The replaced groups go first, so that the count never passes what
+    // the whole merge leaves.
     for (const Move& m : moves) {
         if (!replace) continue;
         for (int c = kMaxChannels - 1; c >= 0; --c)
             if (channel_exists(target, uint8_t(m.to - 1), uint8_t(c))) delete_channel(target, uint8_t(m.to - 1), uint8_t(c));
     }
-    for (const Move& m : moves) copy_group(mg, m);
+    for (size_t i = 0; i < moves.size(); ++i) copy_group(mg, moves[i], steps[i]);
     for (const Move& m : moves) copy_reference(mg, m, moves);
 
     // A default channel or a reference of another group that named a
@@ -122,45 +132,42 @@ void run_merge(Merge& mg, const std::vector<Move>& moves, bool replace) {
     if (!tables_sound(target, &reason)) refuse("the merged tables would be damaged: " + reason);
 }
 
-void copy_group(Merge& mg, const Move& m) {
-    DataFile& source = mg.source;
-    Image& target = mg.target.image;
+std::vector<Steps> check_group(Merge& mg, const Move& m) {
+    const Image& source = mg.source.image;
     const RadioView to = mg.target.view();
-    const uint8_t gs = uint8_t(m.from - 1), gt = uint8_t(m.to - 1);
+    std::vector<Steps> steps;
     for (int c = 0; c < kMaxChannels; ++c) {
-        const uint16_t from_at = channel_record_offset(source.image, gs, uint8_t(c));
+        const uint16_t from_at = channel_record_offset(source, uint8_t(m.from - 1), uint8_t(c));
         if (!from_at) continue;
-        const uint8_t* src = source.image.bytes + from_at;
+        const uint8_t* src = source.bytes + from_at;
         const std::string place = channel_place(m.from, c + 1) + (m.to != m.from ? " (to group " + std::to_string(m.to) + ")" : "");
-        uint8_t rx_step = 0, tx_step = 0;
-        std::string why = refit_frequency(to, "receive", src + channel_rx_freq, src[channel_rx_step], step_set_rx, rx_step);
-        if (why.empty()) why = refit_frequency(to, "transmit", src + channel_tx_freq, src[channel_tx_step], step_set_tx, tx_step);
+        Steps s{uint8_t(c), 0, 0};
+        std::string why = refit_frequency(to, "receive", src + channel_rx_freq, src[channel_rx_step], step_set_rx, s.rx);
+        if (why.empty()) why = refit_frequency(to, "transmit", src + channel_tx_freq, src[channel_tx_step], step_set_tx, s.tx);
         if (why.empty()) {
             if (std::string n = number_not_offered(to, src[channel_number_byte]); !n.empty())
                 why = "number " + std::to_string(src[channel_number_byte]) + " is " + n + " (" + model_label(to) + ")";
         }
-        if (!why.empty()) {
-            mg.refuse(place + ": " + why);
-            continue;
-        }
-        if (add_channel(target, gt, uint8_t(c)) != 0) {
-            mg.refuse(place + ": no record of the target is left for it");
-            continue;
-        }
-        uint8_t* dst = target.bytes + channel_record_offset(target, gt, uint8_t(c));
-        // Everything but the record's own numbers, which the table gives.
-        for (int i = 0; i < kChannelRecordSize; ++i)
-            if (i != channel_number && i != channel_group) dst[i] = src[i];
-        dst[channel_rx_step] = rx_step;
-        dst[channel_tx_step] = tx_step;
-        channel_flag(target, gt, uint8_t(c), channel_flag(source.image, gs, uint8_t(c)) ? flag_set : flag_clear);
+        if (why.empty()) steps.push_back(s);
+        else mg.refuse(place + ": " + why);
     }
-    const uint16_t from_group = group_record_offset(source.image, gs), to_group = group_record_offset(target, gt);
-    if (!from_group || !to_group) return;
-    std::memcpy(target.bytes + to_group + group_name, source.image.bytes + from_group + group_name, kNameSize);
-    std::memcpy(target.bytes + to_group + group_ref_channel + 1, source.image.bytes + from_group + group_ref_channel + 1,
-                size_t(kGroupRecordSize - group_ref_channel - 1));
-    group_flag(target, gt, group_flag(source.image, gs) ? flag_set : flag_clear);
+    return steps;
+}
+
+// The group through the table operations' own group copy, then the step
+// codes of the target's rules.
+void copy_group(Merge& mg, const Move& m, const std::vector<Steps>& steps) {
+    Image& target = mg.target.image;
+    const uint8_t gt = uint8_t(m.to - 1);
+    if (copy_group(mg.source.image, uint8_t(m.from - 1), target, gt) != 0) {
+        mg.refuse(group_place(m.from) + ": the target's tables would not take its channels");
+        return;
+    }
+    for (const Steps& s : steps)
+        if (const uint16_t at = channel_record_offset(target, gt, s.c)) {
+            target.bytes[at + channel_rx_step] = s.rx;
+            target.bytes[at + channel_tx_step] = s.tx;
+        }
 }
 
 // A reference to a channel of a group merged with it follows that group;

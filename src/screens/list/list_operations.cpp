@@ -235,45 +235,12 @@ int copy_channel(uint8_t sg, uint8_t sc, uint8_t tg, uint8_t tc) {
 }
 
 int copy_group(uint8_t sg, uint8_t tg) {
-    if (sg == tg || tg >= kMaxGroups || !group_exists(g_image, sg)) return 2;
-    const int s = channel_count(g_image, sg);
-    const int t = channel_count(g_image, tg);
-    if (total_channels(g_image) + s - t > kMaxChannels) {
-        message_in_window(kMsgTooManyChannels, kWindowTooMany);
-        return 1;
+    switch (copy_group(g_image, sg, g_image, tg)) {
+    case 0: return 0;
+    case 1: message_in_window(kMsgTooManyChannels, kWindowTooMany); return 1;
+    case 3: refuse_new_channel(); return 1;
+    default: return 2;
     }
-    const uint16_t source_group = group_record_offset(g_image, sg);
-    if (!source_group) return 2;
-    uint8_t from[kGroupRecordSize];
-    std::memcpy(from, g_image.bytes + source_group, sizeof from);
-    const uint8_t source_flag = group_flag(g_image, sg);
-    // Either every channel of the source arrives, or nothing changes.
-    const Image before = g_image;
-    const auto refuse = [&] {
-        g_image = before;
-        refuse_new_channel();
-        return 1;
-    };
-    for (int c = 0, deleted = 0; c < kMaxChannels && deleted < t; ++c)
-        if (channel_exists(g_image, tg, uint8_t(c))) {
-            delete_channel(g_image, tg, uint8_t(c));
-            ++deleted;
-        }
-    for (int c = 0; c < kMaxChannels; ++c) {
-        if (!channel_exists(g_image, sg, uint8_t(c))) continue;
-        const uint8_t* source = record(sg, uint8_t(c));
-        if (!source || add_channel(g_image, tg, uint8_t(c)) != 0) return refuse();
-        uint8_t* target = record(tg, uint8_t(c));
-        if (!target) return refuse();
-        std::memcpy(target, source, kChannelRecordSize);
-        target[channel_group] = uint8_t(tg + 1);
-        channel_flag(g_image, tg, uint8_t(c), channel_flag(g_image, sg, uint8_t(c)) ? flag_set : flag_clear);
-    }
-    const uint16_t target_group = group_record_offset(g_image, tg);
-    if (!target_group) return refuse();
-    group_flag(g_image, tg, source_flag ? flag_set : flag_clear);
-    std::memcpy(g_image.bytes + target_group + group_count, from + group_count, kGroupRecordSize - group_count);
-    return 0;
 }
 
 void channel_copy(OperationPicture picture) {
